@@ -1,0 +1,138 @@
+// Core shared state: run state, window, game progress, assets, input devices and the game lock.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cstdint>
+#include <mutex>
+
+#include "support/font.h"
+
+// The joystick build (zarnok-js) is this tree compiled with ZNK_JOYSTICK defined.
+#ifdef ZNK_JOYSTICK
+constexpr bool joystick_build = true;
+#else
+constexpr bool joystick_build = false;
+#endif
+
+// Screen numbers held in cur_scr.
+constexpr int scr_intro = 1;
+constexpr int scr_game = 2;
+constexpr int scr_menu = 3;
+constexpr int scr_credits = 4;
+constexpr int scr_pause = 6;
+
+// Size of the software frame every screen draws into.
+constexpr int front_w = 640;
+constexpr int front_h = 480;
+
+// A stick counts as pushed only beyond this deflection (strictly).
+constexpr int stick_dead_zone = 8000;
+
+constexpr int gfx_slots = 16;
+constexpr int hgfx_slots = 12;
+constexpr int collect_slots = 8;
+constexpr int particle_slots = 4;
+constexpr int custom_lvl_size = 256;
+
+// The game lock. It guards every piece of shared game state that both threads touch: the screen
+// number and run flag, score, lives and level counters, the menu state, the timer ids, the level
+// record and everything in the level module (hero, enemies, shots, scroll offset, animation
+// flags), the collect-effect stack and the controller handle.
+// Who takes it: every SDL timer callback for its whole run; eventPump around drawing and event
+// handling; present_frame only while it reads the screen number and prunes and copies the effect
+// stack (the GL work and the swap run unlocked); start-up around init_game and the asset loading
+// that follows it; shut-down while it stops the timers. Everything else runs with it already
+// held and never takes it itself.
+extern std::mutex game_lock;
+
+// Set under game_lock at shut-down. A timer callback that was already waiting for the lock when
+// its timer was removed sees it and returns without touching anything.
+extern bool game_shutting_down;
+
+// Run state and window.
+extern int cur_scr;
+extern int active;
+extern int WIDTH;
+extern int HEIGHT;
+extern SDL_Window *window;
+extern SDL_Surface *front;
+
+// Game progress.
+extern int score;
+extern int lives;
+extern int cur_level;
+extern int cur_levels;
+extern int custom_level;
+extern char custom_lvl[custom_lvl_size];
+
+// Assets, loaded once at start-up and read-only until shut-down.
+extern SDL_Surface *gfx[gfx_slots];
+extern SDL_Surface *hgfx[hgfx_slots];
+extern SDL_Surface *collect[collect_slots];
+extern SDL_Surface *particles[particle_slots];
+extern SDL_Surface *bg;
+extern SDL_Surface *logo;
+extern SDL_Surface *vlm;
+extern SDL_Font *font;
+extern SDL_Font *cfont;
+extern Mix_Chunk *intro_snd;
+extern Mix_Chunk *collect_snd;
+extern Mix_Chunk *fire_snd;
+extern Mix_Chunk *kill_snd;
+extern Mix_Music *game_track;
+
+// Null-terminated picture name tables.
+extern const char *const img_str[];
+extern const char *const hstr[];
+
+// Input devices. In the joystick build there is no controller: stick is the raw joystick.
+#ifndef ZNK_JOYSTICK
+extern SDL_GameController *controller;
+#endif
+extern SDL_Joystick *stick;
+
+// Id of the 225 ms start-menu poll.
+extern SDL_TimerID check_in;
+
+// Formats name into the shared 4096-byte path buffer and returns it; the base is not used, paths
+// stay relative to the working directory. The result is overwritten by the next call.
+const char *get_path(const char *base, const char *name);
+
+// Command line.
+struct command_line {
+    int width;
+    int height;
+    bool full;         // joystick build: --full W H asks for a full-screen window
+    bool run;          // exactly "--run FILE"
+    bool run_too_long; // the --run path does not fit custom_lvl
+    const char *run_file;
+};
+command_line parse_command_line(int argc, char **argv, int width, int height);
+
+// The whole program: start-up, main loop, shut-down. Returns the exit status.
+int zarnok_main(int argc, char **argv);
+
+// One frame of the main loop.
+void eventPump();
+void handleInputEvent(SDL_Event *event);
+// The frame loop's own reaction to one event (quit, size, Escape, Back, Start, hot-plug).
+void handle_frame_event(const SDL_Event &event);
+// Back to the start menu from any screen; on the menu itself, quit.
+void back_to_menu(bool restart_menu_poll);
+
+// Controller input. Safe to call from either thread with game_lock held.
+#ifndef ZNK_JOYSTICK
+void open_controller(int device_index);
+void close_controller();
+int controller_button(SDL_GameControllerButton button);
+Sint16 controller_axis(SDL_GameControllerAxis axis);
+#else
+int joystick_button(int button);
+Sint16 joystick_axis(int axis);
+Uint8 joystick_hat(int hat);
+#endif
+
+// Plays a sound once on the first free channel; a missing sound is skipped.
+void play_sound(Mix_Chunk *chunk);

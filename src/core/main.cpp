@@ -1,0 +1,6 @@
+// Program entry: everything happens in zarnok_main so that tests can link the game library.
+#include "core/game.h"
+
+int main(int argc, char **argv) {
+    return zarnok_main(argc, argv);
+}

@@ -1,0 +1,69 @@
+// Definitions of the core shared state, the path buffer and the sound helper.
+#include "core/game.h"
+
+#include <cstdio>
+
+std::mutex game_lock;
+bool game_shutting_down = false;
+
+int cur_scr = scr_intro;
+int active = 1;
+int WIDTH = 1440;
+int HEIGHT = 1080;
+SDL_Window *window = nullptr;
+SDL_Surface *front = nullptr;
+
+int score = 0;
+int lives = 0;
+int cur_level = 0;
+int cur_levels = 0;
+int custom_level = 0;
+char custom_lvl[custom_lvl_size] = {};
+
+SDL_Surface *gfx[gfx_slots] = {};
+SDL_Surface *hgfx[hgfx_slots] = {};
+SDL_Surface *collect[collect_slots] = {};
+SDL_Surface *particles[particle_slots] = {};
+SDL_Surface *bg = nullptr;
+SDL_Surface *logo = nullptr;
+SDL_Surface *vlm = nullptr;
+SDL_Font *font = nullptr;
+SDL_Font *cfont = nullptr;
+Mix_Chunk *intro_snd = nullptr;
+Mix_Chunk *collect_snd = nullptr;
+Mix_Chunk *fire_snd = nullptr;
+Mix_Chunk *kill_snd = nullptr;
+Mix_Music *game_track = nullptr;
+
+// Row 14 is the level exit; it shares row 0's picture.
+const char *const img_str[] = {
+    "black.bmp", "grass.bmp",  "bluebrick.bmp", "bluesky.bmp", "brick.bmp",
+    "eblock.bmp", "red_brick.bmp", "sand1.bmp",  "sand2.bmp",   "snow.bmp",
+    "stone.bmp", "stone2.bmp", "stone3.bmp",    "stone4.bmp",  "black.bmp",
+    nullptr};
+
+const char *const hstr[] = {"hero1.bmp",      "hero2.bmp",      "hero3.bmp",
+                            "hero4.bmp",      "hero_jump1.bmp", "hero_shot1.bmp",
+                            "hero_shot2.bmp", "hero_shot3.bmp", "hero_shot4.bmp",
+                            nullptr};
+
+#ifndef ZNK_JOYSTICK
+SDL_GameController *controller = nullptr;
+#endif
+SDL_Joystick *stick = nullptr;
+
+SDL_TimerID check_in = 0;
+
+static char sbuf[4096];
+
+const char *get_path(const char *, const char *name) {
+    snprintf(sbuf, 4095, "%s", name ? name : "");
+    return sbuf;
+}
+
+void play_sound(Mix_Chunk *chunk) {
+    if (!chunk) {
+        return;
+    }
+    Mix_PlayChannel(-1, chunk, 0);
+}

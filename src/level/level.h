@@ -1,0 +1,153 @@
+// Level and play: the level record, the cell grid, hero, enemies, shots, items and the game tick.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstddef>
+#include <cstdint>
+
+// Cell grid geometry.
+constexpr int cells_per_column = 24;
+constexpr int cell_px = 16;
+constexpr int level_cells = 8000;
+constexpr int view_columns = 30;
+constexpr int view_cells = view_columns * cells_per_column; // 720
+constexpr int view_x = 75;                                   // screen position of view cell 0
+constexpr int view_y = 75;
+constexpr int max_enemies = 50;
+constexpr int max_items = 50;
+constexpr int max_shots = 100;
+constexpr int exit_tile = 14;
+constexpr int enemy_frames = 10;
+constexpr int enemy_sets = 4;
+constexpr int tick_ms = 75;
+constexpr uint32_t shot_spacing_ms = 250;
+
+// The level file is this record byte for byte (32-bit little-endian integers).
+struct level_cell {
+    int32_t tile;   // index into gfx; 14 marks the exit
+    uint8_t solid;  // non-zero blocks the hero, enemies, falling and shots
+    uint8_t unused[3];
+};
+
+struct level_item {
+    int32_t cell; // absolute cell
+    int32_t type; // 0 = no item; otherwise the kind, rolled 1 to 5 at each load
+};
+
+struct level_rec {
+    char title[256];
+    int32_t enemy_cells[max_enemies]; // 0 = no enemy in that slot
+    int32_t start_cell;
+    level_cell cells[level_cells];
+    level_item items[max_items];
+};
+
+static_assert(sizeof(level_cell) == 8, "level cell is 8 bytes in the file");
+static_assert(sizeof(level_item) == 8, "level item is 8 bytes in the file");
+static_assert(sizeof(level_rec) == 64860, "a level file is 64,860 bytes");
+static_assert(offsetof(level_rec, title) == 0, "title offset");
+static_assert(offsetof(level_rec, enemy_cells) == 256, "enemy cells offset");
+static_assert(offsetof(level_rec, start_cell) == 456, "start cell offset");
+static_assert(offsetof(level_rec, cells) == 460, "cells offset");
+static_assert(offsetof(level_rec, items) == 64460, "items offset");
+
+struct hero_rec {
+    int32_t cell;   // view-relative top-left cell of the 2x4 body; absolute = offset + cell
+    int32_t x;      // screen position of the last drawing, 0,0 when not drawn
+    int32_t y;
+    int32_t frame;  // hgfx index: 0-3 walking, 4 in the air, 5-8 shooting
+    int32_t facing; // 1 right, 0 left
+};
+
+struct enemy_sprite_set {
+    SDL_Surface *gfx[enemy_frames];
+    int num; // the set's own index in evil_gfx
+};
+
+struct enemy_rec {
+    int32_t cell;  // absolute top-left cell of the 2x4 body
+    int32_t x;     // screen position of the last drawing
+    int32_t y;
+    int32_t frame; // 0-4 walking, 5-7 dying
+    int32_t dir;   // 0 left (drawn mirrored), 1 right
+    int32_t kind;  // sprite set number; -1 marks an empty slot
+    int32_t dying;
+    enemy_sprite_set *sprites;
+};
+
+struct shot_rec {
+    int32_t x;
+    int32_t y;
+    int32_t flying; // 0 = free slot
+    int32_t cell;   // absolute cell
+    int32_t dir;    // 1 right, 0 left
+};
+
+// Held state of the four play actions, read once per tick.
+struct play_input {
+    bool left;
+    bool right;
+    bool jump;
+    bool shoot;
+};
+
+// Level-set directory prefixes, ended by an empty entry.
+extern const char *const level_str[];
+
+// Shared play state (guarded by game_lock).
+extern level_rec *level;
+extern hero_rec hero;
+extern enemy_rec evil[max_enemies];
+extern shot_rec emiter[max_shots];
+extern int lost_focus[max_enemies];
+extern enemy_sprite_set evil_gfx[enemy_sets];
+extern int offset;
+extern int hero_ani;
+extern int jump;
+extern int jump_ok;
+extern int shoot_ani;
+extern uint32_t last_fire_ticks;
+
+// Level file and level sets.
+level_rec *load_level(const char *path);
+void release_level(level_rec *record);
+void reload_level();
+void fill_evil(enemy_rec *slot, int cell, int kind);
+// Fills the enemy table from the level's enemy cells (as at load and after a death).
+void fill_enemy_table(const level_rec *record);
+
+// Index checks; out-of-range cells count as solid.
+bool tile_solid_safe(int cell);
+int tile_block_safe(int cell);
+bool gfx_index_valid(int tile);
+bool collect_index_valid(int kind);
+
+// Hero movement.
+void scroll_left();
+void scroll_right();
+void move_left();
+void move_right();
+void hero_rise_or_fall();
+
+// The tick and the per-frame hero logic.
+play_input read_play_input();
+void game_tick(const play_input &input); // the rules of one tick, without locking
+Uint32 proccess_game(Uint32 interval, void *param);
+void logic();
+
+// Enemies and shots.
+void init_particles(shot_rec *table);
+int get_off_particle(const shot_rec *table);
+void rls_particle(shot_rec *table, int cell, int flying, int dir);
+void rls_bullet();
+void proc_particles(shot_rec *table);
+
+// Items, lives, death.
+void proc_collect();
+void collect_item(int type);
+void hero_die();
+void game_over();
+
+// The map view.
+void render_map(SDL_Surface *target, level_rec *record);
