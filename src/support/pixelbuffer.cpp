@@ -1,15 +1,147 @@
 // Pixel access by depth, the mirrored colour-keyed copy and the rectangle hit test.
 #include "support/pixelbuffer.h"
 
-uint8_t *lock(SDL_Surface *) {
-    return nullptr;
+#include <algorithm>
+#include <cstring>
+
+static size_t row_offset(unsigned y, uint16_t pitch) {
+    return static_cast<size_t>(y) * pitch;
 }
-void unlock(SDL_Surface *) {}
-void setpixel(uint8_t *, unsigned, unsigned, uint32_t, uint8_t, uint16_t) {}
-uint32_t getpixel(SDL_Surface *, int, int, uint8_t, uint16_t, uint8_t[3]) {
-    return 0;
+
+uint8_t *lock(SDL_Surface *surface) {
+    if (!surface) {
+        return nullptr;
+    }
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
+        return nullptr;
+    }
+    return static_cast<uint8_t *>(surface->pixels);
 }
-void SDL_ReverseBlt(SDL_Surface *, const SDL_Rect *, SDL_Surface *, const SDL_Rect *, uint32_t) {}
-int SDL_Colide(SDL_Rect, SDL_Rect) {
-    return 0;
+
+void unlock(SDL_Surface *surface) {
+    if (surface && SDL_MUSTLOCK(surface)) {
+        SDL_UnlockSurface(surface);
+    }
+}
+
+void setpixel(uint8_t *pixels, unsigned x, unsigned y, uint32_t value, uint8_t depth,
+              uint16_t pitch) {
+    uint8_t *p = pixels + row_offset(y, pitch);
+    switch (depth) {
+    case 8:
+    case 1:
+        p[x] = static_cast<uint8_t>(value);
+        break;
+    case 16:
+    case 2: {
+        const uint16_t v = static_cast<uint16_t>(value);
+        memcpy(p + 2 * static_cast<size_t>(x), &v, 2);
+        break;
+    }
+    case 24:
+    case 3:
+        p += 3 * static_cast<size_t>(x);
+        p[0] = static_cast<uint8_t>(value);
+        p[1] = static_cast<uint8_t>(value >> 8);
+        p[2] = static_cast<uint8_t>(value >> 16);
+        break;
+    case 32:
+    case 4:
+        memcpy(p + 4 * static_cast<size_t>(x), &value, 4);
+        break;
+    default:
+        break;
+    }
+}
+
+uint32_t getpixel(SDL_Surface *surface, int x, int y, uint8_t depth, uint16_t pitch,
+                  uint8_t rgb[3]) {
+    const uint8_t *p = static_cast<const uint8_t *>(surface->pixels) + row_offset(y, pitch);
+    switch (depth) {
+    case 8:
+    case 1:
+        return p[x];
+    case 16:
+    case 2: {
+        uint16_t v;
+        memcpy(&v, p + 2 * static_cast<size_t>(x), 2);
+        return v;
+    }
+    case 24:
+    case 3: {
+        const SDL_PixelFormat *f = surface->format;
+        p += 3 * static_cast<size_t>(x);
+        rgb[0] = p[f->Rshift / 8];
+        rgb[1] = p[f->Gshift / 8];
+        rgb[2] = p[f->Bshift / 8];
+        return SDL_MapRGB(f, rgb[0], rgb[1], rgb[2]);
+    }
+    case 32:
+    case 4: {
+        uint32_t v;
+        memcpy(&v, p + 4 * static_cast<size_t>(x), 4);
+        return v;
+    }
+    default:
+        return 0;
+    }
+}
+
+void SDL_ReverseBlt(SDL_Surface *src, const SDL_Rect *src_rect, SDL_Surface *dst,
+                    const SDL_Rect *dst_rect, uint32_t key) {
+    if (!src || !src_rect || !dst || !dst_rect) {
+        return;
+    }
+    // The region starts at the source's top-left corner; keep it inside the source.
+    const int w = std::min(src_rect->w, src->w);
+    const int h = std::min(src_rect->h, src->h);
+    if (w <= 1 || h <= 0) {
+        return;
+    }
+    uint8_t *src_pixels = lock(src);
+    uint8_t *dst_pixels = lock(dst);
+    if (src_pixels && dst_pixels) {
+        const uint8_t src_bpp = src->format->BitsPerPixel;
+        const uint8_t dst_bpp = dst->format->BitsPerPixel;
+        const uint16_t src_pitch = static_cast<uint16_t>(src->pitch);
+        const uint16_t dst_pitch = static_cast<uint16_t>(dst->pitch);
+        const bool rgb_from_value = src_bpp != 24;
+        for (int c = w - 1; c >= 1; --c) {
+            const int dx = dst_rect->x + (w - 1 - c);
+            // Sprites near the frame's edges reach past it; those pixels are dropped.
+            if (dx < 0 || dx >= dst->w) {
+                continue;
+            }
+            for (int r = 0; r < h; ++r) {
+                const int dy = dst_rect->y + r;
+                if (dy < 0 || dy >= dst->h) {
+                    continue;
+                }
+                uint8_t rgb[3] = {0, 0, 0};
+                const uint32_t v = getpixel(src, c, r, src_bpp, src_pitch, rgb);
+                if (v == key) {
+                    continue;
+                }
+                if (rgb_from_value) {
+                    SDL_GetRGB(v, src->format, &rgb[0], &rgb[1], &rgb[2]);
+                }
+                setpixel(dst_pixels, static_cast<unsigned>(dx), static_cast<unsigned>(dy),
+                         SDL_MapRGB(dst->format, rgb[0], rgb[1], rgb[2]), dst_bpp, dst_pitch);
+            }
+        }
+    }
+    unlock(src);
+    unlock(dst);
+}
+
+int SDL_Colide(SDL_Rect a, SDL_Rect b) {
+    if (a.x <= 0 || a.x + a.w >= 640 || a.y <= 0 || a.y + a.h >= 480) {
+        return 0;
+    }
+    if (a.w <= 0 || a.h <= 0) {
+        return 0;
+    }
+    const bool x_meets = std::max(a.x, b.x) <= std::min(a.x + a.w - 1, b.x + b.w);
+    const bool y_meets = std::max(a.y, b.y) <= std::min(a.y + a.h - 1, b.y + b.h);
+    return x_meets && y_meets ? 1 : 0;
 }
