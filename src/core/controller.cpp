@@ -1,23 +1,69 @@
 // Controller input: the one open game controller (or raw joystick) and its read functions.
 #include "core/game.h"
 
+#include <cstdio>
+
 #ifndef ZNK_JOYSTICK
-void open_controller(int) {}
-void close_controller() {}
-int controller_button(SDL_GameControllerButton) {
-    return 0;
+
+void close_controller() {
+    if (controller) {
+        SDL_GameControllerClose(controller);
+        controller = nullptr;
+    }
+    stick = nullptr;
 }
-Sint16 controller_axis(SDL_GameControllerAxis) {
-    return 0;
+
+void open_controller(int device_index) {
+    close_controller();
+    if (!SDL_IsGameController(device_index)) {
+        fprintf(stderr, "znk: device %d is not a mapped game controller\n", device_index);
+        return;
+    }
+    controller = SDL_GameControllerOpen(device_index);
+    if (!controller) {
+        fprintf(stderr, "znk: failed to open game controller %d: %s\n", device_index,
+                SDL_GetError());
+        return;
+    }
+    stick = SDL_GameControllerGetJoystick(controller);
+    printf("znk: initialized controller: %s\n", SDL_GameControllerName(controller));
 }
+
+int controller_button(SDL_GameControllerButton button) {
+    if (!controller) {
+        return 0;
+    }
+    return SDL_GameControllerGetButton(controller, button) ? 1 : 0;
+}
+
+Sint16 controller_axis(SDL_GameControllerAxis axis) {
+    if (!controller) {
+        return 0;
+    }
+    return SDL_GameControllerGetAxis(controller, axis);
+}
+
 #else
-int joystick_button(int) {
-    return 0;
+
+int joystick_button(int button) {
+    if (!stick) {
+        return 0;
+    }
+    return SDL_JoystickGetButton(stick, button) ? 1 : 0;
 }
-Sint16 joystick_axis(int) {
-    return 0;
+
+Sint16 joystick_axis(int axis) {
+    if (!stick) {
+        return 0;
+    }
+    return SDL_JoystickGetAxis(stick, axis);
 }
-Uint8 joystick_hat(int) {
-    return 0;
+
+Uint8 joystick_hat(int hat) {
+    if (!stick) {
+        return SDL_HAT_CENTERED;
+    }
+    return SDL_JoystickGetHat(stick, hat);
 }
+
 #endif
