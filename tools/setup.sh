@@ -1,0 +1,72 @@
+#!/bin/sh
+# Sets up a fresh Debian machine for Zarnok, builds it, and then plays it or runs every test.
+#   tools/setup.sh play   install what is missing, build, start the game from build/game
+#   tools/setup.sh test   install what is missing, build (plain, ThreadSanitizer, Address+UB
+#                         sanitizers) and run every test under a virtual X display
+set -eu
+
+top=$(cd "$(dirname "$0")/.." && pwd)
+mode=${1:-play}
+jobs=$(nproc 2>/dev/null || echo 2)
+
+install_packages() {
+    missing=""
+    for pkg in $(grep -v '^#' "$top/tools/debian-packages.txt"); do
+        if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+            missing="$missing $pkg"
+        fi
+    done
+    [ -z "$missing" ] && return 0
+    echo "Installing:$missing"
+    sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    $sudo apt-get update || true
+    # shellcheck disable=SC2086
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends $missing
+}
+
+# build DIR [cmake options...]: configure and build every target of one build tree.
+build() {
+    dir=$1
+    shift
+    cmake -S "$top" -B "$dir" "$@"
+    cmake --build "$dir" -j "$jobs"
+}
+
+run_tests() {
+    dir=$1
+    shift
+    (cd "$dir" && ctest --output-on-failure --timeout 900 "$@")
+}
+
+install_packages
+
+case "$mode" in
+play)
+    build "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    cd "$top/build/game"
+    exec ./zarnok
+    ;;
+test)
+    build "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    build "$top/build-tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZNK_SANITIZE=thread
+    build "$top/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZNK_SANITIZE=address \
+        -DZNK_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+    export SDL_AUDIODRIVER=dummy
+    export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
+    export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+    export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+    # One virtual display for the whole run; whole-program sessions take it one at a time.
+    xvfb-run -a -s "-screen 0 1280x1024x24" sh -eu -c '
+        cd "$1/build" && ctest --output-on-failure --timeout 900 -j 2 -LE "e2e|soak|fuzz"
+        cd "$1/build" && ctest --output-on-failure --timeout 900 -L e2e
+        cd "$1/build-tsan" && ctest --output-on-failure --timeout 900 -j 2 -LE "e2e|tools|fuzz"
+        cd "$1/build-asan" && ctest --output-on-failure --timeout 900 -j 2 -LE "e2e|tools"
+    ' sh "$top"
+    echo "All tests passed."
+    ;;
+*)
+    echo "usage: $0 play|test" >&2
+    exit 2
+    ;;
+esac
