@@ -1,0 +1,175 @@
+// Pixel access by depth, the mirrored keyed copy and the rectangle hit test.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "support/pixelbuffer.h"
+
+namespace {
+
+using surface_ptr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
+
+surface_ptr make_surface(int w, int h, Uint32 format) {
+    return surface_ptr(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format), SDL_FreeSurface);
+}
+
+surface_ptr make_24bit(int w, int h) {
+    return surface_ptr(SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_BGR24),
+                       SDL_FreeSurface);
+}
+
+TEST(PixelAccess, Depth24StoresLeastSignificantByteFirst) {
+    uint8_t row[16] = {};
+    setpixel(row, 2, 0, 0xAA010203u, 24, 16);
+    EXPECT_EQ(row[6], 3);
+    EXPECT_EQ(row[7], 2);
+    EXPECT_EQ(row[8], 1);
+    EXPECT_EQ(row[9], 0) << "bits 24 to 31 are not written";
+    EXPECT_EQ(row[5], 0);
+}
+
+TEST(PixelAccess, EveryDepthCodeRoundTrips) {
+    for (uint8_t depth : {8, 1, 16, 2, 32, 4}) {
+        const int bytes = depth > 4 ? depth / 8 : depth;
+        SCOPED_TRACE(static_cast<int>(depth));
+        surface_ptr s(SDL_CreateRGBSurfaceWithFormat(0, 4, 3, bytes * 8,
+                                                     bytes == 1   ? SDL_PIXELFORMAT_INDEX8
+                                                     : bytes == 2 ? SDL_PIXELFORMAT_RGB565
+                                                                  : SDL_PIXELFORMAT_ABGR8888),
+                      SDL_FreeSurface);
+        ASSERT_TRUE(s);
+        const uint32_t value = bytes == 1 ? 0x5Au : bytes == 2 ? 0xBEEFu : 0x12345678u;
+        uint8_t rgb[3] = {7, 7, 7};
+        setpixel(static_cast<uint8_t *>(s->pixels), 3, 2, value, depth, s->pitch);
+        EXPECT_EQ(getpixel(s.get(), 3, 2, depth, s->pitch, rgb), value);
+        EXPECT_EQ(getpixel(s.get(), 2, 2, depth, s->pitch, rgb), 0u);
+        EXPECT_EQ(rgb[0], 7) << "only 24-bit reads fill the colour array";
+    }
+}
+
+TEST(PixelAccess, Depth24ReadsChannelsByTheFormatsShifts) {
+    surface_ptr s = make_24bit(2, 1); // bytes blue, green, red
+    auto *p = static_cast<uint8_t *>(s->pixels);
+    p[3] = 30; // blue
+    p[4] = 20; // green
+    p[5] = 10; // red
+    uint8_t rgb[3] = {};
+    const uint32_t v = getpixel(s.get(), 1, 0, 24, s->pitch, rgb);
+    EXPECT_EQ(rgb[0], 10);
+    EXPECT_EQ(rgb[1], 20);
+    EXPECT_EQ(rgb[2], 30);
+    EXPECT_EQ(v, SDL_MapRGB(s->format, 10, 20, 30));
+}
+
+TEST(PixelAccess, UnknownDepthCodeDoesNothing) {
+    uint8_t row[8] = {};
+    setpixel(row, 0, 0, 0xFFFFFFFFu, 12, 8);
+    for (uint8_t b : row) {
+        EXPECT_EQ(b, 0);
+    }
+    surface_ptr s = make_surface(2, 2, SDL_PIXELFORMAT_ABGR8888);
+    SDL_FillRect(s.get(), nullptr, 0xFFFFFFFFu);
+    uint8_t rgb[3] = {};
+    EXPECT_EQ(getpixel(s.get(), 0, 0, 12, s->pitch, rgb), 0u);
+}
+
+// A 24-bit source whose column c is coloured (c, 100, 200), with column 3 in the key colour.
+surface_ptr striped_source(int w, int h) {
+    surface_ptr src = make_24bit(w, h);
+    for (int c = 0; c < w; ++c) {
+        SDL_Rect col{c, 0, 1, h};
+        const Uint32 v = c == 3 ? SDL_MapRGB(src->format, 255, 255, 255)
+                                : SDL_MapRGB(src->format, static_cast<Uint8>(c), 100, 200);
+        SDL_FillRect(src.get(), &col, v);
+    }
+    return src;
+}
+
+TEST(ReverseBlt, MirrorsColumnsSkipsColumnZeroAndTheKey) {
+    surface_ptr src = striped_source(32, 16);
+    surface_ptr dst = make_surface(64, 32, SDL_PIXELFORMAT_ABGR8888);
+    const Uint32 backdrop = SDL_MapRGB(dst->format, 1, 2, 3);
+    SDL_FillRect(dst.get(), nullptr, backdrop);
+    const SDL_Rect sr{0, 0, 32, 16};
+    const SDL_Rect dr{10, 5, 32, 16};
+    SDL_ReverseBlt(src.get(), &sr, dst.get(), &dr, SDL_MapRGB(src->format, 255, 255, 255));
+    uint8_t rgb[3];
+    auto at = [&](int x, int y) { return getpixel(dst.get(), x, y, 32, dst->pitch, rgb); };
+    EXPECT_EQ(at(10, 5), SDL_MapRGB(dst->format, 31, 100, 200)) << "column 31 lands at x0";
+    EXPECT_EQ(at(11, 20), SDL_MapRGB(dst->format, 30, 100, 200));
+    EXPECT_EQ(at(40, 5), SDL_MapRGB(dst->format, 1, 100, 200)) << "column 1 at x0 + 30";
+    EXPECT_EQ(at(41, 5), backdrop) << "column 0 is not copied";
+    EXPECT_EQ(at(10 + 28, 5), backdrop) << "key-coloured column 3 leaves the destination";
+    EXPECT_EQ(at(10, 21), backdrop) << "only h rows are written";
+}
+
+TEST(ReverseBlt, NarrowSourceWritesNothing) {
+    surface_ptr src = striped_source(8, 4);
+    surface_ptr dst = make_surface(8, 8, SDL_PIXELFORMAT_ABGR8888);
+    SDL_FillRect(dst.get(), nullptr, 0);
+    for (int w : {0, 1}) {
+        const SDL_Rect sr{0, 0, w, 4};
+        const SDL_Rect dr{0, 0, w, 4};
+        SDL_ReverseBlt(src.get(), &sr, dst.get(), &dr, 0xFFFFFF);
+    }
+    uint8_t rgb[3];
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            ASSERT_EQ(getpixel(dst.get(), x, y, 32, dst->pitch, rgb), 0u);
+        }
+    }
+}
+
+TEST(ReverseBlt, ClipsAtEveryEdgeOfTheDestination) {
+    // A sprite hanging over all four edges writes only the pixels inside; under
+    // AddressSanitizer a write past the buffer would abort this test.
+    surface_ptr src = striped_source(32, 64);
+    surface_ptr dst = make_surface(40, 40, SDL_PIXELFORMAT_ABGR8888);
+    SDL_FillRect(dst.get(), nullptr, 0);
+    const SDL_Rect sr{0, 0, 32, 64};
+    for (SDL_Rect dr : {SDL_Rect{-20, -30, 32, 64}, SDL_Rect{25, 20, 32, 64}}) {
+        SDL_ReverseBlt(src.get(), &sr, dst.get(), &dr, 0xFFFFFF);
+    }
+    uint8_t rgb[3];
+    // From x0 = 25 the destination column 39 holds source column 31 - 14 = 17.
+    EXPECT_EQ(getpixel(dst.get(), 39, 39, 32, dst->pitch, rgb), SDL_MapRGB(dst->format, 17, 100, 200));
+    // From x0 = -20 the destination column 0 holds source column 31 - 20 = 11.
+    EXPECT_EQ(getpixel(dst.get(), 0, 0, 32, dst->pitch, rgb), SDL_MapRGB(dst->format, 11, 100, 200));
+}
+
+TEST(ReverseBlt, NonTwentyFourBitSourceTakesColourFromThePixel) {
+    surface_ptr src = make_surface(4, 1, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(src.get(), nullptr, SDL_MapRGB(src->format, 90, 80, 70));
+    surface_ptr dst = make_surface(4, 1, SDL_PIXELFORMAT_ABGR8888);
+    SDL_FillRect(dst.get(), nullptr, 0);
+    const SDL_Rect sr{0, 0, 4, 1};
+    const SDL_Rect dr{0, 0, 4, 1};
+    SDL_ReverseBlt(src.get(), &sr, dst.get(), &dr, SDL_MapRGB(src->format, 255, 255, 255));
+    uint8_t rgb[3];
+    EXPECT_EQ(getpixel(dst.get(), 0, 0, 32, dst->pitch, rgb), SDL_MapRGB(dst->format, 90, 80, 70));
+}
+
+TEST(Colide, FirstRectangleIsHalfOpenSecondIsClosed) {
+    struct colide_case {
+        SDL_Rect a, b;
+        int hit;
+    };
+    const colide_case cases[] = {
+        {{10, 10, 5, 5}, {15, 10, 5, 5}, 0}, // a's last column is 14
+        {{20, 10, 5, 5}, {15, 10, 5, 5}, 1}, // b reaches column 20
+        {{10, 20, 5, 5}, {10, 15, 5, 5}, 1}, // b reaches row 20
+        {{10, 10, 5, 5}, {10, 15, 5, 5}, 0},
+        {{0, 10, 5, 5}, {0, 10, 5, 5}, 0},    // a touches the left edge
+        {{10, 0, 5, 5}, {10, 0, 5, 5}, 0},    // a touches the top edge
+        {{630, 10, 10, 5}, {630, 10, 5, 5}, 0}, // a reaches x 640
+        {{10, 470, 5, 10}, {10, 470, 5, 5}, 0}, // a reaches y 480
+        {{100, 100, 30, 60}, {110, 120, 30, 60}, 1},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(SDL_Colide(c.a, c.b), c.hit)
+            << c.a.x << "," << c.a.y << " " << c.a.w << "x" << c.a.h << " vs " << c.b.x << ","
+            << c.b.y;
+    }
+}
+
+} // namespace
