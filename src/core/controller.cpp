@@ -3,6 +3,13 @@
 
 #include <cstdio>
 
+int stick_direction(Sint16 value) {
+    if (value < -stick_dead_zone) {
+        return -1;
+    }
+    return value > stick_dead_zone ? 1 : 0;
+}
+
 #ifndef ZNK_JOYSTICK
 
 void close_controller() {

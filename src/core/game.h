@@ -134,5 +134,8 @@ Sint16 joystick_axis(int axis);
 Uint8 joystick_hat(int hat);
 #endif
 
+// -1 for a stick pushed left or up, 1 for right or down, 0 within the dead zone (inclusive).
+int stick_direction(Sint16 value);
+
 // Plays a sound once on the first free channel; a missing sound is skipped.
 void play_sound(Mix_Chunk *chunk);
