@@ -1,6 +1,10 @@
 // Level files and level sets: loading, releasing and moving to the next level.
 #include "level/level.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
 #include "core/game.h"
 
 const char *const level_str[] = {"", "Brannock/", ""};
@@ -18,47 +22,143 @@ int jump_ok = 0;
 int shoot_ani = 0;
 uint32_t last_fire_ticks = 0;
 
-level_rec *load_level(const char *) {
-    return nullptr;
+constexpr size_t level_path_size = 256;
+constexpr int levels_per_set = 8;
+constexpr int item_kinds = 5;
+
+// Every present item becomes kind 1 to 5 with equal chance.
+static void roll_item_kinds(level_rec *record) {
+    for (level_item &item : record->items) {
+        if (item.type == 0) {
+            continue;
+        }
+        do {
+            item.type = rand() % (item_kinds + 1);
+        } while (item.type == 0);
+    }
 }
-void release_level(level_rec *) {}
-void reload_level() {}
-void fill_evil(enemy_rec *, int, int) {}
-void fill_enemy_table(const level_rec *) {}
-bool tile_solid_safe(int) {
-    return true;
+
+// Path of the next level to play: the --run file again, or the next level of the set.
+static void next_level_path(char (&path)[level_path_size]) {
+    if (custom_level) {
+        const size_t n = strnlen(custom_lvl, custom_lvl_size - 1);
+        memcpy(path, custom_lvl, n);
+        path[n] = '\0';
+        return;
+    }
+    ++cur_level;
+    // A set number that names no set plays the game's own levels rather than reading past
+    // the table.
+    const int set = cur_levels >= 0 && cur_levels < level_set_count ? cur_levels : 0;
+    snprintf(path, level_path_size, "%slevel/level%d.zlv", level_str[set], cur_level);
 }
-int tile_block_safe(int) {
-    return -1;
+
+level_rec *load_level(const char *path) {
+    if (!path) {
+        return nullptr;
+    }
+    FILE *file = fopen(path, "rb");
+    if (!file) {
+        return nullptr;
+    }
+    auto *record = static_cast<level_rec *>(calloc(1, sizeof(level_rec)));
+    if (!record) {
+        fclose(file);
+        return nullptr;
+    }
+    // A short file leaves the rest zero; anything past one record is ignored.
+    (void)fread(record, 1, sizeof(level_rec), file);
+    fclose(file);
+    // Every reader of the title may treat it as a C string: a title that fills its field is
+    // cut at 255 bytes.
+    record->title[sizeof(record->title) - 1] = '\0';
+
+    hero.cell = record->start_cell;
+    hero.frame = 0;
+    hero.facing = 1;
+    fill_enemy_table(record);
+    return record;
 }
-bool gfx_index_valid(int) {
-    return false;
+
+void release_level(level_rec *record) {
+    free(record);
 }
-bool collect_index_valid(int) {
-    return false;
+
+void fill_evil(enemy_rec *slot, int cell, int kind) {
+    if (!slot) {
+        return;
+    }
+    slot->cell = cell;
+    slot->kind = kind;
+    slot->dir = 0;
+    slot->sprites = kind >= 0 && kind < enemy_sets ? &evil_gfx[kind] : nullptr;
 }
-void scroll_left() {}
-void scroll_right() {}
-void move_left() {}
-void move_right() {}
-void hero_rise_or_fall() {}
-play_input read_play_input() {
-    return {};
+
+void fill_enemy_table(const level_rec *record) {
+    memset(evil, 0, sizeof(evil));
+    for (int i = 0; i < max_enemies; ++i) {
+        if (record && record->enemy_cells[i] != 0) {
+            fill_evil(&evil[i], record->enemy_cells[i], 0);
+        } else {
+            evil[i].kind = -1;
+        }
+    }
 }
-void game_tick(const play_input &) {}
-Uint32 proccess_game(Uint32 interval, void *) {
-    return interval;
+
+void reload_level() {
+    if (cur_level > levels_per_set - 1) {
+        cur_level = 0;
+    }
+    char path[level_path_size];
+    next_level_path(path);
+
+    if (level) {
+        release_level(level);
+        level = nullptr;
+    }
+    level = load_level(path);
+    if (level) {
+        hero.cell = level->start_cell;
+    }
+    srand(SDL_GetTicks());
+    if (level) {
+        roll_item_kinds(level);
+    }
+    offset = 0;
+    init_particles(emiter);
+    cur_scr = scr_intro;
 }
-void logic() {}
-void init_particles(shot_rec *) {}
-int get_off_particle(const shot_rec *) {
-    return -1;
+
+bool cell_in_level(int64_t cell) {
+    return cell >= 0 && cell < level_cells;
 }
-void rls_particle(shot_rec *, int, int, int) {}
-void rls_bullet() {}
-void proc_particles(shot_rec *) {}
-void proc_collect() {}
-void collect_item(int) {}
-void hero_die() {}
-void game_over() {}
-void render_map(SDL_Surface *, level_rec *) {}
+
+bool cell_solid_wide(int64_t cell) {
+    if (!level || !cell_in_level(cell)) {
+        return true;
+    }
+    return level->cells[cell].solid != 0;
+}
+
+bool tile_solid_safe(int cell) {
+    return cell_solid_wide(cell);
+}
+
+int tile_block_safe(int cell) {
+    if (!level || !cell_in_level(cell)) {
+        return -1;
+    }
+    return level->cells[cell].tile;
+}
+
+int64_t hero_abs_cell() {
+    return static_cast<int64_t>(offset) + hero.cell;
+}
+
+bool gfx_index_valid(int tile) {
+    return tile >= 0 && tile < gfx_slots && gfx[tile];
+}
+
+bool collect_index_valid(int kind) {
+    return kind >= 0 && kind < collect_slots && collect[kind];
+}

@@ -92,6 +92,23 @@ struct play_input {
     bool shoot;
 };
 
+// Raw held state of the input devices at one tick, before it becomes actions. The pad fields
+// are the controller's d-pad and A/X buttons (joystick build: buttons 0 and 1, no d-pad).
+struct play_devices {
+    bool key_left;
+    bool key_right;
+    bool key_jump;
+    bool key_shoot;
+    bool pad_left;
+    bool pad_right;
+    bool pad_jump;
+    bool pad_shoot;
+    int stick_x; // left stick x (joystick build: axis 0), -32768..32767
+};
+
+// Number of level sets in level_str (the table's last entry is the empty end marker).
+constexpr int level_set_count = 2;
+
 // Level-set directory prefixes, ended by an empty entry.
 extern const char *const level_str[];
 
@@ -119,6 +136,11 @@ void fill_enemy_table(const level_rec *record);
 
 // Index checks; out-of-range cells count as solid.
 bool tile_solid_safe(int cell);
+// The same test for cell arithmetic done wide, so a cell read from a file cannot overflow.
+bool cell_solid_wide(int64_t cell);
+bool cell_in_level(int64_t cell);
+// The hero's absolute cell, offset + hero cell, computed without overflow.
+int64_t hero_abs_cell();
 int tile_block_safe(int cell);
 bool gfx_index_valid(int tile);
 bool collect_index_valid(int kind);
@@ -131,7 +153,12 @@ void move_right();
 void hero_rise_or_fall();
 
 // The tick and the per-frame hero logic.
+play_input decide_play_input(const play_devices &devices);
 play_input read_play_input();
+#ifdef ZNK_JOYSTICK
+// Jump start, shot start and step for one tick; 1 when neither left nor right was held.
+int check_input(const play_input &input);
+#endif
 void game_tick(const play_input &input); // the rules of one tick, without locking
 Uint32 proccess_game(Uint32 interval, void *param);
 void logic();

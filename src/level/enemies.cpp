@@ -1,0 +1,234 @@
+// Enemies and shots: firing, the shots' flight, the enemies' fall, walk and charge, hits.
+#include "level/level.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/game.h"
+#include "support/pixelbuffer.h"
+
+// Shots move only while their cell lies in this range.
+constexpr int shot_first_cell = 25;
+constexpr int shot_last_cell = 7975;
+constexpr int shot_step = 2 * cells_per_column; // two columns per tick
+constexpr int near_cells = 95;
+constexpr int near_columns = 2;
+constexpr int walk_frames = 4;  // walking frames 0..4
+constexpr int dying_frame = 5;
+constexpr int last_dying_frame = 7;
+constexpr int enemy_drawn_frames = 8;
+
+static int64_t column_of(int64_t cell) {
+    return cell < 0 ? 0 : cell / cells_per_column;
+}
+
+static int64_t distance(int64_t a, int64_t b) {
+    return a > b ? a - b : b - a;
+}
+
+// The picture an enemy is drawn with now, or null.
+static SDL_Surface *enemy_picture(const enemy_rec &e) {
+    if (!e.sprites || e.frame < 0 || e.frame >= enemy_drawn_frames) {
+        return nullptr;
+    }
+    return e.sprites->gfx[e.frame];
+}
+
+static SDL_Surface *hero_picture() {
+    if (hero.frame < 0 || hero.frame >= hgfx_slots) {
+        return nullptr;
+    }
+    return hgfx[hero.frame];
+}
+
+static bool on_frame(int x, int y) {
+    return x >= 1 && x <= front_w - 1 && y >= 1 && y <= front_h - 1;
+}
+
+static void move_shots(shot_rec *table) {
+    for (int i = 0; i < max_shots; ++i) {
+        shot_rec &s = table[i];
+        if (s.flying == 0) {
+            continue;
+        }
+        // Only the cell the shot is in is tested, not the column it passes.
+        if (s.cell < shot_first_cell || s.cell > shot_last_cell || cell_solid_wide(s.cell)) {
+            s.flying = 0;
+        } else if (s.dir == 1) {
+            if (s.cell <= level_cells - 1 - shot_step) {
+                s.cell += shot_step;
+            } else {
+                s.flying = 0;
+            }
+        } else if (s.cell >= shot_step) {
+            s.cell -= shot_step;
+        } else {
+            s.flying = 0;
+        }
+    }
+}
+
+static bool enemy_is_near(int slot) {
+    const int64_t c = evil[slot].cell;
+    const int64_t h = hero_abs_cell();
+    return distance(c, h) <= near_cells && distance(column_of(c), column_of(h)) <= near_columns &&
+           lost_focus[slot] == 0;
+}
+
+static void walk_enemy(int slot, int step) {
+    enemy_rec &e = evil[slot];
+    const int64_t c = e.cell;
+    if (e.dir == 0) {
+        bool free = true;
+        for (int64_t t = c - step; t <= c - step + 3; ++t) {
+            free = free && !cell_solid_wide(t);
+        }
+        if (joystick_build) {
+            free = free && !cell_solid_wide(c - step - 24);
+        }
+        if (free) {
+            e.cell -= step;
+        } else {
+            e.dir = 1;
+            lost_focus[slot] = 1; // no charging until it has turned at a wall on its right
+        }
+        return;
+    }
+    bool free = !cell_solid_wide(c + step + 3);
+    for (int64_t t = c + step + 24; t <= c + step + 27; ++t) {
+        free = free && !cell_solid_wide(t);
+    }
+    if (free) {
+        e.cell += step;
+    } else {
+        e.dir = 0;
+        lost_focus[slot] = 0;
+    }
+}
+
+// True when the enemy touches the hero where both were last drawn.
+static bool touches_hero(const enemy_rec &e) {
+    if (hero.x <= 0 || hero.y <= 0 || e.x <= 0 || e.y <= 0) {
+        return false;
+    }
+    const int dy = hero.y - e.y;
+    if (dy > 31 || dy < -31) {
+        return false;
+    }
+    SDL_Surface *ep = enemy_picture(e);
+    SDL_Surface *hp = hero_picture();
+    if (!ep || !hp) {
+        return false;
+    }
+    const SDL_Rect enemy_rect{e.x + 2, e.y + 2, ep->w - 4, ep->h - 4};
+    const SDL_Rect hero_rect{hero.x + 2, hero.y + 2, hp->w - 4, hp->h - 4};
+    return SDL_Colide(hero_rect, enemy_rect) != 0;
+}
+
+static void hit_by_shots(enemy_rec &e, shot_rec *table) {
+    SDL_Surface *shot_pic = particles[0];
+    for (int i = 0; i < max_shots; ++i) {
+        shot_rec &s = table[i];
+        if (s.flying == 0 || !on_frame(s.x, s.y) || !on_frame(e.x, e.y) || !shot_pic) {
+            continue;
+        }
+        SDL_Surface *ep = enemy_picture(e);
+        if (!ep) {
+            continue;
+        }
+        const SDL_Rect shot_rect{s.x, s.y, shot_pic->w, shot_pic->h};
+        const SDL_Rect enemy_rect{e.x, e.y, ep->w, ep->h};
+        if (SDL_Colide(shot_rect, enemy_rect)) {
+            s.flying = 0;
+            e.dying = 1;
+            e.frame = dying_frame;
+            ++score;
+        }
+    }
+}
+
+void init_particles(shot_rec *table) {
+    if (!table) {
+        return;
+    }
+    memset(table, 0, sizeof(shot_rec) * max_shots);
+}
+
+int get_off_particle(const shot_rec *table) {
+    if (!table) {
+        return -1;
+    }
+    for (int i = 0; i < max_shots; ++i) {
+        if (table[i].flying == 0) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+void rls_particle(shot_rec *table, int cell, int flying, int dir) {
+    if (!table || !cell_in_level(cell) || flying <= 0) {
+        return;
+    }
+    const int slot = get_off_particle(table);
+    if (slot < 0) {
+        return;
+    }
+    // x and y keep the slot's last drawing until the new shot is drawn.
+    table[slot].flying = flying;
+    table[slot].cell = cell;
+    table[slot].dir = dir;
+}
+
+void rls_bullet() {
+    const uint32_t now = SDL_GetTicks();
+    if (static_cast<int32_t>(now - last_fire_ticks) < static_cast<int32_t>(shot_spacing_ms)) {
+        return;
+    }
+    last_fire_ticks = now;
+    if (!level) {
+        return;
+    }
+    const int64_t a = hero_abs_cell();
+    const int64_t cell = hero.facing == 1 ? a + 49 : a - 23;
+    if (!cell_in_level(cell)) {
+        printf("Warning: Attempted to fire particle outside level bounds\n");
+        return;
+    }
+    rls_particle(emiter, static_cast<int>(cell), 1, hero.facing == 1 ? 1 : 0);
+    play_sound(fire_snd); // also when the table was full
+}
+
+void proc_particles(shot_rec *table) {
+    if (!table || !level) {
+        printf("Warning: Invalid parameters in proc_particles\n");
+        return;
+    }
+    move_shots(table);
+    for (int i = 0; i < max_enemies; ++i) {
+        enemy_rec &e = evil[i];
+        if (e.kind == -1) {
+            continue;
+        }
+        if (!cell_solid_wide(static_cast<int64_t>(e.cell) + 4)) {
+            ++e.cell;
+        }
+        const bool near = enemy_is_near(i);
+        ++e.frame;
+        if (e.dying && e.frame > last_dying_frame) {
+            e.kind = -1;
+            lost_focus[i] = 0;
+            play_sound(kill_snd);
+            return; // the enemies after this one wait for the next tick
+        }
+        if (!e.dying && e.frame > walk_frames) {
+            e.frame = 0;
+        }
+        walk_enemy(i, near ? 2 * cells_per_column : cells_per_column);
+        if (touches_hero(e)) {
+            hero_die();
+            return;
+        }
+        hit_by_shots(e, table);
+    }
+}

@@ -1,0 +1,128 @@
+// Hero movement: sideways steps with the view's scrolling, and the rise and fall of each tick.
+#include "level/level.h"
+
+#include <cstdio>
+
+#include "core/game.h"
+
+// The hero walks on screen in the left half of the view; from this view cell on it scrolls.
+constexpr int scroll_from_cell = 15 * cells_per_column; // 360
+constexpr int last_rise_or_fall_cell = level_cells - 1 - cells_per_column; // 7975
+constexpr int jump_ticks = 8;
+
+// The column left of the body; the joystick build also needs the top cell two columns left.
+static bool step_left_free(int64_t a) {
+    for (int64_t c = a - 24; c <= a - 21; ++c) {
+        if (cell_solid_wide(c)) {
+            return false;
+        }
+    }
+    if (joystick_build && cell_solid_wide(a - 48)) {
+        return false;
+    }
+    return true;
+}
+
+// The bottom cell of the body's right column and the column right of the body.
+static bool step_right_free(int64_t a) {
+    if (cell_solid_wide(a + 27)) {
+        return false;
+    }
+    for (int64_t c = a + 48; c <= a + 51; ++c) {
+        if (cell_solid_wide(c)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void scroll_left() {
+    if (offset > 0) {
+        offset -= cells_per_column;
+    }
+}
+
+void scroll_right() {
+    if (offset <= level_cells - 1) {
+        offset += cells_per_column;
+    }
+}
+
+void move_left() {
+    if (!level) {
+        printf("Warning: Null level or tiles in move_left\n");
+        return;
+    }
+    hero.facing = 0;
+    const int64_t a = hero_abs_cell();
+    if (hero.cell <= 0 || offset != 0) {
+        if (a < cells_per_column) {
+            return;
+        }
+        if (step_left_free(a)) {
+            scroll_left();
+        }
+        hero_ani = 1;
+        return;
+    }
+    if (hero.cell < cells_per_column) {
+        return;
+    }
+    if (step_left_free(a)) {
+        hero.cell -= cells_per_column;
+    }
+    hero_ani = 1;
+}
+
+void move_right() {
+    if (!level) {
+        printf("Warning: Null level or tiles in move_right\n");
+        return;
+    }
+    hero.facing = 1;
+    const int64_t a = hero_abs_cell();
+    if (hero.cell >= scroll_from_cell) {
+        if (a + 27 > level_cells - 1) {
+            return;
+        }
+        if (step_right_free(a)) {
+            scroll_right();
+        }
+        hero_ani = 1;
+        return;
+    }
+    if (step_right_free(a)) {
+        hero.cell += cells_per_column;
+    }
+    hero_ani = 1;
+}
+
+void hero_rise_or_fall() {
+    const int64_t a = hero_abs_cell();
+    if (jump != 0) {
+        ++jump;
+        // The jump lasts its full length even when a ceiling stops the rise.
+        if (hero.cell > 0 && !cell_solid_wide(a - 1)) {
+            --hero.cell;
+        }
+        hero.frame = 4;
+        if (jump > jump_ticks) {
+            jump = 0;
+            jump_ok = 0;
+        }
+        return;
+    }
+    if (a + 4 >= 0 && a + 4 <= last_rise_or_fall_cell && !cell_solid_wide(a + 4) &&
+        !cell_solid_wide(a + 28)) {
+        ++hero.cell;
+        hero.frame = 4;
+        return;
+    }
+    // Standing. A running shooting animation owns the frame and the flags until it ends.
+    if (shoot_ani == 0) {
+        jump_ok = 1;
+        jump = 0;
+        hero_ani = 1;
+        hero.frame = 0;
+    }
+}

@@ -1,0 +1,68 @@
+// Items, score, lives and death: the pick-up test, the reward, the hero's death, game over.
+#include "level/level.h"
+
+#include <array>
+#include <cstdio>
+
+#include "core/game.h"
+#include "render/render.h"
+#include "screens/interface.h"
+
+// The pick-up area around a = the hero's absolute cell: the column left of the body from the
+// top row up three rows, the three cells above the left column, and both body columns.
+constexpr std::array<int, 15> pickup_area = {-27, -26, -25, -24, -3, -2, -1, 0,
+                                             1,   2,   3,   24,  25,  26,  27};
+constexpr int points_per_kind = 10;
+
+static bool in_pickup_area(int64_t item_cell, int64_t a) {
+    for (int d : pickup_area) {
+        if (item_cell == a + d) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void proc_collect() {
+    if (!level) {
+        return;
+    }
+    const int64_t a = hero_abs_cell();
+    for (level_item &item : level->items) {
+        if (item.type == 0 || !in_pickup_area(item.cell, a)) {
+            continue;
+        }
+        const int type = item.type;
+        item.cell = 0;
+        item.type = 0;
+        collect_item(type);
+        return; // one item per tick; the others follow in the next ticks
+    }
+}
+
+void collect_item(int type) {
+    score += type * points_per_kind;
+    printf("Collected item: %d\n", type);
+    activate_collect_shader_effect(type);
+    play_sound(collect_snd);
+}
+
+void hero_die() {
+    offset = 0;
+    if (level) {
+        hero.cell = level->start_cell;
+    }
+    init_particles(emiter);
+    reset_collect_shader_effect();
+    // Every enemy of the level comes back; collected items stay collected.
+    fill_enemy_table(level);
+    --lives;
+    hero_ani = 0;
+    shoot_ani = 0;
+    jump = 0;
+    jump_ok = 1;
+}
+
+void game_over() {
+    init_game();
+}

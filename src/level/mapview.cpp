@@ -1,0 +1,202 @@
+// The map view: background, tiles, top bar with the score line, sprites, exit and game over.
+#include "level/level.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/game.h"
+#include "render/render.h"
+#include "support/font.h"
+#include "support/pixelbuffer.h"
+
+// Drawing position of the view cell being drawn; kept for the whole run.
+static int bx = view_x;
+static int by = view_y;
+static int startby = view_y;
+static int w = 0; // walking-animation step 0..3, carried across frames
+static char buf[256];
+
+static void start_walk() {
+    startby = view_y;
+    bx = view_x;
+    by = view_y;
+}
+
+// Down one row; after the 24th cell of a column, to the top of the next column.
+static void advance_walk(int j) {
+    by += cell_px;
+    if ((j + 1) % cells_per_column == 0) {
+        bx += cell_px;
+        by = startby;
+    }
+}
+
+static void set_white_key(SDL_Surface *picture) {
+    SDL_SetColorKey(picture, SDL_TRUE, SDL_MapRGB(picture->format, 255, 255, 255));
+}
+
+static Uint32 white_of(SDL_Surface *picture) {
+    return SDL_MapRGB(picture->format, 255, 255, 255);
+}
+
+static void blit_at(SDL_Surface *picture, SDL_Surface *target, int x, int y) {
+    SDL_Rect at{x, y, picture->w, picture->h};
+    SDL_UpperBlit(picture, nullptr, target, &at);
+}
+
+static int tile_of(const level_rec *record, int64_t cell) {
+    if (!record || !cell_in_level(cell)) {
+        return -1;
+    }
+    return record->cells[cell].tile;
+}
+
+static void draw_tiles(SDL_Surface *target, const level_rec *record) {
+    start_walk();
+    for (int j = 0; j < view_cells; ++j) {
+        const int tile = tile_of(record, static_cast<int64_t>(offset) + j);
+        if (gfx_index_valid(tile)) {
+            blit_at(gfx[tile], target, bx, by);
+        }
+        advance_walk(j);
+    }
+}
+
+static void draw_top_bar(SDL_Surface *target, const level_rec *record) {
+    SDL_Rect bar{25, 15, 590, 30};
+    SDL_FillRect(target, &bar, 0);
+    char title[sizeof(record->title)];
+    const size_t n = strnlen(record->title, sizeof(title) - 1);
+    memcpy(title, record->title, n);
+    title[n] = '\0';
+    SDL_PrintText(target, font, 25, 25, SDL_MapRGB(target->format, 255, 255, 255), title);
+
+    memset(buf, 0, sizeof(buf));
+    snprintf(buf, sizeof(buf), "Score: %d Lives: %d", score, lives);
+    // A new colour on every frame makes the score line flicker.
+    const int first = rand();
+    const int second = rand();
+    const Uint32 colour = SDL_MapRGB(target->format, static_cast<Uint8>(second % 255),
+                                     static_cast<Uint8>(first % 255), 255);
+    SDL_PrintText(target, cfont, 350, 25, colour, buf);
+}
+
+static void advance_walking_animation() {
+    if (hero_ani != 1) {
+        return;
+    }
+    w = (w + 1) % 4;
+    hero.frame = w;
+}
+
+static void draw_hero(SDL_Surface *target, int j) {
+    SDL_Surface *picture = hgfx[hero.frame];
+    if (!picture || hero.cell != j) {
+        return;
+    }
+    hero.x = bx;
+    hero.y = by;
+    set_white_key(picture);
+    if (hero.facing == 1) {
+        blit_at(picture, target, bx, by);
+        return;
+    }
+    const SDL_Rect from{1, 1, picture->w - 1, picture->h - 1};
+    const SDL_Rect to{bx, by, picture->w - 1, picture->h};
+    SDL_ReverseBlt(picture, &from, target, &to, white_of(picture));
+}
+
+static void draw_shots(SDL_Surface *target, int64_t cell) {
+    SDL_Surface *picture = particles[0];
+    if (!picture) {
+        return;
+    }
+    for (shot_rec &s : emiter) {
+        if (s.flying == 0 || s.cell != cell) {
+            continue;
+        }
+        set_white_key(picture);
+        blit_at(picture, target, bx, by);
+        s.x = bx;
+        s.y = by;
+    }
+}
+
+static void draw_enemy(SDL_Surface *target, enemy_rec &e, int64_t cell) {
+    if (e.kind == -1 || e.cell != cell || !e.sprites || e.frame < 0 || e.frame > 7) {
+        return;
+    }
+    SDL_Surface *picture = e.sprites->gfx[e.frame];
+    if (!picture) {
+        return;
+    }
+    if (e.dir == 1) {
+        set_white_key(picture);
+        blit_at(picture, target, bx, by);
+    } else {
+        const SDL_Rect from{0, 0, picture->w - 1, picture->h};
+        const SDL_Rect to{bx, by, picture->w, picture->h};
+        SDL_ReverseBlt(picture, &from, target, &to, white_of(picture));
+    }
+    e.x = bx;
+    e.y = by;
+}
+
+static void draw_item(SDL_Surface *target, const level_item &item, int64_t cell) {
+    if (item.type == 0 || item.cell != cell || !collect_index_valid(item.type)) {
+        return;
+    }
+    SDL_Surface *picture = collect[item.type];
+    set_white_key(picture);
+    blit_at(picture, target, bx, by);
+}
+
+// View cell by view cell: the hero, the shots, then enemies and items by slot number.
+static void draw_sprites(SDL_Surface *target, level_rec *record) {
+    start_walk();
+    for (int j = 0; j < view_cells; ++j) {
+        const int64_t cell = static_cast<int64_t>(offset) + j;
+        draw_hero(target, j);
+        draw_shots(target, cell);
+        for (int k = 0; k < max_enemies; ++k) {
+            draw_enemy(target, evil[k], cell);
+            draw_item(target, record->items[k], cell);
+        }
+        advance_walk(j);
+    }
+}
+
+void render_map(SDL_Surface *target, level_rec *record) {
+    start_walk();
+    if (bg && target) {
+        SDL_UpperBlit(bg, nullptr, target, nullptr);
+    }
+    logic();
+    // Without a surface there is nothing to draw into and no positions to record.
+    if (!record || !target) {
+        return;
+    }
+    draw_tiles(target, record);
+    draw_top_bar(target, record);
+
+    start_walk();
+    hero.x = 0;
+    hero.y = 0;
+    advance_walking_animation();
+    if (hero.frame < 0 || hero.frame >= hgfx_slots) {
+        printf("Warning: Invalid hero animation index: %d\n", hero.frame);
+        hero.frame = 0;
+    }
+    draw_sprites(target, record);
+
+    // The exit: only the hero's top-left body cell counts. This replaces the record, so
+    // nothing below may use it.
+    if (tile_of(record, hero_abs_cell()) == exit_tile) {
+        reset_collect_shader_effect();
+        reload_level();
+    }
+    if (lives < 0) {
+        game_over();
+    }
+}

@@ -1,0 +1,125 @@
+// The 75 ms game tick with its input, and the per-frame hero logic of the map view.
+#include "level/level.h"
+
+#include <mutex>
+
+#include "core/game.h"
+
+constexpr int last_shot_frame = 8;
+
+// Steps 3 to 5 of the tick: jump start, shot start, one sideways step. Returns true when
+// neither left nor right was held.
+static bool take_actions(const play_input &input) {
+    if (input.jump && jump_ok == 1 && jump == 0) {
+        jump = 1;
+        shoot_ani = 0; // a jump cancels a shot that has not left yet
+    }
+    // Tested after the jump start, so a jump taken in this tick wins over the shot.
+    if (input.shoot && jump_ok == 1 && jump == 0 && shoot_ani == 0) {
+        shoot_ani = 1;
+        hero.frame = 5;
+    }
+    if (input.left) {
+        move_left();
+    } else if (input.right) {
+        move_right();
+    } else {
+        return true;
+    }
+    return false;
+}
+
+#ifdef ZNK_JOYSTICK
+int check_input(const play_input &input) {
+    return take_actions(input) ? 1 : 0;
+}
+#endif
+
+play_input decide_play_input(const play_devices &d) {
+    play_input in{};
+    in.jump = d.key_jump || d.pad_jump;
+    in.shoot = d.key_shoot || d.pad_shoot;
+    // Exactly at the dead zone the stick counts as centred.
+    in.left = d.key_left || d.pad_left || d.stick_x < -stick_dead_zone;
+    in.right = d.key_right || d.pad_right || d.stick_x > stick_dead_zone;
+    return in;
+}
+
+play_input read_play_input() {
+    play_devices d{};
+    const Uint8 *keys = SDL_GetKeyboardState(nullptr);
+    if (keys) {
+        d.key_left = keys[SDL_SCANCODE_LEFT] != 0;
+        d.key_right = keys[SDL_SCANCODE_RIGHT] != 0;
+        d.key_jump = keys[SDL_SCANCODE_A] != 0;
+        d.key_shoot = keys[SDL_SCANCODE_S] != 0;
+    }
+#ifndef ZNK_JOYSTICK
+    d.pad_left = controller_button(SDL_CONTROLLER_BUTTON_DPAD_LEFT) != 0;
+    d.pad_right = controller_button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT) != 0;
+    d.pad_jump = controller_button(SDL_CONTROLLER_BUTTON_A) != 0;
+    d.pad_shoot = controller_button(SDL_CONTROLLER_BUTTON_X) != 0;
+    d.stick_x = controller_axis(SDL_CONTROLLER_AXIS_LEFTX);
+#else
+    d.pad_jump = joystick_button(0) != 0;
+    d.pad_shoot = joystick_button(1) != 0;
+    d.stick_x = joystick_axis(0);
+#endif
+    return decide_play_input(d);
+}
+
+void game_tick(const play_input &input) {
+    // The level stands still on every other screen (pause, intro, menu, credits).
+    if (cur_scr != scr_game) {
+        return;
+    }
+    if (!level) {
+        return;
+    }
+#ifdef ZNK_JOYSTICK
+    const bool no_direction = check_input(input) != 0;
+#else
+    const bool no_direction = take_actions(input);
+#endif
+    proc_collect();
+    proc_particles(emiter);
+    hero_rise_or_fall();
+    if (no_direction) {
+        hero_ani = 0;
+    }
+}
+
+Uint32 proccess_game(Uint32 interval, void *) {
+    std::lock_guard<std::mutex> hold(game_lock);
+    // Shut-down removed this timer while the callback waited for the lock.
+    if (game_shutting_down) {
+        return 0;
+    }
+    game_tick(read_play_input());
+    return interval;
+}
+
+void logic() {
+    if (shoot_ani == 0 && hero_ani == 0) {
+        if (jump_ok == 0 && jump == 0) {
+            hero.frame = 4; // falling after a jump
+        }
+        return;
+    }
+    if (shoot_ani == 1 && hero_ani == 0) {
+        ++hero.frame;
+        if (hero.frame <= last_shot_frame) {
+            return;
+        }
+        // The animation ends even when the shot spacing refuses the shot.
+        rls_bullet();
+        hero.frame = 0;
+        shoot_ani = 0;
+        hero_ani = 0;
+        return;
+    }
+    // No walking animation in the air after a jump.
+    if (hero_ani == 1 && jump_ok == 0) {
+        hero_ani = 0;
+    }
+}
