@@ -1,0 +1,407 @@
+// The renderer on a real GL ES 3 context: programs, pass chain orientation, the cross-fade, the
+// wobble's colour arithmetic, the letterbox bars and the release sequence.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+#include "core/game.h"
+#include "render/render.h"
+
+namespace {
+
+constexpr int win_w = 800; // wide on purpose: 80-pixel bars left and right
+constexpr int win_h = 480;
+
+struct rgb {
+    int r, g, b;
+};
+
+// A GL ES 3.0 context like the game's, made current with its entry points loaded.
+bool open_context() {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    gl_ctx = SDL_GL_CreateContext(window);
+    if (!gl_ctx) {
+        return false;
+    }
+    return gladLoadGLES2(reinterpret_cast<GLADloadfunc>(SDL_GL_GetProcAddress)) != 0;
+}
+
+class RenderGl : public testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        if (!getenv("DISPLAY")) {
+            return;
+        }
+        if (SDL_Init(SDL_INIT_VIDEO) < 0) {
+            return;
+        }
+        window = SDL_CreateWindow("Zarnok render test", SDL_WINDOWPOS_CENTERED,
+                                  SDL_WINDOWPOS_CENTERED, win_w, win_h,
+                                  SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+        if (!window || !open_context()) {
+            return;
+        }
+        front = SDL_CreateRGBSurfaceWithFormat(0, front_w, front_h, 32, SDL_PIXELFORMAT_ABGR8888);
+        ready = front && init_gl_renderer() == 0;
+        update_viewport();
+    }
+
+    static void TearDownTestSuite() {
+        release_gl_renderer();
+        if (front) {
+            SDL_FreeSurface(front);
+            front = nullptr;
+        }
+        if (window) {
+            SDL_DestroyWindow(window);
+            window = nullptr;
+        }
+        SDL_Quit();
+    }
+
+    void SetUp() override {
+        if (!getenv("DISPLAY")) {
+            GTEST_SKIP() << "DISPLAY is not set; the GL tests need an X server such as Xvfb";
+        }
+        ASSERT_TRUE(ready) << "no GL ES 3 context or renderer: " << SDL_GetError();
+        saved_scr = cur_scr;
+        cur_scr = scr_game;
+        reset_collect_shader_effect();
+        update_viewport();
+    }
+
+    void TearDown() override {
+        reset_collect_shader_effect();
+        cur_scr = saved_scr;
+    }
+
+    static void paint_front(const std::function<rgb(int, int)> &colour_at) {
+        auto *px = static_cast<uint8_t *>(front->pixels);
+        for (int y = 0; y < front_h; y++) {
+            for (int x = 0; x < front_w; x++) {
+                rgb c = colour_at(x, y);
+                uint8_t *p = px + y * front->pitch + x * 4;
+                p[0] = static_cast<uint8_t>(c.r);
+                p[1] = static_cast<uint8_t>(c.g);
+                p[2] = static_cast<uint8_t>(c.b);
+                p[3] = 255;
+            }
+        }
+    }
+
+    // White top-left corner on black: any mirrored pass moves it.
+    static void paint_marker() {
+        paint_front([](int x, int y) {
+            return x < 128 && y < 128 ? rgb{255, 255, 255} : rgb{0, 0, 0};
+        });
+    }
+
+    // Reads the whole window after the frame's GL work.
+    void read_window() {
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(window, &w, &h);
+        shot_w = w;
+        shot_h = h;
+        shot.assign(static_cast<size_t>(w) * h * 4, 0);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, shot.data());
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
+
+    // Window pixel (GL rows bottom-up).
+    rgb window_px(int x, int y) const {
+        const uint8_t *p = &shot[(static_cast<size_t>(y) * shot_w + x) * 4];
+        return {p[0], p[1], p[2]};
+    }
+
+    // The window pixel showing front's pixel (x, y), top-down like front.
+    rgb shown_px(int x, int y) const {
+        int wx = viewport_x + (2 * x + 1) * viewport_w / (2 * front_w);
+        int wy = viewport_y + viewport_h - 1 - (2 * y + 1) * viewport_h / (2 * front_h);
+        return window_px(wx, wy);
+    }
+
+    // Draws one frame of the given stack without swapping and reads it back.
+    void draw_stack(std::initializer_list<collect_fx_entry> entries, uint32_t now, float time_s) {
+        collect_fx_count = 0;
+        for (const collect_fx_entry &e : entries) {
+            collect_fx_stack[collect_fx_count++] = e;
+        }
+        upload_frame();
+        draw_frame(plan_frame(now, time_s), time_s);
+        read_window();
+    }
+
+    // The GL drawable follows the X window only after a swap has seen the new size.
+    static void resize_window(int w, int h) {
+        SDL_SetWindowSize(window, w, h);
+        for (int i = 0; i < 3; i++) {
+            SDL_GL_SwapWindow(window);
+            SDL_Delay(20);
+            SDL_PumpEvents();
+        }
+    }
+
+    static bool ready;
+    int saved_scr = 0;
+    std::vector<uint8_t> shot;
+    int shot_w = 0;
+    int shot_h = 0;
+};
+
+bool RenderGl::ready = false;
+
+bool is_white(rgb c) {
+    return c.r > 240 && c.g > 240 && c.b > 240;
+}
+bool is_black(rgb c) {
+    return c.r < 16 && c.g < 16 && c.b < 16;
+}
+
+TEST_F(RenderGl, EveryProgramAndUniformIsThere) {
+    for (GLuint program : {gl_program, gl_fx_mix_program, gl_fx_program, gl_fx_type5_program,
+                           gl_fx_type0_program, gl_fx_item5_program}) {
+        ASSERT_NE(program, 0u);
+        GLint linked = GL_FALSE;
+        glGetProgramiv(program, GL_LINK_STATUS, &linked);
+        EXPECT_EQ(linked, GL_TRUE);
+    }
+    // The wobble program's resolution is unused and may be optimised away; the rest are read.
+    for (GLint loc : {gl_program_flip_y_loc, gl_fx_mix_base_loc, gl_fx_mix_effect_loc,
+                      gl_fx_mix_amount_loc, gl_fx_mix_flip_y_loc, gl_fx_samp_loc, gl_fx_time_loc,
+                      gl_fx_wobble_loc, gl_flip_y_loc, gl_fx_type5_samp_loc, gl_fx_type5_time_loc,
+                      gl_fx_type5_resolution_loc, gl_fx_type5_flip_y_loc, gl_fx_type0_samp_loc,
+                      gl_fx_type0_time_loc, gl_fx_type0_resolution_loc, gl_fx_type0_flip_y_loc,
+                      gl_fx_item5_samp_loc, gl_fx_item5_time_loc, gl_fx_item5_flip_y_loc}) {
+        EXPECT_GE(loc, 0);
+    }
+    for (int i = 0; i < 2; i++) {
+        glBindFramebuffer(GL_FRAMEBUFFER, gl_pingpong_fbo[i]);
+        EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER),
+                  static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // The mix program reads its effect from unit 1.
+    GLint unit = -1;
+    glGetUniformiv(gl_fx_mix_program, gl_fx_mix_effect_loc, &unit);
+    EXPECT_EQ(unit, 1);
+}
+
+TEST_F(RenderGl, BrokenShadersAreReportedAndGiveZero) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(compile_shader(GL_FRAGMENT_SHADER, "#version 300 es\nnot glsl"), 0u);
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log.rfind("Shader compile error: ", 0), 0u) << log;
+
+    // Compiles alone, but reads an input the vertex shader never writes.
+    const char *unmatched = "#version 300 es\nprecision mediump float;\nin vec3 v_missing;\n"
+                            "out vec4 color;\nvoid main() { color = vec4(v_missing, 1.0); }\n";
+    const char *vertex = "#version 300 es\nlayout(location = 0) in vec2 a_pos;\n"
+                         "void main() { gl_Position = vec4(a_pos, 0.0, 1.0); }\n";
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(create_program(vertex, unmatched), 0u);
+    log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log.rfind("Program link error: ", 0), 0u) << log;
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// Wobble entries at intensity 0 and shader time 0 leave black and white as they are, so the
+// picture must arrive upright whatever the number of passes.
+TEST_F(RenderGl, PictureStaysUprightThroughEveryPath) {
+    const uint32_t now = 50000;
+    const collect_fx_entry live = {1, now + 5000, 0.0f};
+    const collect_fx_entry fading = {1, now + 450, 0.0f};
+    const struct {
+        const char *name;
+        int passes;
+        bool fade;
+        bool credits;
+    } cases[] = {{"no effect", 0, false, false}, {"one pass", 1, false, false},
+                 {"two passes", 2, false, false}, {"eight passes", 8, false, false},
+                 {"cross-fade", 1, true, false},  {"credits", 0, false, true}};
+    paint_marker();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        cur_scr = c.credits ? scr_credits : scr_game;
+        collect_fx_count = 0;
+        for (int i = 0; i < c.passes; i++) {
+            collect_fx_stack[collect_fx_count++] = c.fade ? fading : live;
+        }
+        upload_frame();
+        frame_plan plan = plan_frame(now, 0.0f);
+        ASSERT_EQ(plan.fx.count, c.credits ? 0 : c.passes);
+        draw_frame(plan, 0.0f);
+        read_window();
+        // The credits wobble moves the picture by a few pixels, so look well inside.
+        EXPECT_TRUE(is_white(shown_px(40, 40)));
+        EXPECT_TRUE(is_white(shown_px(90, 90)));
+        EXPECT_TRUE(is_black(shown_px(600, 40)));
+        EXPECT_TRUE(is_black(shown_px(40, 440)));
+        EXPECT_TRUE(is_black(shown_px(600, 440)));
+    }
+}
+
+// Hue rotation in YIQ and the 1.7 saturation push, evaluated on the CPU.
+rgb wobble_colour(rgb in, float t) {
+    float r = in.r / 255.0f, g = in.g / 255.0f, b = in.b / 255.0f;
+    float a = t * 0.8f;
+    float Y = 0.299f * r + 0.587f * g + 0.114f * b;
+    float I = 0.596f * r - 0.274f * g - 0.322f * b;
+    float Q = 0.211f * r - 0.523f * g + 0.312f * b;
+    float I2 = std::cos(a) * I + std::sin(a) * Q;
+    float Q2 = -std::sin(a) * I + std::cos(a) * Q;
+    float c[3] = {Y + 0.956f * I2 + 0.621f * Q2, Y - 0.272f * I2 - 0.647f * Q2,
+                  Y - 1.106f * I2 + 1.703f * Q2};
+    float lum = 0.299f * c[0] + 0.587f * c[1] + 0.114f * c[2];
+    int out[3];
+    for (int i = 0; i < 3; i++) {
+        float v = std::clamp(lum + (c[i] - lum) * 1.7f, 0.0f, 1.5f);
+        out[i] = static_cast<int>(std::lround(std::min(v, 1.0f) * 255.0f));
+    }
+    return {out[0], out[1], out[2]};
+}
+
+constexpr std::array<rgb, 12> block_colours = {{{200, 30, 30},
+                                                {30, 200, 30},
+                                                {30, 30, 200},
+                                                {220, 220, 40},
+                                                {40, 220, 220},
+                                                {220, 40, 220},
+                                                {128, 128, 128},
+                                                {255, 128, 0},
+                                                {90, 60, 30},
+                                                {10, 10, 10},
+                                                {250, 250, 250},
+                                                {100, 180, 240}}};
+
+void paint_blocks() {
+    // A 4 x 3 grid of 160-pixel blocks, one colour each.
+    auto *px = static_cast<uint8_t *>(front->pixels);
+    for (int y = 0; y < front_h; y++) {
+        for (int x = 0; x < front_w; x++) {
+            rgb c = block_colours[static_cast<size_t>((y / 160) * 4 + x / 160)];
+            uint8_t *p = px + y * front->pitch + x * 4;
+            p[0] = static_cast<uint8_t>(c.r);
+            p[1] = static_cast<uint8_t>(c.g);
+            p[2] = static_cast<uint8_t>(c.b);
+            p[3] = 255;
+        }
+    }
+}
+
+TEST_F(RenderGl, WobbleAtRestMatchesItsHueRotation) {
+    paint_blocks();
+    for (float t : {2.0f, 5.5f, 40000.25f}) {
+        SCOPED_TRACE(t);
+        draw_stack({{1, 60000, 0.0f}}, 50000, t);
+        for (size_t i = 0; i < block_colours.size(); i++) {
+            int x = static_cast<int>(i % 4) * 160 + 80, y = static_cast<int>(i / 4) * 160 + 80;
+            rgb want = wobble_colour(block_colours[i], t);
+            rgb got = shown_px(x, y);
+            EXPECT_NEAR(got.r, want.r, 2) << "block " << i;
+            EXPECT_NEAR(got.g, want.g, 2) << "block " << i;
+            EXPECT_NEAR(got.b, want.b, 2) << "block " << i;
+        }
+    }
+}
+
+TEST_F(RenderGl, MixPassBlendsCleanAndEffectPictures) {
+    paint_blocks();
+    upload_frame();
+    render_texture_pass(gl_fx_program, gl_tex, gl_pingpong_fbo[0], 0, 0, front_w, front_h, 2.0f,
+                        0.0f);
+    render_texture_pass(gl_program, gl_tex, gl_pingpong_fbo[1], 0, 0, front_w, front_h, 2.0f,
+                        0.0f);
+    auto show = [&](GLuint tex) {
+        render_texture_pass(gl_program, tex, 0, viewport_x, viewport_y, viewport_w, viewport_h,
+                            0.0f, 0.0f);
+        read_window();
+        return shot;
+    };
+    const std::vector<uint8_t> effect = show(gl_pingpong_tex[0]);
+    const std::vector<uint8_t> clean = show(gl_pingpong_tex[1]);
+    ASSERT_NE(effect, clean);
+
+    for (float amount : {0.0f, 0.5f, 1.0f, -0.5f, 1.5f}) {
+        SCOPED_TRACE(amount);
+        float w = std::clamp(amount, 0.0f, 1.0f);
+        render_mix_pass(gl_pingpong_tex[1], gl_pingpong_tex[0], amount);
+        read_window();
+        int worst = 0;
+        for (size_t i = 0; i < shot.size(); i++) {
+            float want = clean[i] + w * (effect[i] - clean[i]);
+            worst = std::max(worst, static_cast<int>(std::fabs(shot[i] - want) + 0.5f));
+        }
+        EXPECT_LE(worst, 1);
+    }
+}
+
+TEST_F(RenderGl, LetterboxLeavesBlackBars) {
+    paint_front([](int, int) { return rgb{255, 255, 255}; });
+    const struct {
+        int w, h;
+    } windows[] = {{win_w, win_h}, {640, 600}};
+    for (const auto &size : windows) {
+        SCOPED_TRACE(testing::Message() << size.w << "x" << size.h);
+        resize_window(size.w, size.h);
+        update_viewport();
+        letterbox box = compute_letterbox(size.w, size.h);
+        ASSERT_EQ(viewport_x, box.x);
+        ASSERT_EQ(viewport_y, box.y);
+        draw_stack({}, 1000, 0.0f);
+        ASSERT_EQ(shot_w, size.w);
+        int wrong = 0;
+        for (int y = 0; y < shot_h; y++) {
+            for (int x = 0; x < shot_w; x++) {
+                bool inside = x >= box.x && x < box.x + box.w && y >= box.y && y < box.y + box.h;
+                rgb c = window_px(x, y);
+                wrong += inside ? !is_white(c) : !is_black(c);
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+    resize_window(win_w, win_h);
+}
+
+TEST_F(RenderGl, PresentFrameRunsEveryEffectWithoutGlErrors) {
+    paint_blocks();
+    for (int item = 1; item <= 5; item++) {
+        activate_collect_shader_effect(item);
+    }
+    present_frame();
+    cur_scr = scr_credits;
+    present_frame();
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    // Between frames the renderer leaves the default state behind.
+    GLint fbo = -1, vao = -1, unit = -1;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &fbo);
+    glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &vao);
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &unit);
+    EXPECT_EQ(fbo, 0);
+    EXPECT_EQ(vao, 0);
+    EXPECT_EQ(unit, GL_TEXTURE0);
+}
+
+TEST_F(RenderGl, ReleaseDeletesEverythingAndTheRendererBuildsAgain) {
+    release_gl_renderer();
+    for (GLuint name : {gl_program, gl_fx_mix_program, gl_fx_program, gl_fx_type5_program,
+                        gl_fx_type0_program, gl_fx_item5_program, gl_vao, gl_vbo, gl_tex,
+                        gl_pingpong_fbo[0], gl_pingpong_fbo[1], gl_pingpong_tex[0],
+                        gl_pingpong_tex[1]}) {
+        EXPECT_EQ(name, 0u);
+    }
+    EXPECT_EQ(gl_ctx, nullptr);
+    ready = open_context() && init_gl_renderer() == 0;
+    ASSERT_TRUE(ready);
+    EXPECT_NE(gl_pingpong_fbo[1], 0u);
+}
+
+} // namespace
