@@ -14,8 +14,8 @@ static constexpr int fx_ripple = 3; // pixelate in the joystick build
 static constexpr int fx_hypno = 5;  // blur and colour shift in the joystick build
 
 // Effect type by item type 0..5; item type 0 is "no item".
-static constexpr std::array<int, 6> fx_for_item = {0, fx_kaleidoscope, fx_wobble,
-                                                   fx_wobble,  fx_hypno,       fx_ripple};
+static constexpr std::array<int, 6> fx_for_item = {0,         fx_kaleidoscope, fx_wobble,
+                                                   fx_wobble, fx_hypno,        fx_ripple};
 
 static constexpr float wobble_base = 0.012f;
 static constexpr float wobble_step = 0.008f;
@@ -166,8 +166,8 @@ collect_fx_frame collect_fx_take_frame(uint32_t now) {
     if (kept == 1) {
         int32_t left = ticks_left(collect_fx_stack[0].until_ticks, now);
         if (left < collect_fx_fade_ms) {
-            frame.fade = static_cast<float>(left < 0 ? 0 : left) /
-                         static_cast<float>(collect_fx_fade_ms);
+            frame.fade =
+                static_cast<float>(left < 0 ? 0 : left) / static_cast<float>(collect_fx_fade_ms);
         }
     }
     return frame;
@@ -186,8 +186,8 @@ frame_plan plan_frame(uint32_t now, float time_s) {
     return plan;
 }
 
-void render_texture_pass(GLuint program, GLuint source, GLuint target, int x, int y, int w,
-                         int h, float time_s, float wobble_intensity) {
+void render_texture_pass(GLuint program, GLuint source, GLuint target, int x, int y, int w, int h,
+                         float time_s, float wobble_intensity) {
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(x, y, w, h);
     clear_to_black();
@@ -257,8 +257,8 @@ void draw_frame(const frame_plan &plan, float time_s) {
     int index = 0;
     for (int i = 0; i < plan.fx.count; i++) {
         const collect_fx_entry &entry = plan.fx.entries[i];
-        render_texture_pass(program_for_fx_type(entry.type), source, gl_pingpong_fbo[index], 0,
-                            0, front_w, front_h, time_s, entry.wobble_intensity);
+        render_texture_pass(program_for_fx_type(entry.type), source, gl_pingpong_fbo[index], 0, 0,
+                            front_w, front_h, time_s, entry.wobble_intensity);
         source = gl_pingpong_tex[index];
         index = 1 - index;
     }
@@ -319,9 +319,9 @@ void collect_fx_decay(uint32_t now) {
         return;
     }
     // Each frame shrinks what the previous frame left, so the wobble settles quickly.
-    collect_fx_wobble_intensity =
-        wobble_base + (collect_fx_wobble_intensity - wobble_base) *
-                          static_cast<float>(decay_left) / static_cast<float>(collect_fx_decay_ms);
+    collect_fx_wobble_intensity = wobble_base + (collect_fx_wobble_intensity - wobble_base) *
+                                                    static_cast<float>(decay_left) /
+                                                    static_cast<float>(collect_fx_decay_ms);
     if (collect_fx_wobble_intensity <= wobble_rest_limit) {
         reset_collect_shader_effect();
     }
@@ -355,8 +355,8 @@ frame_plan plan_frame(uint32_t now, float time_s) {
 
 // The joystick build draws every pass straight into the window, so "iResolution" is the size
 // of the letterbox.
-void render_texture_pass(GLuint program, GLuint source, GLuint target, int x, int y, int w,
-                         int h, float time_s, float wobble_intensity) {
+void render_texture_pass(GLuint program, GLuint source, GLuint target, int x, int y, int w, int h,
+                         float time_s, float wobble_intensity) {
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(x, y, w, h);
     clear_to_black();
@@ -395,8 +395,8 @@ void draw_frame(const frame_plan &plan, float time_s) {
         program = program_for_fx_type(plan.fx_type);
         wobble = plan.fx_wobble;
     }
-    render_texture_pass(program, gl_tex, 0, viewport_x, viewport_y, viewport_w, viewport_h,
-                        time_s, wobble);
+    render_texture_pass(program, gl_tex, 0, viewport_x, viewport_y, viewport_w, viewport_h, time_s,
+                        wobble);
 }
 
 void present_frame() {

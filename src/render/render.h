@@ -142,8 +142,8 @@ void upload_frame();
 // All the GL work of one frame, without the swap; no lock needed.
 void draw_frame(const frame_plan &plan, float time_s);
 // One full-screen pass of program reading source into target (0 = the window).
-void render_texture_pass(GLuint program, GLuint source, GLuint target, int x, int y, int w,
-                         int h, float time_s, float wobble_intensity);
+void render_texture_pass(GLuint program, GLuint source, GLuint target, int x, int y, int w, int h,
+                         float time_s, float wobble_intensity);
 #ifndef ZNK_JOYSTICK
 // Cross-fade from base to effect into the letterbox by amount (clamped to 0..1 in the shader).
 void render_mix_pass(GLuint base_tex, GLuint effect_tex, float amount);

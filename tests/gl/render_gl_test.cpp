@@ -5,66 +5,24 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdlib>
-#include <functional>
 #include <vector>
 
-#include "core/game.h"
-#include "render/render.h"
+#include "gl/render_gl_window.h"
 
 namespace {
+
+using namespace gltest;
 
 constexpr int win_w = 800; // wide on purpose: 80-pixel bars left and right
 constexpr int win_h = 480;
 
-struct rgb {
-    int r, g, b;
-};
-
-// A GL ES 3.0 context like the game's, made current with its entry points loaded.
-bool open_context() {
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    gl_ctx = SDL_GL_CreateContext(window);
-    if (!gl_ctx) {
-        return false;
-    }
-    return gladLoadGLES2(reinterpret_cast<GLADloadfunc>(SDL_GL_GetProcAddress)) != 0;
-}
-
 class RenderGl : public testing::Test {
   protected:
     static void SetUpTestSuite() {
-        if (!getenv("DISPLAY")) {
-            return;
-        }
-        if (SDL_Init(SDL_INIT_VIDEO) < 0) {
-            return;
-        }
-        window = SDL_CreateWindow("Zarnok render test", SDL_WINDOWPOS_CENTERED,
-                                  SDL_WINDOWPOS_CENTERED, win_w, win_h,
-                                  SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
-        if (!window || !open_context()) {
-            return;
-        }
-        front = SDL_CreateRGBSurfaceWithFormat(0, front_w, front_h, 32, SDL_PIXELFORMAT_ABGR8888);
-        ready = front && init_gl_renderer() == 0;
-        update_viewport();
+        ready = open_game_window(win_w, win_h);
     }
-
     static void TearDownTestSuite() {
-        release_gl_renderer();
-        if (front) {
-            SDL_FreeSurface(front);
-            front = nullptr;
-        }
-        if (window) {
-            SDL_DestroyWindow(window);
-            window = nullptr;
-        }
-        SDL_Quit();
+        close_game_window();
     }
 
     void SetUp() override {
@@ -83,50 +41,12 @@ class RenderGl : public testing::Test {
         cur_scr = saved_scr;
     }
 
-    static void paint_front(const std::function<rgb(int, int)> &colour_at) {
-        auto *px = static_cast<uint8_t *>(front->pixels);
-        for (int y = 0; y < front_h; y++) {
-            for (int x = 0; x < front_w; x++) {
-                rgb c = colour_at(x, y);
-                uint8_t *p = px + y * front->pitch + x * 4;
-                p[0] = static_cast<uint8_t>(c.r);
-                p[1] = static_cast<uint8_t>(c.g);
-                p[2] = static_cast<uint8_t>(c.b);
-                p[3] = 255;
-            }
-        }
-    }
-
-    // White top-left corner on black: any mirrored pass moves it.
-    static void paint_marker() {
-        paint_front([](int x, int y) {
-            return x < 128 && y < 128 ? rgb{255, 255, 255} : rgb{0, 0, 0};
-        });
-    }
-
-    // Reads the whole window after the frame's GL work.
     void read_window() {
-        int w = 0, h = 0;
-        SDL_GL_GetDrawableSize(window, &w, &h);
-        shot_w = w;
-        shot_h = h;
-        shot.assign(static_cast<size_t>(w) * h * 4, 0);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, shot.data());
+        shot.read();
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     }
-
-    // Window pixel (GL rows bottom-up).
-    rgb window_px(int x, int y) const {
-        const uint8_t *p = &shot[(static_cast<size_t>(y) * shot_w + x) * 4];
-        return {p[0], p[1], p[2]};
-    }
-
-    // The window pixel showing front's pixel (x, y), top-down like front.
     rgb shown_px(int x, int y) const {
-        int wx = viewport_x + (2 * x + 1) * viewport_w / (2 * front_w);
-        int wy = viewport_y + viewport_h - 1 - (2 * y + 1) * viewport_h / (2 * front_h);
-        return window_px(wx, wy);
+        return shot.shown(x, y);
     }
 
     // Draws one frame of the given stack without swapping and reads it back.
@@ -152,19 +72,10 @@ class RenderGl : public testing::Test {
 
     static bool ready;
     int saved_scr = 0;
-    std::vector<uint8_t> shot;
-    int shot_w = 0;
-    int shot_h = 0;
+    window_shot shot;
 };
 
 bool RenderGl::ready = false;
-
-bool is_white(rgb c) {
-    return c.r > 240 && c.g > 240 && c.b > 240;
-}
-bool is_black(rgb c) {
-    return c.r < 16 && c.g < 16 && c.b < 16;
-}
 
 TEST_F(RenderGl, EveryProgramAndUniformIsThere) {
     for (GLuint program : {gl_program, gl_fx_mix_program, gl_fx_program, gl_fx_type5_program,
@@ -175,12 +86,16 @@ TEST_F(RenderGl, EveryProgramAndUniformIsThere) {
         EXPECT_EQ(linked, GL_TRUE);
     }
     // The wobble program's resolution is unused and may be optimised away; the rest are read.
-    for (GLint loc : {gl_program_flip_y_loc, gl_fx_mix_base_loc, gl_fx_mix_effect_loc,
-                      gl_fx_mix_amount_loc, gl_fx_mix_flip_y_loc, gl_fx_samp_loc, gl_fx_time_loc,
-                      gl_fx_wobble_loc, gl_flip_y_loc, gl_fx_type5_samp_loc, gl_fx_type5_time_loc,
-                      gl_fx_type5_resolution_loc, gl_fx_type5_flip_y_loc, gl_fx_type0_samp_loc,
-                      gl_fx_type0_time_loc, gl_fx_type0_resolution_loc, gl_fx_type0_flip_y_loc,
-                      gl_fx_item5_samp_loc, gl_fx_item5_time_loc, gl_fx_item5_flip_y_loc}) {
+    for (GLint loc : {gl_program_flip_y_loc,  gl_fx_mix_base_loc,
+                      gl_fx_mix_effect_loc,   gl_fx_mix_amount_loc,
+                      gl_fx_mix_flip_y_loc,   gl_fx_samp_loc,
+                      gl_fx_time_loc,         gl_fx_wobble_loc,
+                      gl_flip_y_loc,          gl_fx_type5_samp_loc,
+                      gl_fx_type5_time_loc,   gl_fx_type5_resolution_loc,
+                      gl_fx_type5_flip_y_loc, gl_fx_type0_samp_loc,
+                      gl_fx_type0_time_loc,   gl_fx_type0_resolution_loc,
+                      gl_fx_type0_flip_y_loc, gl_fx_item5_samp_loc,
+                      gl_fx_item5_time_loc,   gl_fx_item5_flip_y_loc}) {
         EXPECT_GE(loc, 0);
     }
     for (int i = 0; i < 2; i++) {
@@ -224,7 +139,7 @@ TEST_F(RenderGl, PictureStaysUprightThroughEveryPath) {
         int passes;
         bool fade;
         bool credits;
-    } cases[] = {{"no effect", 0, false, false}, {"one pass", 1, false, false},
+    } cases[] = {{"no effect", 0, false, false},  {"one pass", 1, false, false},
                  {"two passes", 2, false, false}, {"eight passes", 8, false, false},
                  {"cross-fade", 1, true, false},  {"credits", 0, false, true}};
     paint_marker();
@@ -282,19 +197,10 @@ constexpr std::array<rgb, 12> block_colours = {{{200, 30, 30},
                                                 {250, 250, 250},
                                                 {100, 180, 240}}};
 
+// A 4 x 3 grid of 160-pixel blocks, one colour each.
 void paint_blocks() {
-    // A 4 x 3 grid of 160-pixel blocks, one colour each.
-    auto *px = static_cast<uint8_t *>(front->pixels);
-    for (int y = 0; y < front_h; y++) {
-        for (int x = 0; x < front_w; x++) {
-            rgb c = block_colours[static_cast<size_t>((y / 160) * 4 + x / 160)];
-            uint8_t *p = px + y * front->pitch + x * 4;
-            p[0] = static_cast<uint8_t>(c.r);
-            p[1] = static_cast<uint8_t>(c.g);
-            p[2] = static_cast<uint8_t>(c.b);
-            p[3] = 255;
-        }
-    }
+    paint_front(
+        [](int x, int y) { return block_colours[static_cast<size_t>((y / 160) * 4 + x / 160)]; });
 }
 
 TEST_F(RenderGl, WobbleAtRestMatchesItsHueRotation) {
@@ -318,13 +224,12 @@ TEST_F(RenderGl, MixPassBlendsCleanAndEffectPictures) {
     upload_frame();
     render_texture_pass(gl_fx_program, gl_tex, gl_pingpong_fbo[0], 0, 0, front_w, front_h, 2.0f,
                         0.0f);
-    render_texture_pass(gl_program, gl_tex, gl_pingpong_fbo[1], 0, 0, front_w, front_h, 2.0f,
-                        0.0f);
+    render_texture_pass(gl_program, gl_tex, gl_pingpong_fbo[1], 0, 0, front_w, front_h, 2.0f, 0.0f);
     auto show = [&](GLuint tex) {
         render_texture_pass(gl_program, tex, 0, viewport_x, viewport_y, viewport_w, viewport_h,
                             0.0f, 0.0f);
         read_window();
-        return shot;
+        return shot.px;
     };
     const std::vector<uint8_t> effect = show(gl_pingpong_tex[0]);
     const std::vector<uint8_t> clean = show(gl_pingpong_tex[1]);
@@ -336,9 +241,9 @@ TEST_F(RenderGl, MixPassBlendsCleanAndEffectPictures) {
         render_mix_pass(gl_pingpong_tex[1], gl_pingpong_tex[0], amount);
         read_window();
         int worst = 0;
-        for (size_t i = 0; i < shot.size(); i++) {
+        for (size_t i = 0; i < shot.px.size(); i++) {
             float want = clean[i] + w * (effect[i] - clean[i]);
-            worst = std::max(worst, static_cast<int>(std::fabs(shot[i] - want) + 0.5f));
+            worst = std::max(worst, static_cast<int>(std::fabs(shot.px[i] - want) + 0.5f));
         }
         EXPECT_LE(worst, 1);
     }
@@ -346,9 +251,7 @@ TEST_F(RenderGl, MixPassBlendsCleanAndEffectPictures) {
 
 TEST_F(RenderGl, LetterboxLeavesBlackBars) {
     paint_front([](int, int) { return rgb{255, 255, 255}; });
-    const struct {
-        int w, h;
-    } windows[] = {{win_w, win_h}, {640, 600}};
+    const struct { int w, h; } windows[] = {{win_w, win_h}, {640, 600}};
     for (const auto &size : windows) {
         SCOPED_TRACE(testing::Message() << size.w << "x" << size.h);
         resize_window(size.w, size.h);
@@ -357,12 +260,12 @@ TEST_F(RenderGl, LetterboxLeavesBlackBars) {
         ASSERT_EQ(viewport_x, box.x);
         ASSERT_EQ(viewport_y, box.y);
         draw_stack({}, 1000, 0.0f);
-        ASSERT_EQ(shot_w, size.w);
+        ASSERT_EQ(shot.w, size.w);
         int wrong = 0;
-        for (int y = 0; y < shot_h; y++) {
-            for (int x = 0; x < shot_w; x++) {
+        for (int y = 0; y < shot.h; y++) {
+            for (int x = 0; x < shot.w; x++) {
                 bool inside = x >= box.x && x < box.x + box.w && y >= box.y && y < box.y + box.h;
-                rgb c = window_px(x, y);
+                rgb c = shot.at(x, y);
                 wrong += inside ? !is_white(c) : !is_black(c);
             }
         }
@@ -392,10 +295,10 @@ TEST_F(RenderGl, PresentFrameRunsEveryEffectWithoutGlErrors) {
 
 TEST_F(RenderGl, ReleaseDeletesEverythingAndTheRendererBuildsAgain) {
     release_gl_renderer();
-    for (GLuint name : {gl_program, gl_fx_mix_program, gl_fx_program, gl_fx_type5_program,
-                        gl_fx_type0_program, gl_fx_item5_program, gl_vao, gl_vbo, gl_tex,
-                        gl_pingpong_fbo[0], gl_pingpong_fbo[1], gl_pingpong_tex[0],
-                        gl_pingpong_tex[1]}) {
+    for (GLuint name :
+         {gl_program, gl_fx_mix_program, gl_fx_program, gl_fx_type5_program, gl_fx_type0_program,
+          gl_fx_item5_program, gl_vao, gl_vbo, gl_tex, gl_pingpong_fbo[0], gl_pingpong_fbo[1],
+          gl_pingpong_tex[0], gl_pingpong_tex[1]}) {
         EXPECT_EQ(name, 0u);
     }
     EXPECT_EQ(gl_ctx, nullptr);

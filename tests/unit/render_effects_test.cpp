@@ -126,7 +126,7 @@ TEST_F(RenderEffects, LastEntryFadesOverItsFinal900ms) {
         float fade;
         bool crossfade;
     } cases[] = {
-        {5000, 1.0f, false}, {900, 1.0f, false}, {899, 899.0f / 900.0f, true},
+        {5000, 1.0f, false}, {900, 1.0f, false},       {899, 899.0f / 900.0f, true},
         {450, 0.5f, true},   {1, 1.0f / 900.0f, true},
     };
     for (const auto &c : cases) {
@@ -159,8 +159,8 @@ TEST_F(RenderEffects, EntryStaysLiveAcrossTheTickWrap) {
 TEST_F(RenderEffects, CreditsWobbleBreathesEverySixSeconds) {
     const struct {
         float time, intensity;
-    } cases[] = {{0.0f, 0.012f},   {3.0f, 0.096f},     {6.0f, 0.012f},
-                 {1.5f, 0.054f},   {86394.0f, 0.012f}, {86397.0f, 0.096f}};
+    } cases[] = {{0.0f, 0.012f}, {3.0f, 0.096f},     {6.0f, 0.012f},
+                 {1.5f, 0.054f}, {86394.0f, 0.012f}, {86397.0f, 0.096f}};
     for (const auto &c : cases) {
         EXPECT_NEAR(credits_wobble_intensity(c.time), c.intensity, 1e-5f) << "t " << c.time;
     }

@@ -1,0 +1,115 @@
+// Shared by the GL test programs of both builds: the game's window, context and front, and
+// pixel read-back of the window.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+#include "core/game.h"
+#include "render/render.h"
+
+namespace gltest {
+
+struct rgb {
+    int r, g, b;
+};
+
+// A GL ES 3.0 context like the game's, current on this thread with its entry points loaded.
+inline bool open_context() {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    gl_ctx = SDL_GL_CreateContext(window);
+    if (!gl_ctx) {
+        return false;
+    }
+    return gladLoadGLES2(reinterpret_cast<GLADloadfunc>(SDL_GL_GetProcAddress)) != 0;
+}
+
+// Window, context, front and the renderer; false when any of them is missing.
+inline bool open_game_window(int w, int h) {
+    if (!getenv("DISPLAY") || SDL_Init(SDL_INIT_VIDEO) < 0) {
+        return false;
+    }
+    window = SDL_CreateWindow("Zarnok render test", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              w, h, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+    if (!window || !open_context()) {
+        return false;
+    }
+    front = SDL_CreateRGBSurfaceWithFormat(0, front_w, front_h, 32, SDL_PIXELFORMAT_ABGR8888);
+    bool ok = front && init_gl_renderer() == 0;
+    update_viewport();
+    return ok;
+}
+
+inline void close_game_window() {
+    release_gl_renderer();
+    if (front) {
+        SDL_FreeSurface(front);
+        front = nullptr;
+    }
+    if (window) {
+        SDL_DestroyWindow(window);
+        window = nullptr;
+    }
+    SDL_Quit();
+}
+
+inline void paint_front(const std::function<rgb(int, int)> &colour_at) {
+    auto *px = static_cast<uint8_t *>(front->pixels);
+    for (int y = 0; y < front_h; y++) {
+        for (int x = 0; x < front_w; x++) {
+            rgb c = colour_at(x, y);
+            uint8_t *p = px + y * front->pitch + x * 4;
+            p[0] = static_cast<uint8_t>(c.r);
+            p[1] = static_cast<uint8_t>(c.g);
+            p[2] = static_cast<uint8_t>(c.b);
+            p[3] = 255;
+        }
+    }
+}
+
+// White top-left corner on black: any mirrored pass moves it.
+inline void paint_marker() {
+    paint_front([](int x, int y) {
+        return x < 128 && y < 128 ? rgb{255, 255, 255} : rgb{0, 0, 0};
+    });
+}
+
+inline bool is_white(rgb c) {
+    return c.r > 240 && c.g > 240 && c.b > 240;
+}
+inline bool is_black(rgb c) {
+    return c.r < 16 && c.g < 16 && c.b < 16;
+}
+
+// The window's pixels as the frame's GL work left them (rows bottom-up, RGBA).
+struct window_shot {
+    std::vector<uint8_t> px;
+    int w = 0;
+    int h = 0;
+
+    void read() {
+        SDL_GL_GetDrawableSize(window, &w, &h);
+        px.assign(static_cast<size_t>(w) * h * 4, 0);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    }
+    rgb at(int x, int y) const {
+        const uint8_t *p = &px[(static_cast<size_t>(y) * w + x) * 4];
+        return {p[0], p[1], p[2]};
+    }
+    // The window pixel that shows front's pixel (x, y), counted top-down like front.
+    rgb shown(int x, int y) const {
+        int wx = viewport_x + (2 * x + 1) * viewport_w / (2 * front_w);
+        int wy = viewport_y + viewport_h - 1 - (2 * y + 1) * viewport_h / (2 * front_h);
+        return at(wx, wy);
+    }
+};
+
+} // namespace gltest
