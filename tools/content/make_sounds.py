@@ -1,0 +1,332 @@
+#!/usr/bin/python3
+"""Builds the sound effects (data/snd/effects.txt) and the soundtrack (data/snd/soundtrack.txt).
+
+usage: make_sounds.py DATA_DIR GAME_DIR SOUNDTRACK_WAV
+
+The effects land in GAME_DIR/snd as WAV files; the soundtrack is written as a WAV file to
+SOUNDTRACK_WAV for the MP3 encoder.
+
+effects.txt: blocks 'sound NAME.wav' ... 'end' whose lines each add one layer:
+    tone WAVE freq F [F...] dur S [vol V] [at S] [duty D] [attack S] [release S]
+         [vibrato HZ SEMITONES] [cutoff HZ] [decay S]
+    noise dur S [vol V] [at S] [decay S] [cutoff HZ] [highpass 1]
+    notes WAVE beat S [same options as tone] : NOTE[*BEATS] ...   (r is a rest)
+
+soundtrack.txt: 'rate', 'tempo', 'instrument NAME WAVE [options] [style bass|arp]', 'drums vol V',
+blocks 'pattern NAME' with lines 'INSTRUMENT: TOKEN/DUR ...' (DUR 1 = a whole bar of 4/4, 4 = a
+beat, a trailing '.' dots it), and 'song: PATTERN ...'. Tokens: notes (a4, g#5), rests (r),
+chords for styled instruments (Am, F, G7, Bdim), drum letters (k kick, s snare, h hat,
+o open hat; several at once as 'kh').
+"""
+
+import math
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import synth  # noqa: E402
+from synth import SoundError  # noqa: E402
+
+EFFECT_RATE = 44100
+TONE_KEYS = {"dur", "vol", "at", "duty", "attack", "release", "cutoff", "decay", "beat", "hold"}
+
+
+def read_options(words, where):
+    opts = {}
+    i = 0
+    while i < len(words):
+        key = words[i]
+        if key == "freq":
+            j = i + 1
+            freqs = []
+            while j < len(words) and _is_number(words[j]):
+                freqs.append(float(words[j]))
+                j += 1
+            if not freqs:
+                raise SoundError(f"{where}: freq needs at least one frequency")
+            opts["freq"] = freqs
+            i = j
+        elif key == "vibrato":
+            if i + 2 >= len(words):
+                raise SoundError(f"{where}: vibrato reads: vibrato HZ SEMITONES")
+            opts["vibrato"] = (float(words[i + 1]), float(words[i + 2]))
+            i += 3
+        elif key in TONE_KEYS or key == "highpass":
+            if i + 1 >= len(words) or not _is_number(words[i + 1]):
+                raise SoundError(f"{where}: '{key}' needs a number")
+            opts[key] = float(words[i + 1])
+            i += 2
+        elif key == "style":
+            if i + 1 >= len(words):
+                raise SoundError(f"{where}: style needs a name")
+            opts["style"] = words[i + 1]
+            i += 2
+        else:
+            raise SoundError(f"{where}: unknown option '{key}'")
+    return opts
+
+
+def _is_number(text):
+    try:
+        float(text)
+        return True
+    except ValueError:
+        return False
+
+
+def tone_args(opts):
+    args = {k: opts[k] for k in ("duty", "attack", "release", "cutoff", "decay") if k in opts}
+    if "vibrato" in opts:
+        args["vibrato"] = opts["vibrato"]
+    return args
+
+
+def build_effect(lines, rate):
+    buffer = []
+    for where, words in lines:
+        kind = words[0]
+        if kind == "tone":
+            opts = read_options(words[2:], where)
+            if "freq" not in opts or "dur" not in opts:
+                raise SoundError(f"{where}: a tone needs freq and dur")
+            samples = synth.tone(rate, words[1], opts["freq"], opts["dur"], opts.get("vol", 0.5),
+                                 **tone_args(opts))
+            synth.mix_into(buffer, samples, int(opts.get("at", 0) * rate))
+        elif kind == "noise":
+            opts = read_options(words[1:], where)
+            samples = synth.noise(rate, opts.get("dur", 0.1), opts.get("vol", 0.5),
+                                  opts.get("decay", 0.05), len(buffer) + 11,
+                                  bool(opts.get("highpass", 0)), opts.get("cutoff"))
+            synth.mix_into(buffer, samples, int(opts.get("at", 0) * rate))
+        elif kind == "notes":
+            if ":" not in words:
+                raise SoundError(f"{where}: notes reads: notes WAVE [options] : NOTES")
+            split = words.index(":")
+            opts = read_options(words[2:split], where)
+            beat = opts.get("beat", 0.1)
+            at = opts.get("at", 0)
+            for token in words[split + 1:]:
+                name, _, count = token.partition("*")
+                length = beat * (float(count) if count else 1.0)
+                if name != "r":
+                    samples = synth.tone(rate, words[1], [synth.note_freq(name)], length,
+                                         opts.get("vol", 0.4), **tone_args(opts))
+                    synth.mix_into(buffer, samples, int(at * rate))
+                at += length
+        else:
+            raise SoundError(f"{where}: unknown layer '{kind}'")
+    return buffer
+
+
+def build_effects(path, out_dir):
+    with open(path, encoding="utf-8") as handle:
+        text = handle.read().splitlines()
+    name = None
+    lines = []
+    for number, raw in enumerate(text, start=1):
+        line = raw.split(";", 1)[0].strip()
+        if not line:
+            continue
+        words = line.split()
+        where = f"{path}:{number}"
+        if words[0] == "sound" and len(words) == 2 and name is None:
+            name, lines = words[1], []
+        elif words[0] == "end" and name is not None:
+            samples = build_effect(lines, EFFECT_RATE)
+            if not samples:
+                raise SoundError(f"{where}: sound {name} is silent")
+            synth.write_wav(os.path.join(out_dir, name), EFFECT_RATE, samples)
+            name = None
+        elif name is not None:
+            lines.append((where, words))
+        else:
+            raise SoundError(f"{where}: cannot read '{line}'")
+    if name is not None:
+        raise SoundError(f"{path}: sound {name} has no 'end'")
+
+
+# ---- the soundtrack -------------------------------------------------------------------------
+
+CHORDS = {"": (0, 4, 7), "m": (0, 3, 7), "7": (0, 4, 7, 10), "dim": (0, 3, 6), "sus": (0, 5, 7)}
+BASS_SHAPE = (0, 0, 12, 0, 7, 0, 12, 7)   # semitones over the root, one per eighth note
+ARP_SHAPE = (0, 1, 2, 3, 2, 1)            # chord-tone indexes, one per sixteenth note
+
+
+def chord_notes(token, where):
+    root = token[0]
+    rest = token[1:]
+    step = synth.NOTE_STEPS[root.lower()]
+    if rest[:1] in ("#", "b") and rest[:3] != "dim":
+        step += 1 if rest[0] == "#" else -1
+        rest = rest[1:]
+    if rest not in CHORDS:
+        raise SoundError(f"{where}: unknown chord '{token}'")
+    return step, CHORDS[rest]
+
+
+def duration_beats(text, where):
+    dotted = text.endswith(".")
+    if dotted:
+        text = text[:-1]
+    try:
+        value = 4.0 / float(text)
+    except (ValueError, ZeroDivisionError):
+        raise SoundError(f"{where}: bad duration '/{text}'") from None
+    return value * 1.5 if dotted else value
+
+
+def expand(token, beats, style, where):
+    """Returns [(semitones from a4 or None for a rest, beats)] for one token."""
+    if token == "r":
+        return [(None, beats)]
+    if token[0].isupper():
+        step, shape = chord_notes(token, where)
+        out = []
+        if style == "bass":
+            unit = 0.5
+            pattern = [step - 36 + s for s in BASS_SHAPE]
+        elif style == "arp":
+            unit = 0.25
+            tones = [step - 12 + s for s in shape] + [step]
+            pattern = [tones[i % len(tones)] for i in ARP_SHAPE]
+        else:
+            raise SoundError(f"{where}: chord '{token}' needs an instrument with a style")
+        count = int(round(beats / unit))
+        for i in range(count):
+            out.append((pattern[i % len(pattern)], unit))
+        return out
+    freq = synth.note_freq(token)
+    return [(12 * math.log2(freq / 440.0), beats)]
+
+
+class Score:
+    def __init__(self):
+        self.rate = 22050
+        self.tempo = 120.0
+        self.instruments = {}
+        self.drum_vol = 0.5
+        self.patterns = {}
+        self.song = []
+
+
+def read_score(path):
+    score = Score()
+    with open(path, encoding="utf-8") as handle:
+        text = handle.read().splitlines()
+    pattern = None
+    for number, raw in enumerate(text, start=1):
+        line = raw.split(";", 1)[0].strip()
+        if not line:
+            continue
+        where = f"{path}:{number}"
+        words = line.split()
+        if pattern is not None:
+            if line == "end":
+                pattern = None
+                continue
+            track, _, notes = line.partition(":")
+            track = track.strip()
+            if track != "drums" and track not in score.instruments:
+                raise SoundError(f"{where}: no instrument '{track}'")
+            events = score.patterns[pattern].setdefault(track, [])
+            for token in notes.split():
+                name, slash, dur = token.partition("/")
+                if not slash:
+                    raise SoundError(f"{where}: '{token}' has no /duration")
+                events.append((where, name, duration_beats(dur, where)))
+        elif words[0] == "rate":
+            score.rate = int(words[1])
+        elif words[0] == "tempo":
+            score.tempo = float(words[1])
+        elif words[0] == "instrument" and len(words) >= 3:
+            score.instruments[words[1]] = (words[2], read_options(words[3:], where))
+        elif words[0] == "drums":
+            score.drum_vol = read_options(words[1:], where).get("vol", 0.5)
+        elif words[0] == "pattern" and len(words) == 2:
+            pattern = words[1]
+            score.patterns[pattern] = {}
+        elif words[0] == "song:":
+            score.song.extend(words[1:])
+        else:
+            raise SoundError(f"{where}: cannot read '{line}'")
+    for name in score.song:
+        if name not in score.patterns:
+            raise SoundError(f"{path}: the song names an unknown pattern '{name}'")
+    if not score.song:
+        raise SoundError(f"{path}: no 'song:' line")
+    return score
+
+
+def render_pattern(score, name, cache, drums):
+    beat_s = 60.0 / score.tempo
+    tracks = score.patterns[name]
+    lengths = {t: sum(b for _, _, b in ev) for t, ev in tracks.items()}
+    beats = max(lengths.values())
+    for track, length in lengths.items():
+        if abs(length - beats) > 1e-6:
+            raise SoundError(f"pattern {name}: track {track} lasts {length} beats, "
+                             f"the longest lasts {beats}")
+    buffer = [0.0] * int(round(beats * beat_s * score.rate))
+    for track, events in tracks.items():
+        at = 0.0
+        for where, token, length in events:
+            if track == "drums":
+                if token != "r":
+                    for letter in token:
+                        if letter not in drums:
+                            drums[letter] = synth.drum(score.rate, letter, score.drum_vol)
+                        synth.mix_into(buffer, drums[letter], int(at * beat_s * score.rate))
+                at += length
+                continue
+            wave_kind, opts = score.instruments[track]
+            for semis, beats_each in expand(token, length, opts.get("style"), where):
+                if semis is not None:
+                    key = (track, round(semis, 3), beats_each)
+                    if key not in cache:
+                        freq = 440.0 * 2 ** (semis / 12)
+                        hold = opts.get("hold", 0.92)
+                        cache[key] = synth.tone(score.rate, wave_kind, [freq],
+                                                beats_each * beat_s * hold, opts.get("vol", 0.2),
+                                                **tone_args(opts))
+                    synth.mix_into(buffer, cache[key], int(at * beat_s * score.rate))
+                at += beats_each
+    return buffer, int(round(beats * beat_s * score.rate))
+
+
+def render_song(score):
+    cache, drums, rendered = {}, {}, {}
+    song = []
+    song_end = 0
+    for name in score.song:
+        if name not in rendered:
+            rendered[name] = render_pattern(score, name, cache, drums)
+        samples, length = rendered[name]
+        synth.mix_into(song, samples, song_end)
+        song_end += length
+    # The tune loops: ringing tails past the end fold back onto the start.
+    tail = song[song_end:]
+    del song[song_end:]
+    synth.mix_into(song, tail, 0)
+    return song
+
+
+def main(argv):
+    if len(argv) != 4:
+        print("usage: make_sounds.py DATA_DIR GAME_DIR SOUNDTRACK_WAV", file=sys.stderr)
+        return 2
+    data, game, track_wav = argv[1:]
+    snd = os.path.join(game, "snd")
+    os.makedirs(snd, exist_ok=True)
+    try:
+        build_effects(os.path.join(data, "snd", "effects.txt"), snd)
+        score = read_score(os.path.join(data, "snd", "soundtrack.txt"))
+        synth.write_wav(track_wav, score.rate, render_song(score))
+    except (SoundError, OSError, ValueError) as error:
+        print(f"make_sounds: {error}", file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

@@ -1,0 +1,151 @@
+"""A small synthesiser for the game's sounds and music: oscillators, envelopes, drums, a score
+reader and 16-bit WAV output. Standard library only; the sample loops are kept lean because this
+runs on every clean build.
+"""
+
+import array
+import math
+import random
+import struct
+import wave
+
+NOTE_STEPS = {"c": -9, "d": -7, "e": -5, "f": -4, "g": -2, "a": 0, "b": 2}
+
+
+class SoundError(Exception):
+    pass
+
+
+def note_freq(name):
+    """'a4' is 440 Hz; accepts sharps and flats as in 'g#5' or 'bb3'."""
+    letter = name[0].lower()
+    if letter not in NOTE_STEPS:
+        raise SoundError(f"'{name}' is not a note")
+    rest = name[1:]
+    step = NOTE_STEPS[letter]
+    while rest and rest[0] in "#b" and not rest[0].isdigit():
+        step += 1 if rest[0] == "#" else -1
+        rest = rest[1:]
+    try:
+        octave = int(rest)
+    except ValueError:
+        raise SoundError(f"'{name}' has no octave") from None
+    return 440.0 * 2 ** ((step + 12 * (octave - 4)) / 12)
+
+
+def oscillator(kind, phase, duty):
+    """One sample of a waveform at phase (0..1)."""
+    if kind == "square":
+        return 1.0 if phase < duty else -1.0
+    if kind == "triangle":
+        return 4 * phase - 1 if phase < 0.5 else 3 - 4 * phase
+    if kind == "saw":
+        return 2 * phase - 1
+    if kind == "sine":
+        return math.sin(2 * math.pi * phase)
+    raise SoundError(f"unknown waveform '{kind}'")
+
+
+def tone(rate, kind, freqs, dur, vol, attack=0.005, release=0.05, duty=0.5, vibrato=(0, 0),
+         cutoff=None, decay=None):
+    """A pitched note. freqs is a list of frequencies passed through evenly over the note
+    (one for a steady pitch); vibrato is (rate Hz, depth in semitones)."""
+    n = max(1, int(dur * rate))
+    out = [0.0] * n
+    phase = 0.0
+    segments = len(freqs) - 1
+    vib_rate, vib_depth = vibrato
+    a_n = max(1, int(attack * rate))
+    r_n = max(1, int(release * rate))
+    low = 0.0
+    k = 1.0 if cutoff is None else 1 - math.exp(-2 * math.pi * cutoff / rate)
+    decay_k = None if decay is None else math.exp(-1.0 / (decay * rate))
+    level = 1.0
+    for i in range(n):
+        t = i / n
+        if segments:
+            pos = t * segments
+            s = min(int(pos), segments - 1)
+            f = freqs[s] + (freqs[s + 1] - freqs[s]) * (pos - s)
+        else:
+            f = freqs[0]
+        if vib_depth:
+            f *= 2 ** (vib_depth * math.sin(2 * math.pi * vib_rate * i / rate) / 12)
+        phase += f / rate
+        phase -= int(phase)
+        v = oscillator(kind, phase, duty)
+        low += (v - low) * k
+        env = 1.0
+        if i < a_n:
+            env = i / a_n
+        if i > n - r_n:
+            env = min(env, (n - i) / r_n)
+        if decay_k is not None:
+            level *= decay_k
+            env *= level
+        out[i] = low * env * vol
+    return out
+
+
+def noise(rate, dur, vol, decay, seed, highpass=False, cutoff=None):
+    rng = random.Random(seed)
+    n = max(1, int(dur * rate))
+    out = [0.0] * n
+    level = 1.0
+    k = math.exp(-1.0 / (decay * rate))
+    prev = 0.0
+    low = 0.0
+    lk = 1.0 if cutoff is None else 1 - math.exp(-2 * math.pi * cutoff / rate)
+    for i in range(n):
+        v = rng.uniform(-1, 1)
+        if highpass:
+            v, prev = v - prev, v
+        low += (v - low) * lk
+        out[i] = low * level * vol
+        level *= k
+    return out
+
+
+def mix_into(buffer, samples, start):
+    """Adds samples into buffer from index start, growing the buffer when needed."""
+    end = start + len(samples)
+    if end > len(buffer):
+        buffer.extend([0.0] * (end - len(buffer)))
+    buffer[start:end] = [a + b for a, b in zip(buffer[start:end], samples)]
+
+
+def write_wav(path, rate, samples):
+    peak = max(1e-9, max(abs(s) for s in samples))
+    gain = 0.89 / peak if peak > 0.89 else 1.0
+    data = array.array("h", (int(max(-1.0, min(1.0, s * gain)) * 32767) for s in samples))
+    if struct.pack("=h", 1) != struct.pack("<h", 1):
+        data.byteswap()
+    with wave.open(path, "wb") as handle:
+        handle.setnchannels(1)
+        handle.setsampwidth(2)
+        handle.setframerate(rate)
+        handle.writeframes(data.tobytes())
+
+
+# Drums are rendered once per kind and reused.
+def drum(rate, kind, vol):
+    if kind == "k":
+        n = int(0.22 * rate)
+        out = [0.0] * n
+        phase = 0.0
+        for i in range(n):
+            t = i / rate
+            f = 45 + 110 * math.exp(-t * 28)
+            phase += f / rate
+            out[i] = math.sin(2 * math.pi * phase) * math.exp(-t * 14) * vol
+        return out
+    if kind == "s":
+        body = tone(rate, "triangle", [190, 150], 0.09, vol * 0.5, 0.001, 0.02, decay=0.04)
+        hiss = noise(rate, 0.18, vol * 0.7, 0.05, 3, cutoff=6000)
+        mix_into(hiss, body, 0)
+        return hiss
+    if kind == "h":
+        return noise(rate, 0.05, vol * 0.35, 0.012, 5, highpass=True)
+    if kind == "o":
+        return noise(rate, 0.22, vol * 0.3, 0.08, 7, highpass=True)
+    raise SoundError(f"unknown drum '{kind}'")
