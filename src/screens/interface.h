@@ -13,6 +13,19 @@ extern int shown_logo; // 1 once the logo-only first second is over
 extern SDL_TimerID check_start; // the 1000 ms start-menu poll
 extern SDL_TimerID proc_game;   // the 75 ms game tick
 
+// Timer periods.
+constexpr Uint32 menu_poll_fast_ms = 225;
+constexpr Uint32 menu_poll_slow_ms = 1000;
+constexpr Uint32 logo_delay_ms = 1000;
+constexpr Uint32 game_tick_ms = 75;
+
+// Held state of the menu inputs at one poll, read once from the controller (or joystick).
+struct menu_poll_input {
+    bool up;
+    bool down;
+    bool select;
+};
+
 // Screen timers and game start.
 void init_game();
 void cleanup_all_timers();
@@ -20,6 +33,9 @@ Uint32 check_start_in(Uint32 interval, void *param);
 Uint32 intro_wait(Uint32 interval, void *param);
 void check_enter_in();
 void credits_in();
+// The poll's decision for one call: moves or selects, returns the next interval (0 ends it).
+Uint32 menu_poll_step(const menu_poll_input &input, Uint32 interval);
+menu_poll_input read_menu_poll_input();
 
 // Start menu.
 void render_start();
@@ -28,7 +44,35 @@ void activate_menu_selection();
 void menu_row_up();
 void menu_row_down();
 
-// The other screens.
+// Helpers shared by the screens; all draw into or map for front.
+// Each channel rand() % 255, drawn red, green, blue in that order.
+Uint32 random_colour();
+// Draws picture at x, y with white as its colour key; a missing picture draws nothing.
+void blit_keyed(SDL_Surface *picture, int x, int y);
+// Sets white as the picture's colour key (once) and returns the key.
+Uint32 white_key(SDL_Surface *picture);
+
+// Level intro.
 void render_enter_level();
+
+// Credits.
 void render_credits();
+// The animated blend of logo_pic and bg_pic at blend factor a into every pixel of dst (a
+// 32-bit target of at most 640 x 480); draws one rand() per pixel. Positions outside a
+// picture, or a missing picture, read as black.
+void credits_blend(SDL_Surface *dst, SDL_Surface *logo_pic, SDL_Surface *bg_pic, float a);
+// The blend factor of the next credits frame after a.
+float credits_next_alpha(float a);
+// The blend factor the next credits frame will use (kept across visits).
+float credits_alpha();
+
+// Pause screen.
+struct pause_buttons {
+    bool resume;  // A or Start (joystick build: button 1)
+    bool abandon; // Y, B or Back (joystick build: button 0)
+};
 void render_pause();
+// The pause screen's decision for one frame.
+void pause_step(const pause_buttons &buttons);
+// Makes the next resume wait for the resume buttons to be released first.
+void pause_expect_release();

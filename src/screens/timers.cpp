@@ -3,6 +3,7 @@
 
 #include "core/game.h"
 #include "level/level.h"
+#include "render/render.h"
 
 int menu_level = 0;
 int cl_pos = 0;
@@ -11,13 +12,153 @@ int shown_logo = 0;
 SDL_TimerID check_start = 0;
 SDL_TimerID proc_game = 0;
 
-void init_game() {}
-void cleanup_all_timers() {}
-Uint32 check_start_in(Uint32 interval, void *) {
-    return interval;
+static void remove_timer(SDL_TimerID &id) {
+    if (id == 0) {
+        return;
+    }
+    // A timer that ended itself by returning 0 is unknown to SDL by now; that is harmless.
+    SDL_RemoveTimer(id);
+    id = 0;
 }
+
+static bool return_held() {
+    const Uint8 *keys = SDL_GetKeyboardState(nullptr);
+    return keys && keys[SDL_SCANCODE_RETURN];
+}
+
+void init_game() {
+    score = 0;
+    lives = 10;
+    cur_level = 0;
+    reload_level();
+    // The level is loaded, but a new game starts on the menu, not on its intro.
+    cur_scr = scr_menu;
+    check_in = SDL_AddTimer(menu_poll_fast_ms, check_start_in, nullptr);
+}
+
+void cleanup_all_timers() {
+    remove_timer(check_start);
+    remove_timer(check_in);
+    remove_timer(proc_game);
+}
+
+#ifndef ZNK_JOYSTICK
+
+menu_poll_input read_menu_poll_input() {
+    const int y = stick_direction(controller_axis(SDL_CONTROLLER_AXIS_LEFTY));
+    menu_poll_input in{};
+    in.up = y < 0 || controller_button(SDL_CONTROLLER_BUTTON_DPAD_UP);
+    in.down = controller_button(SDL_CONTROLLER_BUTTON_DPAD_DOWN) || y > 0;
+    in.select =
+        controller_button(SDL_CONTROLLER_BUTTON_A) || controller_button(SDL_CONTROLLER_BUTTON_START);
+    return in;
+}
+
+static bool intro_start_held() {
+    return return_held() || controller_button(SDL_CONTROLLER_BUTTON_START);
+}
+
+static bool credits_leave_held() {
+    return return_held() || controller_button(SDL_CONTROLLER_BUTTON_B) ||
+           controller_button(SDL_CONTROLLER_BUTTON_BACK);
+}
+
+// After a selection the poll ends once the menus are left for good: a level set was chosen
+// (menu_level back to 0, the intro is up) or Exit. Opening the level-set menu or the credits
+// keeps it polling.
+static bool poll_ends_after_selection() {
+    return menu_level == 0 && cur_scr != scr_credits;
+}
+
+#else
+
+menu_poll_input read_menu_poll_input() {
+    const Uint8 hat = joystick_hat(0);
+    const int y = stick_direction(joystick_axis(1));
+    menu_poll_input in{};
+    in.up = (hat & SDL_HAT_UP) || y < 0;
+    in.down = (hat & SDL_HAT_DOWN) || y > 0;
+    in.select = joystick_button(0) != 0;
+    return in;
+}
+
+static bool intro_start_held() {
+    return return_held() || joystick_button(1);
+}
+
+static bool credits_leave_held() {
+    return return_held() || joystick_button(1);
+}
+
+#endif
+
+Uint32 menu_poll_step(const menu_poll_input &input, Uint32 interval) {
+    if (input.up) {
+        menu_row_up();
+        return interval;
+    }
+    if (input.down) {
+        menu_row_down();
+        return interval;
+    }
+    if (!input.select) {
+        return interval;
+    }
+    // A level set chosen here runs cleanup_all_timers, which removes this very timer; the 0
+    // returned then ends it a second time, which SDL allows.
+    const bool choosing_level_set = menu_level == 1;
+    activate_menu_selection();
+#ifndef ZNK_JOYSTICK
+    (void)choosing_level_set;
+    return poll_ends_after_selection() ? 0 : interval;
+#else
+    // This build keeps polling after every main-menu selection, Exit included.
+    return choosing_level_set ? 0 : interval;
+#endif
+}
+
+Uint32 check_start_in(Uint32 interval, void *) {
+    std::lock_guard<std::mutex> hold(game_lock);
+    if (game_shutting_down) {
+        return 0;
+    }
+    // Removed by cleanup_all_timers while this call waited for the lock: both ids are gone,
+    // and acting now would select on a menu that has been left.
+    if (check_in == 0 && check_start == 0) {
+        return 0;
+    }
+    return menu_poll_step(read_menu_poll_input(), interval);
+}
+
 Uint32 intro_wait(Uint32, void *) {
+    std::lock_guard<std::mutex> hold(game_lock);
+    if (game_shutting_down) {
+        return 0;
+    }
+    shown_logo = 1;
+    remove_timer(check_start);
+    // Only the menu gets the slow poll: in play it would select rows of the hidden menu each
+    // time the jump button is held.
+    if (cur_scr == scr_menu) {
+        check_start = SDL_AddTimer(menu_poll_slow_ms, check_start_in, nullptr);
+    }
     return 0;
 }
-void check_enter_in() {}
-void credits_in() {}
+
+void check_enter_in() {
+    if (!intro_start_held()) {
+        return;
+    }
+    cleanup_all_timers();
+    cur_scr = scr_game;
+    pause_expect_release();
+    proc_game = SDL_AddTimer(game_tick_ms, proccess_game, nullptr);
+}
+
+void credits_in() {
+    if (!credits_leave_held()) {
+        return;
+    }
+    reset_collect_shader_effect();
+    cur_scr = scr_menu;
+}
