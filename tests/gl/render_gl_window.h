@@ -33,6 +33,9 @@ inline bool open_context() {
 
 // Window, context, front and the renderer; false when any of them is missing.
 inline bool open_game_window(int w, int h) {
+    // llvmpipe's own worker threads synchronise in ways ThreadSanitizer cannot see into; one
+    // rendering thread keeps the sanitizer builds about the game's threads alone.
+    setenv("LP_NUM_THREADS", "0", 0);
     if (!getenv("DISPLAY") || SDL_Init(SDL_INIT_VIDEO) < 0) {
         return false;
     }
