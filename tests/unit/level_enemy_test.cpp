@@ -1,0 +1,209 @@
+// Enemies and shots: the shots' flight, walking, turning and charging, hits, contact, the early end.
+#include "unit/level_fixture_test.h"
+
+using namespace lvtest;
+
+namespace {
+
+class level_enemies : public play_test {
+  protected:
+    void SetUp() override {
+        play_test::SetUp();
+        install_pictures();
+        r = new_level();
+        wall(r, 0, 332, 20, 23);
+        r->start_cell = cell_at(2, 16);
+        use_level(r);
+        jump_ok = 1;
+    }
+    enemy_rec &put_enemy(int slot, int cell, int dir = 0) {
+        fill_evil(&evil[slot], cell, 0);
+        evil[slot].dir = dir;
+        return evil[slot];
+    }
+    level_rec *r = nullptr;
+};
+
+TEST_F(level_enemies, shots_fly_two_columns_and_end_at_level_ends_and_walls) {
+    struct row {
+        const char *name;
+        int cell;
+        int dir;
+        std::vector<int> walls; // columns made solid
+        int after_one;          // -1: freed
+        int after_two;
+    };
+    const std::vector<row> rows = {
+        {"right near the end", 7940, 1, {}, 7988, -1},
+        {"right without room for a full step", 7960, 1, {}, -1, -1},
+        {"left near the start", 30, 0, {}, -1, -1},
+        {"left from column 2", 48 + 5, 0, {}, 5, -1},
+        {"through a one-column wall", cell_at(10, 5), 1, {11}, cell_at(12, 5), cell_at(14, 5)},
+        {"into a wall two columns on", cell_at(10, 5), 1, {12}, cell_at(12, 5), -1},
+        {"below the first cells", 24, 1, {}, -1, -1},
+    };
+    for (const row &c : rows) {
+        SCOPED_TRACE(c.name);
+        memset(r->cells, 0, sizeof(r->cells));
+        for (int col : c.walls) {
+            wall(r, col, col, 0, 23);
+        }
+        init_particles(emiter);
+        rls_particle(emiter, c.cell, 1, c.dir);
+        ASSERT_EQ(emiter[0].flying, 1);
+        proc_particles(emiter);
+        EXPECT_EQ(emiter[0].flying != 0 ? emiter[0].cell : -1, c.after_one);
+        proc_particles(emiter);
+        EXPECT_EQ(emiter[0].flying != 0 ? emiter[0].cell : -1, c.after_two);
+    }
+}
+
+TEST_F(level_enemies, rls_particle_refuses_cells_outside_and_takes_the_first_free_slot) {
+    emiter[0].flying = 1;
+    emiter[1].x = 33;
+    rls_particle(emiter, -1, 1, 1);
+    rls_particle(emiter, 8000, 1, 1);
+    rls_particle(emiter, 100, 0, 1);
+    EXPECT_EQ(get_off_particle(emiter), 1);
+    rls_particle(emiter, 100, 1, 0);
+    EXPECT_EQ(emiter[1].cell, 100);
+    EXPECT_EQ(emiter[1].x, 33) << "the position waits for the first drawing";
+}
+
+TEST_F(level_enemies, an_enemy_turns_at_walls_and_charges_only_with_focus) {
+    // A box from column 10 to column 17 (walls), floor at row 20.
+    wall(r, 9, 9, 16, 19);
+    wall(r, 18, 18, 16, 19);
+    enemy_rec &e = put_enemy(0, cell_at(11, 16));
+    hero.cell = cell_at(2, 16);
+    proc_particles(emiter);
+    EXPECT_EQ(e.cell, cell_at(10, 16));
+    proc_particles(emiter);
+    EXPECT_EQ(e.cell, cell_at(10, 16)) << "the wall stops it";
+    EXPECT_EQ(e.dir, 1);
+    EXPECT_EQ(lost_focus[0], 1);
+
+    // The hero right beside it: no charge while the focus is lost.
+    hero.cell = cell_at(12, 16);
+    proc_particles(emiter);
+    EXPECT_EQ(e.cell, cell_at(11, 16));
+    hero.cell = cell_at(2, 16);
+    for (int t = 0; t < 5; ++t) {
+        proc_particles(emiter);
+    }
+    EXPECT_EQ(e.cell, cell_at(16, 16));
+    proc_particles(emiter);
+    EXPECT_EQ(e.dir, 0) << "turned at the right wall";
+    EXPECT_EQ(lost_focus[0], 0);
+
+    // With its focus back it charges two columns at a hero within two columns.
+    hero.cell = cell_at(13, 16);
+    proc_particles(emiter);
+    EXPECT_EQ(e.cell, cell_at(15, 16)) << "three columns away it walks";
+    proc_particles(emiter);
+    EXPECT_EQ(e.cell, cell_at(13, 16));
+}
+
+TEST_F(level_enemies, enemies_fall_one_row_per_tick_and_cycle_their_walk_frames) {
+    enemy_rec &e = put_enemy(0, cell_at(30, 10));
+    for (int t = 1; t <= 6; ++t) {
+        proc_particles(emiter);
+    }
+    EXPECT_EQ(e.cell % cells_per_column, 16);
+    EXPECT_EQ(e.frame, 1) << "frames 0..4, then 0 again";
+}
+
+// Positions as the map view would have recorded them.
+TEST_F(level_enemies, two_shots_on_one_enemy_score_two) {
+    enemy_rec &e = put_enemy(0, cell_at(20, 16));
+    e.x = 300;
+    e.y = 200;
+    for (int i = 0; i < 2; ++i) {
+        emiter[i] = shot_rec{305 + 10 * i, 220, 1, cell_at(25, 5), 1};
+    }
+    emiter[2] = shot_rec{200, 220, 1, cell_at(25, 5), 1}; // far left of the enemy
+    proc_particles(emiter);
+    EXPECT_EQ(score, 2);
+    EXPECT_EQ(e.dying, 1);
+    EXPECT_EQ(e.frame, 5);
+    EXPECT_EQ(emiter[0].flying, 0);
+    EXPECT_EQ(emiter[1].flying, 0);
+    EXPECT_EQ(emiter[2].flying, 1);
+}
+
+TEST_F(level_enemies, a_dying_enemy_still_kills_and_death_restores_the_level_start) {
+    r->enemy_cells[3] = cell_at(40, 16);
+    enemy_rec &e = put_enemy(0, cell_at(20, 16));
+    e.dying = 1;
+    e.frame = 5;
+    e.x = 300;
+    e.y = 200;
+    hero.x = 310;
+    hero.y = 210;
+    hero.cell = cell_at(20, 16);
+    offset = 24;
+    emiter[4].flying = 1;
+    lives = 3;
+    proc_particles(emiter);
+    EXPECT_EQ(lives, 2);
+    EXPECT_EQ(offset, 0);
+    EXPECT_EQ(hero.cell, r->start_cell);
+    EXPECT_EQ(emiter[4].flying, 0);
+    EXPECT_EQ(evil[0].kind, -1) << "slot 0 has no enemy in the level";
+    EXPECT_EQ(evil[3].cell, cell_at(40, 16));
+}
+
+TEST_F(level_enemies, no_contact_without_both_positions_or_rows_apart) {
+    struct row {
+        int hx, hy, ex, ey;
+        bool dies;
+    };
+    for (const row c : {row{310, 210, 300, 200, true}, row{0, 0, 300, 200, false},
+                        row{310, 210, 0, 0, false}, row{300, 232, 300, 200, false},
+                        row{300, 231, 300, 200, true}, row{360, 200, 300, 200, false}}) {
+        SCOPED_TRACE(std::to_string(c.hx) + "," + std::to_string(c.hy));
+        lives = 5;
+        enemy_rec &e = put_enemy(0, cell_at(20, 16));
+        e.x = c.ex;
+        e.y = c.ey;
+        hero.x = c.hx;
+        hero.y = c.hy;
+        hero.cell = cell_at(5, 16);
+        proc_particles(emiter);
+        EXPECT_EQ(lives, c.dies ? 4 : 5);
+    }
+}
+
+TEST_F(level_enemies, the_end_of_a_death_animation_ends_the_tick) {
+    enemy_rec &dead = put_enemy(0, cell_at(20, 16));
+    dead.dying = 1;
+    dead.frame = 7;
+    lost_focus[0] = 1;
+    enemy_rec &next = put_enemy(1, cell_at(30, 16));
+    proc_particles(emiter);
+    EXPECT_EQ(dead.kind, -1);
+    EXPECT_EQ(lost_focus[0], 0);
+    EXPECT_EQ(next.cell, cell_at(30, 16)) << "slot 1 waits for the next tick";
+    EXPECT_EQ(next.frame, 0);
+    proc_particles(emiter);
+    EXPECT_EQ(next.cell, cell_at(29, 16));
+}
+
+TEST_F(level_enemies, enemy_cells_far_outside_the_level_stay_harmless) {
+    for (int c : {INT32_MIN, -5, 8000, INT32_MAX - 2}) {
+        put_enemy(0, c);
+        put_enemy(1, c, 1);
+        hero.cell = INT32_MAX - 10;
+        for (int t = 0; t < 3; ++t) {
+            proc_particles(emiter);
+            proc_collect();
+            draw();
+        }
+        // Never inside the view, so never drawn and never touching anything.
+        EXPECT_EQ(evil[0].x, 0);
+        EXPECT_EQ(evil[1].x, 0);
+        EXPECT_EQ(hero.x, 0);
+    }
+}
+
+} // namespace

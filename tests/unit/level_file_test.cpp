@@ -1,0 +1,232 @@
+// Level files and level sets: the byte layout, short and long files, item kinds, the sets' order.
+#include "unit/level_fixture_test.h"
+
+#include <set>
+#include <unistd.h>
+
+using namespace lvtest;
+
+namespace {
+
+void put32(std::vector<unsigned char> &bytes, size_t at, int32_t v) {
+    const auto u = static_cast<uint32_t>(v);
+    for (int i = 0; i < 4; ++i) {
+        bytes[at + i] = static_cast<unsigned char>(u >> (8 * i));
+    }
+}
+
+class level_file : public play_test {
+  protected:
+    temp_dir dir;
+};
+
+TEST_F(level_file, fields_are_read_from_their_file_offsets) {
+    std::vector<unsigned char> bytes(sizeof(level_rec), 0);
+    memcpy(bytes.data(), "Caves", 6);
+    put32(bytes, 256 + 4 * 0, 0);    // enemy slot 0 empty
+    put32(bytes, 256 + 4 * 1, 500);  // enemy slot 1
+    put32(bytes, 256 + 4 * 49, 900); // enemy slot 49
+    put32(bytes, 456, 77);           // start cell
+    put32(bytes, 1260, 9);           // tile of cell 100
+    bytes[1264] = 1;                 // solid byte of cell 100
+    put32(bytes, 64460 + 8 * 3, 1234); // item slot 3: cell
+    put32(bytes, 64460 + 8 * 3 + 4, 2);
+    hero.frame = 7;
+    hero.facing = 0;
+
+    level_rec *r = load_level(dir.write("full.zlv", bytes.data(), bytes.size()).c_str());
+    ASSERT_NE(r, nullptr);
+    EXPECT_STREQ(r->title, "Caves");
+    EXPECT_EQ(r->start_cell, 77);
+    EXPECT_EQ(r->cells[100].tile, 9);
+    EXPECT_EQ(r->cells[100].solid, 1);
+    EXPECT_EQ(r->cells[101].solid, 0);
+    EXPECT_EQ(r->items[3].cell, 1234);
+    EXPECT_EQ(r->items[3].type, 2);
+    // Loading puts the hero at the start, facing right, and fills the enemy table.
+    EXPECT_EQ(hero.cell, 77);
+    EXPECT_EQ(hero.frame, 0);
+    EXPECT_EQ(hero.facing, 1);
+    EXPECT_EQ(evil[0].kind, -1);
+    EXPECT_EQ(evil[1].kind, 0);
+    EXPECT_EQ(evil[1].cell, 500);
+    EXPECT_EQ(evil[1].dir, 0);
+    EXPECT_EQ(evil[1].sprites, &evil_gfx[0]);
+    EXPECT_EQ(evil[49].cell, 900);
+    EXPECT_EQ(evil[2].kind, -1);
+    release_level(r);
+}
+
+TEST_F(level_file, a_300_byte_file_leaves_the_rest_zero) {
+    std::vector<unsigned char> bytes(300, 0x11);
+    memcpy(bytes.data(), "Short", 6);
+    for (int i = 0; i < 11; ++i) {
+        put32(bytes, 256 + 4 * i, 1000 + i);
+    }
+    hero.cell = 333;
+    level_rec *r = load_level(dir.write("short.zlv", bytes.data(), bytes.size()).c_str());
+    ASSERT_NE(r, nullptr);
+    EXPECT_STREQ(r->title, "Short");
+    for (int i = 0; i < 11; ++i) {
+        EXPECT_EQ(evil[i].cell, 1000 + i) << i;
+        EXPECT_EQ(evil[i].kind, 0) << i;
+    }
+    for (int i = 11; i < max_enemies; ++i) {
+        EXPECT_EQ(evil[i].kind, -1) << i;
+    }
+    EXPECT_EQ(r->start_cell, 0);
+    EXPECT_EQ(hero.cell, 0);
+    const auto *raw = reinterpret_cast<const unsigned char *>(r);
+    for (size_t at = 300; at < sizeof(level_rec); ++at) {
+        ASSERT_EQ(raw[at], 0) << at;
+    }
+    release_level(r);
+}
+
+TEST_F(level_file, longer_and_empty_files_and_a_title_without_end) {
+    std::vector<unsigned char> bytes(sizeof(level_rec) + 5000, 'x');
+    level_rec *r = load_level(dir.write("long.zlv", bytes.data(), bytes.size()).c_str());
+    ASSERT_NE(r, nullptr);
+    // The title filled its whole field; it is cut inside it.
+    EXPECT_EQ(strlen(r->title), 255u);
+    EXPECT_EQ(r->items[49].type, 0x78787878);
+    release_level(r);
+
+    r = load_level(dir.write("empty.zlv", nullptr, 0).c_str());
+    ASSERT_NE(r, nullptr);
+    EXPECT_STREQ(r->title, "");
+    for (int i = 0; i < max_enemies; ++i) {
+        EXPECT_EQ(evil[i].kind, -1);
+    }
+    release_level(r);
+
+    hero.cell = 55;
+    EXPECT_EQ(load_level((dir.path() + "/missing.zlv").c_str()), nullptr);
+    EXPECT_EQ(load_level(nullptr), nullptr);
+    EXPECT_EQ(hero.cell, 55);
+}
+
+// The level-set files are found relative to the working directory.
+class level_sets : public level_file {
+  protected:
+    void SetUp() override {
+        level_file::SetUp();
+        ASSERT_NE(getcwd(old_cwd, sizeof(old_cwd)), nullptr);
+        write_level("level/level1.zlv", "own 1", 30);
+        write_level("level/level8.zlv", "own 8", 31);
+        write_level("Brannock/level/level1.zlv", "old 1", 32);
+        ASSERT_EQ(chdir(dir.path().c_str()), 0);
+    }
+    void TearDown() override {
+        ASSERT_EQ(chdir(old_cwd), 0);
+        level_file::TearDown();
+    }
+    void write_level(const char *name, const char *title, int start) {
+        level_rec *r = new_level(title);
+        r->start_cell = start;
+        r->items[0] = {900, 9};
+        r->items[1] = {901, 0};
+        dir.write(name, r, sizeof(level_rec));
+        free(r);
+    }
+    char old_cwd[4096];
+};
+
+TEST_F(level_sets, next_level_of_the_set_and_wrap_after_eight) {
+    struct row {
+        int set;
+        int before;
+        const char *title; // nullptr: no such file
+        int after;
+    };
+    const row rows[] = {
+        {0, 0, "own 1", 1}, {0, 7, "own 8", 8},   {0, 8, "own 1", 1},
+        {1, 8, "old 1", 1}, {0, 3, nullptr, 4},   {5, 0, "own 1", 1},
+    };
+    for (const row &c : rows) {
+        SCOPED_TRACE("set " + std::to_string(c.set) + " from level " + std::to_string(c.before));
+        cur_levels = c.set;
+        cur_level = c.before;
+        cur_scr = scr_game;
+        offset = 48;
+        emiter[7].flying = 1;
+        reload_level();
+        EXPECT_EQ(cur_level, c.after);
+        EXPECT_EQ(cur_scr, scr_intro);
+        EXPECT_EQ(offset, 0);
+        EXPECT_EQ(emiter[7].flying, 0);
+        if (!c.title) {
+            EXPECT_EQ(level, nullptr);
+            continue;
+        }
+        ASSERT_NE(level, nullptr);
+        EXPECT_STREQ(level->title, c.title);
+        EXPECT_EQ(hero.cell, level->start_cell);
+    }
+}
+
+TEST_F(level_sets, item_kinds_are_rolled_one_to_five_at_each_load) {
+    level_rec *r = new_level("Many items");
+    for (int i = 0; i < max_items; i += 2) {
+        r->items[i] = {1000 + i, 9};
+    }
+    dir.write("many.zlv", r, sizeof(level_rec));
+    free(r);
+    custom_level = 1;
+    snprintf(custom_lvl, sizeof(custom_lvl), "many.zlv");
+    std::set<int> seen;
+    for (int load = 0; load < 3; ++load) {
+        reload_level();
+        ASSERT_NE(level, nullptr);
+        for (int i = 0; i < max_items; ++i) {
+            if (i % 2) {
+                EXPECT_EQ(level->items[i].type, 0) << i;
+                continue;
+            }
+            EXPECT_GE(level->items[i].type, 1) << i;
+            EXPECT_LE(level->items[i].type, 5) << i;
+            seen.insert(level->items[i].type);
+        }
+    }
+    EXPECT_GT(seen.size(), 2u);
+}
+
+TEST_F(level_sets, a_run_level_is_played_again_and_keeps_the_level_counter) {
+    custom_level = 1;
+    snprintf(custom_lvl, sizeof(custom_lvl), "Brannock/level/level1.zlv");
+    cur_level = 3;
+    reload_level();
+    ASSERT_NE(level, nullptr);
+    EXPECT_STREQ(level->title, "old 1");
+    // Finish it: the same file comes back, the counter does not move.
+    hero.cell = 5;
+    reload_level();
+    ASSERT_NE(level, nullptr);
+    EXPECT_STREQ(level->title, "old 1");
+    EXPECT_EQ(hero.cell, 32);
+    EXPECT_EQ(cur_level, 3);
+    // A path that fills the whole buffer without an end is cut, not overrun.
+    memset(custom_lvl, 'a', sizeof(custom_lvl));
+    reload_level();
+    EXPECT_EQ(level, nullptr);
+    EXPECT_EQ(cur_scr, scr_intro);
+}
+
+TEST_F(level_sets, without_a_level_the_tick_and_the_map_view_do_nothing) {
+    cur_levels = 0;
+    cur_level = 2; // level 3 does not exist
+    reload_level();
+    ASSERT_EQ(level, nullptr);
+    install_pictures();
+    bg = own(picture(640, 480, green, green, false));
+    cur_scr = scr_game;
+    hero.cell = 100;
+    tick(hold_right);
+    EXPECT_EQ(hero.cell, 100);
+    draw();
+    EXPECT_TRUE(same_rgb(pixel_at(frame(), 30, 20), green)) << "no top bar";
+    EXPECT_TRUE(tile_solid_safe(100));
+    EXPECT_EQ(tile_block_safe(100), -1);
+}
+
+} // namespace

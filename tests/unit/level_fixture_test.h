@@ -1,0 +1,242 @@
+// Shared fixture for the level tests: in-memory levels, small test pictures, a clean play state.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/game.h"
+#include "level/level.h"
+#include "render/render.h"
+
+namespace lvtest {
+
+constexpr int cell_at(int col, int row) {
+    return col * cells_per_column + row;
+}
+
+inline level_rec *new_level(const char *title = "Test level") {
+    auto *r = static_cast<level_rec *>(calloc(1, sizeof(level_rec)));
+    snprintf(r->title, sizeof(r->title), "%s", title);
+    return r;
+}
+
+// Solid block of columns col0..col1 and rows row0..row1, drawn with tile.
+inline void wall(level_rec *r, int col0, int col1, int row0, int row1, int tile = 4) {
+    for (int c = col0; c <= col1; ++c) {
+        for (int row = row0; row <= row1; ++row) {
+            r->cells[cell_at(c, row)].solid = 1;
+            r->cells[cell_at(c, row)].tile = tile;
+        }
+    }
+}
+
+// Makes r the current level exactly as loading it would (hero at the start, enemies filled).
+inline void use_level(level_rec *r) {
+    if (level && level != r) {
+        release_level(level);
+    }
+    level = r;
+    hero.cell = r->start_cell;
+    hero.frame = 0;
+    hero.facing = 1;
+    fill_enemy_table(r);
+}
+
+// A 24-bit picture whose left half is one colour and right half another, with a white
+// (transparent) bottom row unless it is a tile.
+inline SDL_Surface *picture(int w, int h, SDL_Color left, SDL_Color right,
+                            bool white_row = true) {
+    SDL_Surface *s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_BGR24);
+    SDL_Rect l{0, 0, w / 2, h};
+    SDL_Rect rr{w / 2, 0, w - w / 2, h};
+    SDL_FillRect(s, &l, SDL_MapRGB(s->format, left.r, left.g, left.b));
+    SDL_FillRect(s, &rr, SDL_MapRGB(s->format, right.r, right.g, right.b));
+    if (white_row) {
+        SDL_Rect bottom{0, h - 1, w, 1};
+        SDL_FillRect(s, &bottom, SDL_MapRGB(s->format, 255, 255, 255));
+    }
+    return s;
+}
+
+// Paints the last column (above the white row) so a test can tell which columns were copied.
+inline SDL_Surface *mark_right_edge(SDL_Surface *s, SDL_Color c) {
+    SDL_Rect edge{s->w - 1, 0, 1, s->h - 1};
+    SDL_FillRect(s, &edge, SDL_MapRGB(s->format, c.r, c.g, c.b));
+    return s;
+}
+
+constexpr SDL_Color magenta{200, 0, 200, 255};
+constexpr SDL_Color red{200, 0, 0, 255};
+constexpr SDL_Color blue{0, 0, 200, 255};
+constexpr SDL_Color green{0, 200, 0, 255};
+constexpr SDL_Color yellow{200, 200, 0, 255};
+constexpr SDL_Color grey{90, 90, 90, 255};
+
+// RGB of the pixel at x, y of a 32-bit surface.
+inline SDL_Color pixel_at(SDL_Surface *s, int x, int y) {
+    const auto *row = static_cast<const Uint8 *>(s->pixels) + y * s->pitch;
+    Uint32 v;
+    memcpy(&v, row + 4 * x, 4);
+    SDL_Color c{0, 0, 0, 255};
+    SDL_GetRGB(v, s->format, &c.r, &c.g, &c.b);
+    return c;
+}
+
+inline bool same_rgb(SDL_Color a, SDL_Color b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b;
+}
+
+inline std::string rgb_text(SDL_Color c) {
+    return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
+}
+
+// Writes bytes to a fresh file in a private temporary directory; removed by the fixture.
+class temp_dir {
+  public:
+    temp_dir() {
+        char pattern[] = "/tmp/znk-level-XXXXXX";
+        const char *made = mkdtemp(pattern);
+        path_ = made ? made : "/tmp";
+    }
+    ~temp_dir() {
+        std::string cmd = "rm -rf '" + path_ + "'";
+        if (path_ != "/tmp") {
+            (void)system(cmd.c_str());
+        }
+    }
+    std::string write(const std::string &name, const void *data, size_t size) const {
+        const std::string full = path_ + "/" + name;
+        const size_t slash = full.find_last_of('/');
+        std::string cmd = "mkdir -p '" + full.substr(0, slash) + "'";
+        (void)system(cmd.c_str());
+        FILE *f = fopen(full.c_str(), "wb");
+        if (f) {
+            if (size) {
+                fwrite(data, 1, size, f);
+            }
+            fclose(f);
+        }
+        return full;
+    }
+    const std::string &path() const {
+        return path_;
+    }
+
+  private:
+    std::string path_;
+};
+
+// Every test starts from an empty play state with no pictures and the game screen shown.
+class play_test : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        clear_state();
+    }
+    void TearDown() override {
+        clear_state();
+        for (SDL_Surface *s : owned_) {
+            SDL_FreeSurface(s);
+        }
+        owned_.clear();
+        if (frame_) {
+            SDL_FreeSurface(frame_);
+            frame_ = nullptr;
+        }
+    }
+
+    static void clear_state() {
+        if (level) {
+            release_level(level);
+            level = nullptr;
+        }
+        hero = hero_rec{};
+        fill_enemy_table(nullptr);
+        init_particles(emiter);
+        memset(lost_focus, 0, sizeof(lost_focus));
+        memset(evil_gfx, 0, sizeof(evil_gfx));
+        memset(gfx, 0, sizeof(gfx));
+        memset(hgfx, 0, sizeof(hgfx));
+        memset(collect, 0, sizeof(collect));
+        memset(particles, 0, sizeof(particles));
+        bg = nullptr;
+        font = nullptr;
+        cfont = nullptr;
+        offset = 0;
+        hero_ani = 0;
+        jump = 0;
+        jump_ok = 0;
+        shoot_ani = 0;
+        score = 0;
+        lives = 10;
+        cur_scr = scr_game;
+        cur_level = 0;
+        cur_levels = 0;
+        custom_level = 0;
+        memset(custom_lvl, 0, sizeof(custom_lvl));
+        collect_fx_count = 0;
+        // Far enough back that the first shot of a test is never refused by the spacing.
+        last_fire_ticks = SDL_GetTicks() - 10000;
+    }
+
+    SDL_Surface *own(SDL_Surface *s) {
+        owned_.push_back(s);
+        return s;
+    }
+
+    // Hero 32x64 (red | blue), enemies 32x64 (green | yellow), both with a magenta last
+    // column; a 4x4 grey shot, 16x16 items and tiles in colours of their own.
+    void install_pictures() {
+        for (int i = 0; i < 9; ++i) {
+            hgfx[i] = own(mark_right_edge(picture(32, 64, red, blue), magenta));
+        }
+        for (int i = 0; i < enemy_frames; ++i) {
+            evil_gfx[0].gfx[i] = own(mark_right_edge(picture(32, 64, green, yellow), magenta));
+        }
+        particles[0] = own(picture(4, 5, grey, grey));
+        for (int k = 1; k <= 5; ++k) {
+            const Uint8 v = static_cast<Uint8>(40 * k);
+            collect[k] = own(picture(16, 17, SDL_Color{v, 100, 100, 255},
+                                     SDL_Color{v, 100, 100, 255}));
+        }
+        for (int t = 0; t < 15; ++t) {
+            const Uint8 v = static_cast<Uint8>(10 + 15 * t);
+            gfx[t] = own(
+                picture(16, 16, SDL_Color{v, v, 30, 255}, SDL_Color{v, v, 30, 255}, false));
+        }
+    }
+
+    SDL_Surface *frame() {
+        if (!frame_) {
+            frame_ = SDL_CreateRGBSurfaceWithFormat(0, front_w, front_h, 32,
+                                                    SDL_PIXELFORMAT_ABGR8888);
+        }
+        return frame_;
+    }
+
+    void draw() {
+        render_map(frame(), level);
+    }
+
+    void tick(const play_input &in = {}) {
+        game_tick(in);
+    }
+
+  private:
+    std::vector<SDL_Surface *> owned_;
+    SDL_Surface *frame_ = nullptr;
+};
+
+constexpr play_input hold_left{true, false, false, false};
+constexpr play_input hold_right{false, true, false, false};
+constexpr play_input hold_jump{false, false, true, false};
+constexpr play_input hold_shoot{false, false, false, true};
+constexpr play_input hold_none{false, false, false, false};
+
+} // namespace lvtest

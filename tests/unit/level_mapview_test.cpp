@@ -1,0 +1,215 @@
+// The map view: where tiles and sprites land, mirroring, recorded positions, the hero's frame.
+#include "unit/level_fixture_test.h"
+
+#include "support/font.h"
+
+using namespace lvtest;
+
+namespace {
+
+class level_map_view : public play_test {
+  protected:
+    void SetUp() override {
+        play_test::SetUp();
+        install_pictures();
+        bg = own(picture(640, 480, bg_colour, bg_colour, false));
+        r = new_level();
+        use_level(r);
+        hero.cell = 720 + 5; // out of the view unless a test places it
+    }
+    static SDL_Color tile_colour(int t) {
+        const Uint8 v = static_cast<Uint8>(10 + 15 * t);
+        return SDL_Color{v, v, 30, 255};
+    }
+    void expect_colour(int x, int y, SDL_Color want) {
+        const SDL_Color got = pixel_at(frame(), x, y);
+        EXPECT_TRUE(same_rgb(got, want))
+            << "at " << x << "," << y << ": " << rgb_text(got) << " wanted " << rgb_text(want);
+    }
+    static constexpr SDL_Color bg_colour{1, 2, 3, 255};
+    level_rec *r = nullptr;
+};
+
+TEST_F(level_map_view, tiles_land_at_their_view_position) {
+    struct row {
+        int offset;
+        int x;
+        int y;
+    };
+    r->cells[100].tile = 9;
+    r->cells[101].tile = 15; // no picture in slot 15
+    r->cells[102].tile = 99;
+    r->cells[103].tile = -3;
+    for (const row c : {row{0, 139, 139}, row{48, 107, 139}}) {
+        SCOPED_TRACE(c.offset);
+        offset = c.offset;
+        draw();
+        expect_colour(c.x, c.y, tile_colour(9));
+        expect_colour(c.x + 15, c.y + 15, tile_colour(9));
+        expect_colour(c.x, c.y - 1, tile_colour(0));
+        for (int k = 1; k <= 3; ++k) {
+            expect_colour(c.x + 4, c.y + 16 * k + 4, bg_colour);
+        }
+    }
+    expect_colour(74, 200, bg_colour);
+    expect_colour(75, 200, tile_colour(0));
+    expect_colour(554, 458, tile_colour(0));
+    expect_colour(555, 458, bg_colour);
+    expect_colour(30, 20, SDL_Color{0, 0, 0, 255}); // the top bar
+}
+
+TEST_F(level_map_view, cells_past_the_level_end_stay_background) {
+    offset = 7608; // view cells from 392 on lie beyond cell 7999
+    draw();
+    expect_colour(75 + 16 * 16 - 1, 300, tile_colour(0));
+    expect_colour(75 + 16 * 16 + 1, 300, bg_colour);
+    expect_colour(550, 100, bg_colour);
+}
+
+TEST_F(level_map_view, the_hero_faces_its_way_and_records_where_it_was_drawn) {
+    hero.cell = 100;
+    draw();
+    EXPECT_EQ(hero.x, 139);
+    EXPECT_EQ(hero.y, 139);
+    expect_colour(141, 150, red);
+    expect_colour(139 + 20, 150, blue);
+    expect_colour(139 + 31, 150, magenta);
+    expect_colour(141, 139 + 63, tile_colour(0)); // white is transparent
+
+    hero.facing = 0;
+    draw();
+    // Mirrored from a picture one column narrower: the last column is never copied.
+    expect_colour(139, 150, blue);
+    expect_colour(141, 150, blue);
+    expect_colour(139 + 25, 150, red);
+    expect_colour(141, 139 + 63, tile_colour(0));
+
+    hero.cell = 720;
+    draw();
+    EXPECT_EQ(hero.x, 0);
+    EXPECT_EQ(hero.y, 0);
+}
+
+TEST_F(level_map_view, enemies_walking_left_are_mirrored) {
+    fill_evil(&evil[3], cell_at(10, 2), 0);
+    fill_evil(&evil[4], cell_at(20, 2), 0);
+    evil[4].dir = 1;
+    offset = 24;
+    draw();
+    EXPECT_EQ(evil[3].x, 75 + 16 * 9);
+    EXPECT_EQ(evil[3].y, 75 + 32);
+    EXPECT_EQ(evil[4].x, 75 + 16 * 19);
+    expect_colour(evil[3].x, evil[3].y + 5, yellow);
+    expect_colour(evil[3].x + 2, evil[3].y + 5, yellow);
+    expect_colour(evil[3].x + 29, evil[3].y + 5, green);
+    expect_colour(evil[4].x + 2, evil[4].y + 5, green);
+    expect_colour(evil[4].x + 29, evil[4].y + 5, yellow);
+    expect_colour(evil[4].x + 31, evil[4].y + 5, magenta);
+
+    // Out of the view: nothing drawn and the old position kept.
+    offset = 24 * 40;
+    draw();
+    EXPECT_EQ(evil[3].x, 75 + 16 * 9);
+}
+
+TEST_F(level_map_view, shots_and_items_are_drawn_at_their_cells) {
+    rls_particle(emiter, cell_at(5, 6), 1, 1);
+    r->items[0] = {cell_at(7, 1), 3};
+    r->items[1] = {cell_at(8, 1), 9}; // no picture for that kind
+    r->items[2] = {cell_at(9, 1), 0};
+    draw();
+    EXPECT_EQ(emiter[0].x, 75 + 80);
+    EXPECT_EQ(emiter[0].y, 75 + 96);
+    expect_colour(156, 172, grey);
+    expect_colour(75 + 112 + 3, 91 + 3, SDL_Color{120, 100, 100, 255});
+    expect_colour(75 + 128 + 3, 91 + 3, tile_colour(0));
+    expect_colour(75 + 144 + 3, 91 + 3, tile_colour(0));
+}
+
+TEST_F(level_map_view, sprites_in_the_bottom_rows_are_clipped_at_the_frame) {
+    hero.cell = cell_at(3, 23);
+    hero.facing = 0;
+    fill_evil(&evil[0], cell_at(28, 23), 0);
+    fill_evil(&evil[1], cell_at(29, 22), 0);
+    evil[1].dir = 1;
+    draw();
+    expect_colour(75 + 48 + 2, 479, blue);
+    expect_colour(75 + 16 * 28 + 2, 479, yellow);
+}
+
+TEST_F(level_map_view, the_walking_animation_and_a_bad_hero_frame) {
+    hero.cell = 100;
+    jump_ok = 1; // on the ground, so logic leaves the frame alone
+    hero_ani = 1;
+    int seen[4] = {};
+    for (int f = 0; f < 8; ++f) {
+        draw();
+        ASSERT_GE(hero.frame, 0);
+        ASSERT_LE(hero.frame, 3);
+        ++seen[hero.frame];
+    }
+    for (int n : seen) {
+        EXPECT_EQ(n, 2);
+    }
+
+    hero_ani = 0;
+    for (int bad : {12, -1}) {
+        hero.frame = bad;
+        testing::internal::CaptureStdout();
+        draw();
+        fflush(stdout);
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_NE(out.find("Warning: Invalid hero animation index: " + std::to_string(bad) + "\n"),
+                  std::string::npos)
+            << out;
+        EXPECT_EQ(hero.frame, 0);
+        EXPECT_EQ(hero.x, 139) << "drawn with frame 0";
+    }
+}
+
+TEST_F(level_map_view, a_hero_start_far_outside_the_level_harms_nothing) {
+    r->items[0] = {5, 2};
+    for (int cell : {INT32_MAX, INT32_MIN, 8000, -100000}) {
+        SCOPED_TRACE(cell);
+        hero.cell = cell;
+        for (const play_input &in : {hold_right, hold_left, hold_jump, hold_shoot}) {
+            tick(in);
+            draw();
+            draw();
+        }
+        EXPECT_EQ(hero.x, 0);
+        EXPECT_EQ(cur_scr, scr_game);
+    }
+}
+
+TEST_F(level_map_view, the_title_and_the_score_line) {
+    const char *dir = getenv("ZNK_GAME_DIR");
+    const std::string path = std::string(dir ? dir : ".") + "/font/DejaVuSans.ttf";
+    font = SDL_InitFont(path.c_str(), 12);
+    cfont = SDL_InitFont(path.c_str(), 16);
+    if (!font || !cfont) {
+        SDL_FreeFont(font);
+        SDL_FreeFont(cfont);
+        GTEST_SKIP() << "no font in the game directory yet";
+    }
+    snprintf(r->title, sizeof(r->title), "WWWWWWWW");
+    draw();
+    int white = 0;
+    int blue_line = 0;
+    for (int y = 15; y < 45; ++y) {
+        for (int x = 25; x < 340; ++x) {
+            white += same_rgb(pixel_at(frame(), x, y), SDL_Color{255, 255, 255, 255});
+        }
+        for (int x = 350; x < 615; ++x) {
+            const SDL_Color c = pixel_at(frame(), x, y);
+            blue_line += c.b == 255 && !(c.r == 255 && c.g == 255);
+        }
+    }
+    EXPECT_GT(white, 20);
+    EXPECT_GT(blue_line, 20);
+    SDL_FreeFont(font);
+    SDL_FreeFont(cfont);
+    font = cfont = nullptr;
+}
+
+} // namespace
