@@ -8,12 +8,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "core/game.h"
 #include "level/level.h"
 #include "render/render.h"
+#include "screens/interface.h"
 
 namespace lvtest {
 
@@ -140,6 +142,15 @@ class play_test : public ::testing::Test {
         clear_state();
     }
     void TearDown() override {
+        // A game over starts the menu poll; stop every timer and wait for the timer thread
+        // before the next test touches the state without the lock.
+        {
+            std::lock_guard<std::mutex> hold(game_lock);
+            cleanup_all_timers();
+            game_shutting_down = true;
+        }
+        SDL_Quit();
+        game_shutting_down = false;
         clear_state();
         for (SDL_Surface *s : owned_) {
             SDL_FreeSurface(s);
@@ -220,7 +231,9 @@ class play_test : public ::testing::Test {
         return frame_;
     }
 
+    // As the frame loop does: the map view runs with the game lock held.
     void draw() {
+        std::lock_guard<std::mutex> hold(game_lock);
         render_map(frame(), level);
     }
 

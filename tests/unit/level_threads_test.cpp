@@ -3,8 +3,6 @@
 
 #include <mutex>
 
-#include "screens/interface.h"
-
 using namespace lvtest;
 
 namespace {
@@ -28,17 +26,6 @@ class level_tick_thread : public play_test {
         free(r);
         custom_level = 1;
         snprintf(custom_lvl, sizeof(custom_lvl), "%s", path.c_str());
-    }
-    void TearDown() override {
-        {
-            std::lock_guard<std::mutex> hold(game_lock);
-            cleanup_all_timers();
-            game_shutting_down = true;
-        }
-        // Waits for the timer thread; a callback still waiting for the lock returns at once.
-        SDL_Quit();
-        game_shutting_down = false;
-        play_test::TearDown();
     }
     temp_dir dir;
 };
