@@ -53,11 +53,24 @@ class GoodMap(unittest.TestCase):
         self.assertEqual(cell(0, 20), (1, 1))
         self.assertEqual(cell(30, 17), (14, 0))
         self.assertEqual(cell(2, 16), (3, 0), "a mark lies on the background tile")
+        self.assertEqual(cell(5, 19), (3, 0))
         # Past the map's end the last column goes on to the end of the grid.
         self.assertEqual(cell(333, 7), (3, 0))
         self.assertEqual(cell(200, 21), (1, 1))
         self.assertEqual(struct.unpack_from("<2i", data, 64460), (5 * 24 + 19, 1))
         self.assertEqual(struct.unpack_from("<2i", data, 64468), (0, 0))
+
+    def test_a_mark_takes_the_free_tile_to_its_left(self):
+        head = HEAD.replace("# 1 solid", "# 1 solid\nk 12 free")
+        rows = grid(items=[(6, 10), (7, 10), (9, 20)]).splitlines()
+        rows[10] = rows[10][:5] + "k" + rows[10][6:]
+        data = levelc.compile_map("marks.txt", head + "\n".join(rows) + "\n")
+
+        def tile(col, row):
+            return struct.unpack_from("<i", data, 460 + 8 * (col * 24 + row))[0]
+
+        self.assertEqual((tile(6, 10), tile(7, 10)), (12, 12), "back wall, also past a mark")
+        self.assertEqual(tile(9, 20), 3, "a solid left neighbour gives the background")
 
     def test_the_command_writes_the_file(self):
         with tempfile.TemporaryDirectory() as tmp:

@@ -14,7 +14,9 @@ A map file has a few header lines, a legend and the map itself:
     ....24 rows, one character per cell, up to 333 columns...
 
 Marks: @ the hero's start (top-left cell of its 2x4 body), E an enemy (top-left of its body),
-* an item, D an exit cell (tile 14, free). Lines starting with ';' are comments.
+* an item, D an exit cell (tile 14, free). A mark lies on the tile of the cell to its left when
+that cell is free (so marks inside a back wall show the wall), otherwise on the background.
+Lines starting with ';' are comments.
 """
 
 import struct
@@ -123,22 +125,25 @@ def compile_map(path, text):
         padded = row.ljust(width, background[1])
         for column, char in enumerate(padded):
             cell = column * ROWS + row_index
+            left = cells[cell - ROWS] if column > 0 else under
+            if char in "@E*" and (left[1] or left[0] == EXIT_TILE):
+                left = under
             if char == "@":
                 if start is not None:
                     fail(path, number, "a second hero start '@'")
                 if column >= VIEW_COLUMNS:
                     fail(path, number, f"the start must lie in the first {VIEW_COLUMNS} columns")
                 start = cell
-                cells[cell] = under
+                cells[cell] = left
             elif char == "E":
                 # The file's enemy slots use cell 0 for "no enemy".
                 if cell == 0:
                     fail(path, number, "an enemy cannot start in the level's first cell")
                 enemies.append((number, cell))
-                cells[cell] = under
+                cells[cell] = left
             elif char == "*":
                 items.append((number, cell))
-                cells[cell] = under
+                cells[cell] = left
             elif char == "D":
                 exits += 1
                 cells[cell] = (EXIT_TILE, 0)
