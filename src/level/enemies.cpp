@@ -13,10 +13,9 @@ constexpr int shot_last_cell = 7975;
 constexpr int shot_step = 2 * cells_per_column; // two columns per tick
 constexpr int near_cells = 95;
 constexpr int near_columns = 2;
-constexpr int walk_frames = 4;  // walking frames 0..4
+constexpr int walk_frames = 4; // walking frames 0..4
 constexpr int dying_frame = 5;
 constexpr int last_dying_frame = 7;
-constexpr int enemy_drawn_frames = 8;
 
 static int64_t column_of(int64_t cell) {
     return cell < 0 ? 0 : cell / cells_per_column;
@@ -79,14 +78,14 @@ static void walk_enemy(int slot, int step) {
     enemy_rec &e = evil[slot];
     const int64_t c = e.cell;
     if (e.dir == 0) {
-        bool free = true;
+        bool open_way = true;
         for (int64_t t = c - step; t <= c - step + 3; ++t) {
-            free = free && !cell_solid_wide(t);
+            open_way = open_way && !cell_solid_wide(t);
         }
         if (joystick_build) {
-            free = free && !cell_solid_wide(c - step - 24);
+            open_way = open_way && !cell_solid_wide(c - step - 24);
         }
-        if (free) {
+        if (open_way) {
             e.cell -= step;
         } else {
             e.dir = 1;
@@ -94,11 +93,11 @@ static void walk_enemy(int slot, int step) {
         }
         return;
     }
-    bool free = !cell_solid_wide(c + step + 3);
+    bool open_way = !cell_solid_wide(c + step + 3);
     for (int64_t t = c + step + 24; t <= c + step + 27; ++t) {
-        free = free && !cell_solid_wide(t);
+        open_way = open_way && !cell_solid_wide(t);
     }
-    if (free) {
+    if (open_way) {
         e.cell += step;
     } else {
         e.dir = 0;

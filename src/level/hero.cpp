@@ -6,7 +6,7 @@
 #include "core/game.h"
 
 // The hero walks on screen in the left half of the view; from this view cell on it scrolls.
-constexpr int scroll_from_cell = 15 * cells_per_column; // 360
+constexpr int scroll_from_cell = 15 * cells_per_column;                    // 360
 constexpr int last_rise_or_fall_cell = level_cells - 1 - cells_per_column; // 7975
 constexpr int jump_ticks = 8;
 

@@ -12,21 +12,22 @@ constexpr int cell_px = 16;
 constexpr int level_cells = 8000;
 constexpr int view_columns = 30;
 constexpr int view_cells = view_columns * cells_per_column; // 720
-constexpr int view_x = 75;                                   // screen position of view cell 0
+constexpr int view_x = 75;                                  // screen position of view cell 0
 constexpr int view_y = 75;
 constexpr int max_enemies = 50;
 constexpr int max_items = 50;
 constexpr int max_shots = 100;
 constexpr int exit_tile = 14;
 constexpr int enemy_frames = 10;
+constexpr int enemy_drawn_frames = 8; // walking 0-4 and dying 5-7; 8 and 9 are never shown
 constexpr int enemy_sets = 4;
 constexpr int tick_ms = 75;
 constexpr uint32_t shot_spacing_ms = 250;
 
 // The level file is this record byte for byte (32-bit little-endian integers).
 struct level_cell {
-    int32_t tile;   // index into gfx; 14 marks the exit
-    uint8_t solid;  // non-zero blocks the hero, enemies, falling and shots
+    int32_t tile;  // index into gfx; 14 marks the exit
+    uint8_t solid; // non-zero blocks the hero, enemies, falling and shots
     uint8_t unused[3];
 };
 
@@ -53,8 +54,8 @@ static_assert(offsetof(level_rec, cells) == 460, "cells offset");
 static_assert(offsetof(level_rec, items) == 64460, "items offset");
 
 struct hero_rec {
-    int32_t cell;   // view-relative top-left cell of the 2x4 body; absolute = offset + cell
-    int32_t x;      // screen position of the last drawing, 0,0 when not drawn
+    int32_t cell; // view-relative top-left cell of the 2x4 body; absolute = offset + cell
+    int32_t x;    // screen position of the last drawing, 0,0 when not drawn
     int32_t y;
     int32_t frame;  // hgfx index: 0-3 walking, 4 in the air, 5-8 shooting
     int32_t facing; // 1 right, 0 left
@@ -66,8 +67,8 @@ struct enemy_sprite_set {
 };
 
 struct enemy_rec {
-    int32_t cell;  // absolute top-left cell of the 2x4 body
-    int32_t x;     // screen position of the last drawing
+    int32_t cell; // absolute top-left cell of the 2x4 body
+    int32_t x;    // screen position of the last drawing
     int32_t y;
     int32_t frame; // 0-4 walking, 5-7 dying
     int32_t dir;   // 0 left (drawn mirrored), 1 right

@@ -124,7 +124,8 @@ static void draw_shots(SDL_Surface *target, int64_t cell) {
 }
 
 static void draw_enemy(SDL_Surface *target, enemy_rec &e, int64_t cell) {
-    if (e.kind == -1 || e.cell != cell || !e.sprites || e.frame < 0 || e.frame > 7) {
+    if (e.kind == -1 || e.cell != cell || !e.sprites || e.frame < 0 ||
+        e.frame >= enemy_drawn_frames) {
         return;
     }
     SDL_Surface *picture = e.sprites->gfx[e.frame];

@@ -1,4 +1,5 @@
-// Enemies and shots: the shots' flight, walking, turning and charging, hits, contact, the early end.
+// Enemies and shots: the shots' flight, walking, turning and charging, hits, contact, the early
+// end.
 #include "unit/level_fixture_test.h"
 
 using namespace lvtest;

@@ -23,12 +23,12 @@ class level_file : public play_test {
 TEST_F(level_file, fields_are_read_from_their_file_offsets) {
     std::vector<unsigned char> bytes(sizeof(level_rec), 0);
     memcpy(bytes.data(), "Caves", 6);
-    put32(bytes, 256 + 4 * 0, 0);    // enemy slot 0 empty
-    put32(bytes, 256 + 4 * 1, 500);  // enemy slot 1
-    put32(bytes, 256 + 4 * 49, 900); // enemy slot 49
-    put32(bytes, 456, 77);           // start cell
-    put32(bytes, 1260, 9);           // tile of cell 100
-    bytes[1264] = 1;                 // solid byte of cell 100
+    put32(bytes, 256 + 4 * 0, 0);      // enemy slot 0 empty
+    put32(bytes, 256 + 4 * 1, 500);    // enemy slot 1
+    put32(bytes, 256 + 4 * 49, 900);   // enemy slot 49
+    put32(bytes, 456, 77);             // start cell
+    put32(bytes, 1260, 9);             // tile of cell 100
+    bytes[1264] = 1;                   // solid byte of cell 100
     put32(bytes, 64460 + 8 * 3, 1234); // item slot 3: cell
     put32(bytes, 64460 + 8 * 3 + 4, 2);
     hero.frame = 7;
@@ -140,8 +140,8 @@ TEST_F(level_sets, next_level_of_the_set_and_wrap_after_eight) {
         int after;
     };
     const row rows[] = {
-        {0, 0, "own 1", 1}, {0, 7, "own 8", 8},   {0, 8, "own 1", 1},
-        {1, 8, "old 1", 1}, {0, 3, nullptr, 4},   {5, 0, "own 1", 1},
+        {0, 0, "own 1", 1}, {0, 7, "own 8", 8}, {0, 8, "own 1", 1},
+        {1, 8, "old 1", 1}, {0, 3, nullptr, 4}, {5, 0, "own 1", 1},
     };
     for (const row &c : rows) {
         SCOPED_TRACE("set " + std::to_string(c.set) + " from level " + std::to_string(c.before));

@@ -53,8 +53,7 @@ inline void use_level(level_rec *r) {
 
 // A 24-bit picture whose left half is one colour and right half another, with a white
 // (transparent) bottom row unless it is a tile.
-inline SDL_Surface *picture(int w, int h, SDL_Color left, SDL_Color right,
-                            bool white_row = true) {
+inline SDL_Surface *picture(int w, int h, SDL_Color left, SDL_Color right, bool white_row = true) {
     SDL_Surface *s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_BGR24);
     SDL_Rect l{0, 0, w / 2, h};
     SDL_Rect rr{w / 2, 0, w - w / 2, h};
@@ -213,20 +212,20 @@ class play_test : public ::testing::Test {
         particles[0] = own(picture(4, 5, grey, grey));
         for (int k = 1; k <= 5; ++k) {
             const Uint8 v = static_cast<Uint8>(40 * k);
-            collect[k] = own(picture(16, 17, SDL_Color{v, 100, 100, 255},
-                                     SDL_Color{v, 100, 100, 255}));
+            collect[k] =
+                own(picture(16, 17, SDL_Color{v, 100, 100, 255}, SDL_Color{v, 100, 100, 255}));
         }
         for (int t = 0; t < 15; ++t) {
             const Uint8 v = static_cast<Uint8>(10 + 15 * t);
-            gfx[t] = own(
-                picture(16, 16, SDL_Color{v, v, 30, 255}, SDL_Color{v, v, 30, 255}, false));
+            gfx[t] =
+                own(picture(16, 16, SDL_Color{v, v, 30, 255}, SDL_Color{v, v, 30, 255}, false));
         }
     }
 
     SDL_Surface *frame() {
         if (!frame_) {
-            frame_ = SDL_CreateRGBSurfaceWithFormat(0, front_w, front_h, 32,
-                                                    SDL_PIXELFORMAT_ABGR8888);
+            frame_ =
+                SDL_CreateRGBSurfaceWithFormat(0, front_w, front_h, 32, SDL_PIXELFORMAT_ABGR8888);
         }
         return frame_;
     }

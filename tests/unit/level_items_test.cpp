@@ -28,9 +28,9 @@ TEST_F(level_items, the_pick_up_area) {
         bool taken;
     };
     const row rows[] = {
-        {-27, true}, {-24, true}, {-3, true},  {0, true},    {3, true},    {24, true},
-        {27, true},  {4, false},  {-21, false}, {28, false}, {48, false}, {-28, false},
-        {-4, false}, {23, false}, {-48, false},
+        {-27, true}, {-24, true},  {-3, true},  {0, true},    {3, true},
+        {24, true},  {27, true},   {4, false},  {-21, false}, {28, false},
+        {48, false}, {-28, false}, {-4, false}, {23, false},  {-48, false},
     };
     for (const row c : rows) {
         SCOPED_TRACE(c.d);
