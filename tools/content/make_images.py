@@ -24,13 +24,15 @@ def main(argv):
     try:
         palette = pixelart.load_palette(os.path.join(img, "palette.txt"))
         all_parts = {}
+        drawn = {}
         for sheet in sorted(glob.glob(os.path.join(img, "*.pix"))):
             parts, pictures, colors = pixelart.load_sheet(sheet, palette)
             all_parts[os.path.splitext(os.path.basename(sheet))[0]] = (parts, colors)
             for picture in pictures:
                 canvas = pixelart.render_picture(picture, parts)
+                drawn[picture[0]] = canvas
                 pixelart.write_bmp(os.path.join(game, "img", picture[0]), canvas)
-        for name, canvas in scenes.paint_all(palette, all_parts):
+        for name, canvas in scenes.paint_all(palette, all_parts, drawn):
             pixelart.write_bmp(os.path.join(game, "img", name), canvas)
     except pixelart.ArtError as error:
         print(f"make_images: {error}", file=sys.stderr)

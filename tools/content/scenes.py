@@ -134,8 +134,29 @@ def paint_bg(pal):
     return c
 
 
-def paint_logo(pal, parts):
-    """The title picture: a sunrise over green hills and the word ZARNOK in gold."""
+def sprite(canvas, picture, x0, y0, scale, flip=False):
+    """Pastes a white-keyed picture scaled up by a whole number."""
+    for y in range(picture.height):
+        for x in range(picture.width):
+            rgb = picture.get(picture.width - 1 - x if flip else x, y)
+            if rgb != (255, 255, 255):
+                rect(canvas, x0 + x * scale, y0 + y * scale, scale, scale, rgb)
+
+
+def castle(canvas, x0, base, pal):
+    """A far-off keep on the hills, in the haze colour of the distant ridge."""
+    body, dark = (88, 122, 176), (70, 100, 156)
+    for tx, w, h in ((0, 18, 70), (16, 40, 46), (54, 18, 86), (70, 36, 40), (104, 16, 62)):
+        rect(canvas, x0 + tx, base - h, w, h, body if tx % 3 else dark)
+        for k in range(0, w, 6):
+            rect(canvas, x0 + tx + k, base - h - 4, 3, 4, body)
+    rect(canvas, x0 + 60, base - 74, 4, 6, (255, 236, 170))
+    rect(canvas, x0 + 6, base - 58, 4, 6, (255, 236, 170))
+
+
+def paint_logo(pal, parts, drawn):
+    """The title picture: a sunrise over green hills, a far keep, the hero facing a granny,
+    and the word ZARNOK in gold."""
     c = Canvas(640, 480)
     sky(c, [(0.0, (40, 60, 150)), (0.5, (96, 150, 226)), (0.8, (190, 214, 240)),
             (1.0, (255, 220, 160))], 12, 0, 360)
@@ -147,10 +168,16 @@ def paint_logo(pal, parts):
         for k in range(6):
             disc(c, cx + k * 14 - 35, cy + rng.randrange(-6, 6), 12 + rng.randrange(10),
                  (246, 250, 255), (214, 226, 246))
-    fill_below(c, ridge(640, 330, 40, 4), (104, 150, 200), (80, 120, 180), (150, 190, 230))
+    far = ridge(640, 330, 40, 4)
+    castle(c, 420, far[480] + 8, pal)
+    fill_below(c, far, (104, 150, 200), (80, 120, 180), (150, 190, 230))
     fill_below(c, ridge(640, 380, 30, 9, 2.0), pal["grass"], pal["grass_dark"],
                pal["grass_light"])
-    fill_below(c, ridge(640, 430, 20, 17, 2.5), (54, 132, 44), (30, 84, 34), (120, 196, 70))
+    front = ridge(640, 430, 20, 17, 2.5)
+    fill_below(c, front, (54, 132, 44), (30, 84, 34), (120, 196, 70))
+    hero, granny = drawn["hero/hero_shot3.bmp"], drawn["grandma/evil1.bmp"]
+    sprite(c, hero, 70, min(front[70:166]) - 64 * 3 + 10, 3)
+    sprite(c, granny, 470, min(front[470:566]) - 64 * 3 + 10, 3, flip=True)
 
     masks = word_masks(parts, "big_", "ZARNOK")
     scale, gap = 9, 12
@@ -226,7 +253,7 @@ def paint_vlm(pal, parts):
     return c
 
 
-def paint_all(pal, sheets):
+def paint_all(pal, sheets, drawn):
     parts = sheets["title"][0]
-    return [("bg.bmp", paint_bg(pal)), ("logo.bmp", paint_logo(pal, parts)),
+    return [("bg.bmp", paint_bg(pal)), ("logo.bmp", paint_logo(pal, parts, drawn)),
             ("vlm.bmp", paint_vlm(pal, parts))]
