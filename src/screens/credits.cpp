@@ -1,9 +1,11 @@
 // The credits: an animated false-colour blend of the logo and background, the panel and texts.
 #include "screens/interface.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "core/game.h"
 #include "level/level.h"
@@ -23,18 +25,22 @@ static const char *const credits_motto = "\"Through brick and sand, onward to Ve
 static float alpha = 0.0f;
 
 // One rand() per pixel, in the column-major order the blend has always drawn them (x outer,
-// y inner): rand_parity[x * h + y] is that draw's lowest bit.
+// y inner): rand_parity[x * h + y] is that draw's lowest bit. The bytes are packed into
+// parity_bits (bit i % 8 of byte i / 8), small enough to stay in cache while the blend walks
+// the frame row by row, across the columns.
 static uint8_t rand_parity[blend_max_pixels];
+static uint8_t parity_bits[blend_max_pixels / 8 + 1];
 
-// quotient[n][d] = n / (d + 1): the random offset's division, which needs no per-frame work.
-static uint8_t quotient[256][256];
-static bool quotient_ready = false;
+// n / (d + 1) for n, d in 0..255 is (n * reciprocal[d]) >> 16 exactly: the rounding up in the
+// reciprocal adds less than 255 / 65536 to a quotient whose fraction is at most 255 / 256.
+static uint32_t reciprocal[256];
+static bool reciprocal_ready = false;
 
 // Per-frame channel arithmetic: blended[L][B] is the channel value for a logo channel L and a
 // background channel B at the current blend factor.
 static uint8_t blended[256][256];
 
-// One picture's rows as red, green and blue planes, black outside the picture.
+// One picture opened for reading rows.
 struct picture_reader {
     SDL_Surface *surface; // null: a missing or unlockable picture, read as black
     const uint8_t *pixels;
@@ -44,14 +50,14 @@ struct picture_reader {
     int b_byte;
 };
 
-struct rgb_row {
-    uint8_t r[blend_max_w];
-    uint8_t g[blend_max_w];
-    uint8_t b[blend_max_w];
-};
+// Rows are read as 3 bytes per pixel in the layout of a loaded 24-bit BMP: blue, green, red.
+constexpr int row_step = 3;
+constexpr int row_r = 2;
+constexpr int row_g = 1;
+constexpr int row_b = 0;
 
-static rgb_row logo_row;
-static rgb_row bg_row;
+static uint8_t logo_row[blend_max_w * 3];
+static uint8_t bg_row[blend_max_w * 3];
 
 #ifdef __GLIBC__
 // glibc's rand() is random(): an additive generator x[n] = x[n-3] + x[n-31] (mod 2^32) that
@@ -71,9 +77,85 @@ static bool rand_model_usable = true;
 static int32_t scratch_state[lfg_degree + 1] = {lfg_type};
 static uint32_t lfg_values[lfg_degree + blend_max_pixels];
 
-// Fills rand_parity[0..n) exactly as n rand() calls would, leaving rand()'s state as they
-// would. False when it cannot, with nothing drawn.
-static bool draw_parities_from_state(int n) {
+using lfg_poly = uint32_t[lfg_degree];
+
+// a * b mod (x^31 - x^28 - 1), the generator's characteristic polynomial, into out.
+static void poly_mul_mod(const lfg_poly &a, const lfg_poly &b, lfg_poly &out) {
+    uint32_t prod[2 * lfg_degree - 1] = {};
+    for (int i = 0; i < lfg_degree; ++i) {
+        for (int j = 0; j < lfg_degree; ++j) {
+            prod[i + j] += a[i] * b[j];
+        }
+    }
+    for (int m = 2 * lfg_degree - 2; m >= lfg_degree; --m) {
+        prod[m - lfg_lag] += prod[m];
+        prod[m - lfg_degree] += prod[m];
+    }
+    for (int i = 0; i < lfg_degree; ++i) {
+        out[i] = prod[i];
+    }
+}
+
+// Moves the window w (31 consecutive values, oldest first) on by steps values without making
+// them one by one: x[n + steps] is the combination of the window that x^steps reduces to.
+static void lfg_jump(uint32_t *w, int steps) {
+    lfg_poly r = {1};
+    lfg_poly base = {0, 1};
+    for (int e = steps; e > 0; e >>= 1) {
+        lfg_poly t;
+        if (e & 1) {
+            poly_mul_mod(r, base, t);
+            std::copy(t, t + lfg_degree, r);
+        }
+        poly_mul_mod(base, base, t);
+        std::copy(t, t + lfg_degree, base);
+    }
+    uint32_t next[lfg_degree];
+    for (int k = 0; k < lfg_degree; ++k) {
+        uint32_t v = 0;
+        for (int j = 0; j < lfg_degree; ++j) {
+            v += r[j] * w[j];
+        }
+        next[k] = v;
+        // r = x * r mod the polynomial, for the following value.
+        const uint32_t top = r[lfg_degree - 1];
+        for (int j = lfg_degree - 1; j > 0; --j) {
+            r[j] = r[j - 1];
+        }
+        r[0] = top;
+        r[lfg_degree - lfg_lag] += top;
+    }
+    std::copy(next, next + lfg_degree, w);
+}
+
+// Makes values v[31 + i] for i in [from, to) and their draws' lowest bits. Three running
+// sums, so each new value waits only on a register, not on a store three values back.
+static void lfg_run(uint32_t *v, int from, int to, uint8_t *parity) {
+    int i = from;
+    uint32_t a0 = v[i + 28];
+    uint32_t a1 = v[i + 29];
+    uint32_t a2 = v[i + 30];
+    for (; i + 3 <= to; i += 3) {
+        a0 += v[i];
+        a1 += v[i + 1];
+        a2 += v[i + 2];
+        v[i + 31] = a0;
+        v[i + 32] = a1;
+        v[i + 33] = a2;
+        parity[i] = static_cast<uint8_t>((a0 >> 1) & 1);
+        parity[i + 1] = static_cast<uint8_t>((a1 >> 1) & 1);
+        parity[i + 2] = static_cast<uint8_t>((a2 >> 1) & 1);
+    }
+    for (; i < to; ++i) {
+        const uint32_t x = v[i] + v[i + 28];
+        v[i + 31] = x;
+        parity[i] = static_cast<uint8_t>((x >> 1) & 1);
+    }
+}
+
+// Draws n values as n rand() calls would, leaving rand()'s state as they would; with
+// need_parity their lowest bits go to rand_parity. False when it cannot, with nothing drawn.
+static bool draw_from_state(int n, bool need_parity) {
     if (!rand_model_usable || n <= model_check_draws) {
         return false;
     }
@@ -107,45 +189,71 @@ static bool draw_parities_from_state(int n) {
             return true;
         }
     }
-    for (int i = model_check_draws; i < n; ++i) {
-        const uint32_t v = lfg_values[i] + lfg_values[i + lfg_degree - lfg_lag];
-        lfg_values[lfg_degree + i] = v;
-        rand_parity[i] = static_cast<uint8_t>((v >> 1) & 1);
+    // The state after all n draws: the window of the last 31 values, lfg_values[n .. n + 30].
+    const uint32_t *last = nullptr;
+    if (need_parity) {
+        lfg_run(lfg_values, model_check_draws, n, rand_parity);
+        last = lfg_values + n;
+    } else {
+        lfg_jump(lfg_values + model_check_draws, n - model_check_draws);
+        last = lfg_values + model_check_draws;
     }
     // Away from the live state while it is rewritten, so setstate reads the new position.
     setstate(reinterpret_cast<char *>(scratch_state));
-    for (int m = n; m < n + lfg_degree; ++m) {
-        word[1 + (head + m) % lfg_degree] = static_cast<int32_t>(lfg_values[m]);
+    for (int k = 0; k < lfg_degree; ++k) {
+        word[1 + (head + n + k) % lfg_degree] = static_cast<int32_t>(last[k]);
     }
     word[0] = lfg_max_types * ((rear + n) % lfg_degree) + lfg_type;
     setstate(live);
     return true;
 }
 #else
-static bool draw_parities_from_state(int) {
+static bool draw_from_state(int, bool) {
     return false;
 }
 #endif
 
-static void draw_parities(int n) {
-    if (draw_parities_from_state(n)) {
-        return;
+// Eight draws' bits to a byte at a time: the multiply moves the low bit of byte b to bit 56 + b.
+static void pack_parity_bits(int n) {
+    const int whole = n / 8;
+    for (int j = 0; j < whole; ++j) {
+        uint64_t bytes;
+        memcpy(&bytes, rand_parity + 8 * j, 8);
+        parity_bits[j] = static_cast<uint8_t>((bytes * 0x0102040810204080ull) >> 56);
     }
-    for (int i = 0; i < n; ++i) {
-        rand_parity[i] = static_cast<uint8_t>(rand() & 1);
+    if (whole * 8 < n) {
+        uint8_t last = 0;
+        for (int i = whole * 8; i < n; ++i) {
+            last = static_cast<uint8_t>(last | (rand_parity[i] << (i - whole * 8)));
+        }
+        parity_bits[whole] = last;
     }
 }
 
-static void fill_quotients() {
-    if (quotient_ready) {
-        return;
-    }
-    for (int n = 0; n < 256; ++n) {
-        for (int d = 0; d < 256; ++d) {
-            quotient[n][d] = static_cast<uint8_t>(n / (d + 1));
+// One rand() per pixel of an n-pixel frame, kept in rand_parity when the offsets need them.
+static void draw_frame_rands(int n, bool need_parity) {
+    if (!draw_from_state(n, need_parity)) {
+        for (int i = 0; i < n; ++i) {
+            rand_parity[i] = static_cast<uint8_t>(rand() & 1);
         }
     }
-    quotient_ready = true;
+    if (need_parity) {
+        pack_parity_bits(n);
+    }
+}
+
+static void fill_reciprocals() {
+    if (reciprocal_ready) {
+        return;
+    }
+    for (uint32_t d = 0; d < 256; ++d) {
+        reciprocal[d] = 65536u / (d + 1) + 1;
+    }
+    reciprocal_ready = true;
+}
+
+static int quotient(uint8_t n, uint8_t d) {
+    return static_cast<int>((n * reciprocal[d]) >> 16);
 }
 
 // The same single-precision steps, per channel, as blending one pixel at a time: the logo's
@@ -199,91 +307,136 @@ static void close_reader(const picture_reader &rd) {
     }
 }
 
-// Row y of the picture for columns 0..w-1; columns and rows the picture lacks read as black.
-static void read_row(const picture_reader &rd, int y, int w, rgb_row &row) {
+// Row y of the picture for columns 0..w-1 in the row layout. A row of a picture in that
+// layout that covers the frame's width is read in place; any other is converted into row,
+// with black where the picture has no pixel.
+static const uint8_t *row_at(const picture_reader &rd, int y, int w, uint8_t *row) {
     int inside = 0;
     if (rd.surface && y < rd.surface->h) {
         inside = rd.surface->w < w ? rd.surface->w : w;
     }
-    if (inside > 0 && rd.bytes != 0) {
-        const uint8_t *p = rd.pixels + static_cast<size_t>(y) * rd.surface->pitch;
-        for (int x = 0; x < inside; ++x, p += rd.bytes) {
-            row.r[x] = p[rd.r_byte];
-            row.g[x] = p[rd.g_byte];
-            row.b[x] = p[rd.b_byte];
+    const uint8_t *src = inside > 0 ? rd.pixels + static_cast<size_t>(y) * rd.surface->pitch
+                                    : nullptr;
+    const bool row_layout =
+        rd.bytes == row_step && rd.r_byte == row_r && rd.g_byte == row_g && rd.b_byte == row_b;
+    if (inside == w && row_layout) {
+        return src;
+    }
+    if (rd.bytes != 0) {
+        for (int x = 0; x < inside; ++x, src += rd.bytes) {
+            row[row_step * x + row_r] = src[rd.r_byte];
+            row[row_step * x + row_g] = src[rd.g_byte];
+            row[row_step * x + row_b] = src[rd.b_byte];
         }
-    } else if (inside > 0) {
+    } else {
         SDL_Surface *s = rd.surface;
-        const uint8_t bpp = s->format->BitsPerPixel;
-        const uint16_t pitch = static_cast<uint16_t>(s->pitch);
         for (int x = 0; x < inside; ++x) {
             uint8_t rgb[3] = {0, 0, 0};
-            const uint32_t v = getpixel(s, x, y, bpp, pitch, rgb);
-            SDL_GetRGB(v, s->format, &row.r[x], &row.g[x], &row.b[x]);
+            const uint32_t v = getpixel(s, x, y, s->format->BitsPerPixel,
+                                        static_cast<uint16_t>(s->pitch), rgb);
+            uint8_t *px = row + row_step * x;
+            SDL_GetRGB(v, s->format, &px[row_r], &px[row_g], &px[row_b]);
         }
     }
-    for (int x = inside; x < w; ++x) {
-        row.r[x] = 0;
-        row.g[x] = 0;
-        row.b[x] = 0;
+    memset(row + row_step * inside, 0, row_step * static_cast<size_t>(w - inside));
+    return row;
+}
+
+// front's format as three per-channel tables: for a format without a palette a mapped colour
+// is the OR of its mapped channels.
+struct channel_maps {
+    Uint32 r[256];
+    Uint32 g[256];
+    Uint32 b[256];
+};
+
+static void fill_channel_maps(const SDL_PixelFormat *f, channel_maps &m) {
+    for (int v = 0; v < 256; ++v) {
+        const Uint8 c = static_cast<Uint8>(v);
+        m.r[v] = SDL_MapRGB(f, c, 0, 0);
+        m.g[v] = SDL_MapRGB(f, 0, c, 0);
+        m.b[v] = SDL_MapRGB(f, 0, 0, c);
     }
 }
+
+struct blend_frame {
+    int w;
+    int h;
+    channel_maps maps;
+};
+
+// One row of the blend. k_odd and k_even are the truncated cosine and sine of the factor, each
+// -1, 0 or 1, fixed per instance so that a zero part costs nothing.
+template <int k_odd, int k_even>
+static void blend_row(const blend_frame &fr, int y, const uint8_t *lp, const uint8_t *bp,
+                      Uint32 *out) {
+    // Locals, so the stores into out cannot make the compiler reload them.
+    const int w = fr.w;
+    const int h = fr.h;
+    const Uint32 *map_r = fr.maps.r;
+    const Uint32 *map_g = fr.maps.g;
+    const Uint32 *map_b = fr.maps.b;
+    int draw = y; // this pixel's draw: x * h + y
+    for (int x = 0; x < w; ++x, lp += row_step, bp += row_step, draw += h) {
+        const uint8_t l_r = lp[row_r];
+        const uint8_t l_b = lp[row_b];
+        const uint8_t b_g = bp[row_g];
+        Uint32 p = map_r[blended[l_r][bp[row_r]]] | map_g[blended[lp[row_g]][b_g]] |
+                   map_b[blended[l_b][bp[row_b]]];
+        if (k_odd != 0 || k_even != 0) {
+            // Odd draws subtract, even ones add, chosen by a mask rather than a jump since the
+            // draws are random. Whole-pixel arithmetic: a borrow or carry may cross channels.
+            const int odd_part = k_odd == 0 ? 0 : k_odd * quotient(l_b, l_r);
+            const int even_part = k_even == 0 ? 0 : k_even * quotient(l_r, b_g);
+            const Uint32 odd = (parity_bits[draw >> 3] >> (draw & 7)) & 1;
+            const Uint32 pick_odd = 0u - odd;
+            p += (static_cast<Uint32>(-odd_part) & pick_odd) |
+                 (static_cast<Uint32>(even_part) & ~pick_odd);
+        }
+        out[x] = p;
+    }
+}
+
+using blend_row_fn = void (*)(const blend_frame &, int, const uint8_t *, const uint8_t *,
+                              Uint32 *);
+
+// Indexed by k_odd + 1 and k_even + 1.
+static constexpr blend_row_fn blend_rows[3][3] = {
+    {blend_row<-1, -1>, blend_row<-1, 0>, blend_row<-1, 1>},
+    {blend_row<0, -1>, blend_row<0, 0>, blend_row<0, 1>},
+    {blend_row<1, -1>, blend_row<1, 0>, blend_row<1, 1>},
+};
 
 void credits_blend(SDL_Surface *dst, SDL_Surface *logo_pic, SDL_Surface *bg_pic, float a) {
     if (!dst || dst->w > blend_max_w || dst->h > blend_max_h) {
         return;
     }
-    const SDL_PixelFormat *df = dst->format;
-    if (df->BytesPerPixel != 4 || df->palette) {
+    if (dst->format->BytesPerPixel != 4 || dst->format->palette) {
         return;
     }
     uint8_t *out = lock(dst);
     if (!out) {
         return;
     }
-    const int w = dst->w;
-    const int h = dst->h;
-    // The truncated cosine and sine are 0 for every a but a few; then no offset is added and
-    // the draws only need to be made.
+    static blend_frame fr;
+    fr.w = dst->w;
+    fr.h = dst->h;
+    // Both truncate to 0 for every a but a few; then the draws only need to be made.
     const int k_odd = static_cast<int>(cosf(a));
     const int k_even = static_cast<int>(sinf(a));
-    const bool offsets = k_odd != 0 || k_even != 0;
-    draw_parities(w * h);
-    fill_quotients();
+    draw_frame_rands(fr.w * fr.h, k_odd != 0 || k_even != 0);
+    fill_reciprocals();
     fill_blend_table(a);
-    // For a format without a palette a mapped colour is the OR of its mapped channels.
-    Uint32 map_r[256];
-    Uint32 map_g[256];
-    Uint32 map_b[256];
-    for (int v = 0; v < 256; ++v) {
-        const Uint8 c = static_cast<Uint8>(v);
-        map_r[v] = SDL_MapRGB(df, c, 0, 0);
-        map_g[v] = SDL_MapRGB(df, 0, c, 0);
-        map_b[v] = SDL_MapRGB(df, 0, 0, c);
-    }
+    fill_channel_maps(dst->format, fr.maps);
+    const blend_row_fn blend_one_row = blend_rows[k_odd + 1][k_even + 1];
 
     const picture_reader lr = open_reader(logo_pic);
     const picture_reader br = open_reader(bg_pic);
-    for (int y = 0; y < h; ++y) {
-        read_row(lr, y, w, logo_row);
-        read_row(br, y, w, bg_row);
-        auto *row = reinterpret_cast<Uint32 *>(out + static_cast<size_t>(y) * dst->pitch);
-        for (int x = 0; x < w; ++x) {
-            const uint8_t lr_c = logo_row.r[x];
-            const uint8_t lb_c = logo_row.b[x];
-            Uint32 p = map_r[blended[lr_c][bg_row.r[x]]] |
-                       map_g[blended[logo_row.g[x]][bg_row.g[x]]] |
-                       map_b[blended[lb_c][bg_row.b[x]]];
-            if (offsets) {
-                // Whole-pixel arithmetic: a borrow or carry may cross channels.
-                if (rand_parity[x * h + y]) {
-                    p -= static_cast<Uint32>(k_odd * quotient[lb_c][lr_c]);
-                } else {
-                    p += static_cast<Uint32>(k_even * quotient[lr_c][bg_row.g[x]]);
-                }
-            }
-            row[x] = p;
-        }
+    for (int y = 0; y < fr.h; ++y) {
+        const uint8_t *lg = row_at(lr, y, fr.w, logo_row);
+        const uint8_t *bk = row_at(br, y, fr.w, bg_row);
+        blend_one_row(fr, y, lg, bk,
+                      reinterpret_cast<Uint32 *>(out + static_cast<size_t>(y) * dst->pitch));
     }
     close_reader(lr);
     close_reader(br);

@@ -63,12 +63,6 @@ static bool credits_leave_held() {
            controller_button(SDL_CONTROLLER_BUTTON_BACK);
 }
 
-// After a selection the poll ends once the menus are left for good: a level set was chosen
-// (menu_level back to 0, the intro is up) or Exit. Opening the level-set menu or the credits
-// keeps it polling.
-static bool poll_ends_after_selection() {
-    return menu_level == 0 && cur_scr != scr_credits;
-}
 
 #else
 
@@ -109,8 +103,9 @@ Uint32 menu_poll_step(const menu_poll_input &input, Uint32 interval) {
     const bool choosing_level_set = menu_level == 1;
     activate_menu_selection();
 #ifndef ZNK_JOYSTICK
-    (void)choosing_level_set;
-    return poll_ends_after_selection() ? 0 : interval;
+    // The menus are left for good after a level set or Exit (also when Exit is chosen from the
+    // credits, where the hidden menu still polls); the level-set menu or the credits keep it.
+    return choosing_level_set || active == 0 ? 0 : interval;
 #else
     // This build keeps polling after every main-menu selection, Exit included.
     return choosing_level_set ? 0 : interval;

@@ -1,0 +1,158 @@
+// The start menu's and the level intro's frames: the logo-only first second, the box and the
+// hero picture, and screens whose pictures or level record are missing.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "core/game.h"
+#include "level/level.h"
+#include "screens/interface.h"
+
+namespace {
+
+// The boxes are filled with pixel value 0: black with alpha 0 in front's format.
+constexpr Uint32 box_black = 0;
+
+using surface_ptr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
+
+surface_ptr make_surface(int w, int h, int depth, Uint32 format) {
+    return surface_ptr(SDL_CreateRGBSurfaceWithFormat(0, w, h, depth, format), SDL_FreeSurface);
+}
+
+std::string font_path() {
+    const char *dir = getenv("ZNK_GAME_DIR");
+    if (dir) {
+        const std::string p = std::string(dir) + "/font/DejaVuSans.ttf";
+        if (FILE *f = fopen(p.c_str(), "rb")) {
+            fclose(f);
+            return p;
+        }
+    }
+    return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+}
+
+struct ScreenDrawTest : ::testing::Test {
+    std::unique_lock<std::mutex> hold{game_lock};
+    surface_ptr frame = make_surface(640, 480, 32, SDL_PIXELFORMAT_ABGR8888);
+    surface_ptr logo_pic = make_surface(640, 480, 24, SDL_PIXELFORMAT_BGR24);
+    surface_ptr hero_pic = make_surface(32, 64, 24, SDL_PIXELFORMAT_BGR24);
+
+    void SetUp() override {
+        ASSERT_EQ(SDL_Init(SDL_INIT_TIMER), 0);
+        front = frame.get();
+        SDL_FillRect(logo_pic.get(), nullptr, SDL_MapRGB(logo_pic->format, 10, 20, 30));
+        // The hero picture: white background (the colour key) around a green body.
+        SDL_FillRect(hero_pic.get(), nullptr, SDL_MapRGB(hero_pic->format, 255, 255, 255));
+        SDL_Rect body{8, 8, 16, 48};
+        SDL_FillRect(hero_pic.get(), &body, SDL_MapRGB(hero_pic->format, 0, 200, 0));
+        font = SDL_InitFont(font_path().c_str(), 12);
+        cfont = SDL_InitFont(font_path().c_str(), 16);
+        menu_level = 0;
+        cl_pos = 0;
+    }
+    void TearDown() override {
+        cleanup_all_timers();
+        SDL_FreeFont(font);
+        SDL_FreeFont(cfont);
+        font = nullptr;
+        cfont = nullptr;
+        front = nullptr;
+        logo = nullptr;
+        hgfx[0] = nullptr;
+        shown_logo = 0;
+        cur_scr = 0;
+        hold.unlock();
+        TTF_Quit();
+        SDL_Quit();
+    }
+    Uint32 at(int x, int y) const {
+        Uint32 v;
+        memcpy(&v, static_cast<uint8_t *>(front->pixels) + y * front->pitch + 4 * x, 4);
+        return v;
+    }
+    Uint32 rgb(Uint8 r, Uint8 g, Uint8 b) const {
+        return SDL_MapRGB(front->format, r, g, b);
+    }
+    // Pixels in the rectangle that differ from colour.
+    int count_not(int x0, int y0, int w, int h, Uint32 colour) const {
+        int n = 0;
+        for (int y = y0; y < y0 + h; ++y) {
+            for (int x = x0; x < x0 + w; ++x) {
+                n += at(x, y) != colour;
+            }
+        }
+        return n;
+    }
+};
+
+TEST_F(ScreenDrawTest, MenuShowsOnlyTheLogoDuringTheFirstSecond) {
+    logo = logo_pic.get();
+    hgfx[0] = hero_pic.get();
+    shown_logo = 0;
+    render_start();
+    EXPECT_EQ(count_not(0, 0, 640, 480, rgb(10, 20, 30)), 0);
+
+    shown_logo = 1;
+    render_start();
+    EXPECT_EQ(at(20, 20), rgb(10, 20, 30)) << "logo around the box";
+    EXPECT_EQ(at(589, 429), box_black) << "box corner";
+    EXPECT_EQ(at(590, 430), rgb(10, 20, 30));
+    // The hero stands on the box's bottom edge at x 125, keyed white.
+    const int top = 480 - 100 - 64;
+    EXPECT_EQ(at(125 + 10, top + 20), rgb(0, 200, 0));
+    EXPECT_EQ(at(125 + 2, top + 2), box_black) << "white key leaves the box showing";
+    // Rows and cursor: text lands beside the rows, nothing in the empty right half.
+    EXPECT_GT(count_not(125, 175, 120, 16, box_black), 0) << "Single Player row";
+    EXPECT_GT(count_not(100, 175, 22, 16, box_black), 0) << "cursor on row 0";
+    EXPECT_EQ(count_not(100, 225, 22, 16, box_black), 0) << "no cursor on row 1";
+    EXPECT_EQ(count_not(400, 150, 180, 150, box_black), 0);
+}
+
+TEST_F(ScreenDrawTest, MenuWithoutPicturesStillDrawsBoxAndRows) {
+    shown_logo = 1;
+    menu_level = 1;
+    cl2_pos = 1;
+    SDL_FillRect(front, nullptr, rgb(1, 2, 3));
+    render_start();
+    EXPECT_EQ(at(20, 20), rgb(1, 2, 3)) << "no logo: front keeps what it had";
+    EXPECT_EQ(at(60, 400), box_black);
+    EXPECT_GT(count_not(100, 225, 22, 16, box_black), 0) << "cursor on Old Brannock Levels";
+    EXPECT_GT(count_not(125, 225, 150, 20, box_black), 0);
+}
+
+TEST_F(ScreenDrawTest, IntroWithoutLevelOrPicturesShowsAndStarts) {
+    release_level(level);
+    level = nullptr;
+    lives = 10;
+    cur_scr = scr_intro;
+    SDL_FillRect(front, nullptr, rgb(1, 2, 3));
+    render_enter_level();
+    EXPECT_EQ(at(20, 20), rgb(1, 2, 3));
+    EXPECT_EQ(at(500, 400), box_black);
+    EXPECT_GT(count_not(150, 100, 150, 16, box_black), 0) << "the level line";
+    EXPECT_GT(count_not(150, 175, 60, 20, box_black), 0) << "the lives line";
+    EXPECT_EQ(cur_scr, scr_intro);
+
+    auto *keys = const_cast<Uint8 *>(SDL_GetKeyboardState(nullptr));
+    keys[SDL_SCANCODE_RETURN] = 1;
+    render_enter_level();
+    keys[SDL_SCANCODE_RETURN] = 0;
+    EXPECT_EQ(cur_scr, scr_game) << "Return held on the first frame starts play";
+}
+
+TEST_F(ScreenDrawTest, IntroPutsTheMakersLogoOnTheBottomEdge) {
+    surface_ptr maker = make_surface(40, 30, 24, SDL_PIXELFORMAT_BGR24);
+    SDL_FillRect(maker.get(), nullptr, SDL_MapRGB(maker->format, 255, 255, 255));
+    vlm = maker.get();
+    cur_scr = scr_intro;
+    render_enter_level();
+    vlm = nullptr;
+    EXPECT_EQ(count_not(0, 450, 40, 30, rgb(255, 255, 255)), 0) << "drawn without colour key";
+    EXPECT_NE(at(0, 449), rgb(255, 255, 255));
+}
+
+} // namespace

@@ -1,0 +1,150 @@
+// The start menu: row moves, event input, selection, and a level set started from it.
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+#include "core/game.h"
+#include "level/level.h"
+#include "screens/interface.h"
+
+namespace {
+
+Uint32 never_fires(Uint32 interval, void *) {
+    return interval;
+}
+
+struct MenuTest : ::testing::Test {
+    std::unique_lock<std::mutex> hold{game_lock};
+
+    void SetUp() override {
+        ASSERT_EQ(SDL_Init(SDL_INIT_TIMER), 0) << SDL_GetError();
+        menu_level = 0;
+        cl_pos = 0;
+        cl2_pos = 0;
+        cur_scr = scr_menu;
+        active = 1;
+    }
+    void TearDown() override {
+        cleanup_all_timers();
+        cur_scr = scr_intro;
+        active = 1;
+        menu_level = 0;
+        hold.unlock();
+        SDL_Quit();
+    }
+    static SDL_Event key(SDL_Keycode sym) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = sym;
+        return e;
+    }
+    static SDL_Event button(SDL_GameControllerButton b) {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERBUTTONDOWN;
+        e.cbutton.button = static_cast<Uint8>(b);
+        return e;
+    }
+    static void send(SDL_Event e) {
+        handleInput(&e);
+    }
+};
+
+TEST_F(MenuTest, RowsStopAtBothEnds) {
+    const struct {
+        int level;
+        int start;
+        bool down;
+        int want;
+    } cases[] = {
+        {0, 0, false, 0}, {0, 1, false, 0}, {0, 1, true, 2}, {0, 2, true, 2},
+        {1, 0, false, 0}, {1, 0, true, 1},  {1, 1, true, 1}, {1, 1, false, 0},
+    };
+    for (const auto &c : cases) {
+        menu_level = c.level;
+        cl_pos = c.level == 0 ? c.start : 1;
+        cl2_pos = c.level == 1 ? c.start : 0;
+        send(key(c.down ? SDLK_DOWN : SDLK_UP));
+        const int row = c.level == 0 ? cl_pos : cl2_pos;
+        EXPECT_EQ(row, c.want) << "menu " << c.level << " from " << c.start;
+        EXPECT_EQ(c.level == 0 ? cl2_pos : cl_pos, c.level == 0 ? 0 : 1) << "other menu untouched";
+    }
+}
+
+TEST_F(MenuTest, PadMovesLikeTheArrowKeys) {
+    send(button(SDL_CONTROLLER_BUTTON_DPAD_DOWN));
+    send(button(SDL_CONTROLLER_BUTTON_DPAD_DOWN));
+    send(button(SDL_CONTROLLER_BUTTON_DPAD_DOWN));
+    EXPECT_EQ(cl_pos, 2);
+    send(button(SDL_CONTROLLER_BUTTON_DPAD_UP));
+    EXPECT_EQ(cl_pos, 1);
+}
+
+TEST_F(MenuTest, SpaceAndASelectReturnAndOtherInputDoNot) {
+    const SDL_Event selecting[] = {key(SDLK_SPACE), button(SDL_CONTROLLER_BUTTON_A)};
+    for (const SDL_Event &e : selecting) {
+        menu_level = 0;
+        cl_pos = 0;
+        cl2_pos = 1;
+        send(e);
+        EXPECT_EQ(menu_level, 1) << e.type;
+        EXPECT_EQ(cl2_pos, 0) << "the level-set menu opens on New Zarnok Levels";
+    }
+    menu_level = 0;
+    const SDL_Event ignored[] = {key(SDLK_RETURN), button(SDL_CONTROLLER_BUTTON_START),
+                                 button(SDL_CONTROLLER_BUTTON_B), key(SDLK_a)};
+    for (const SDL_Event &e : ignored) {
+        send(e);
+        EXPECT_EQ(menu_level, 0);
+        EXPECT_EQ(cl_pos, 0);
+        EXPECT_EQ(cur_scr, scr_menu);
+        EXPECT_EQ(active, 1);
+    }
+}
+
+TEST_F(MenuTest, EscapeEndsTheProgram) {
+    send(key(SDLK_ESCAPE));
+    EXPECT_EQ(active, 0);
+}
+
+TEST_F(MenuTest, MainRowsOpenCreditsOrExit) {
+    cl_pos = 1;
+    activate_menu_selection();
+    EXPECT_EQ(cur_scr, scr_credits);
+    EXPECT_EQ(menu_level, 0);
+    EXPECT_EQ(active, 1);
+    cur_scr = scr_menu;
+    cl_pos = 2;
+    activate_menu_selection();
+    EXPECT_EQ(active, 0);
+    EXPECT_EQ(cur_scr, scr_menu);
+}
+
+TEST_F(MenuTest, LevelSetStartsWithTheOldScoreAndLives) {
+    for (int set = 0; set < level_set_count; ++set) {
+        SCOPED_TRACE(set);
+        score = 120;
+        lives = 4;
+        cur_level = 5;
+        menu_level = 1;
+        cl2_pos = set;
+        check_in = SDL_AddTimer(100000, never_fires, nullptr);
+        check_start = SDL_AddTimer(100000, never_fires, nullptr);
+        proc_game = SDL_AddTimer(100000, never_fires, nullptr);
+        const SDL_TimerID ids[] = {check_in, check_start, proc_game};
+        send(key(SDLK_SPACE));
+        EXPECT_EQ(cur_levels, set);
+        EXPECT_EQ(cur_level, 1) << "level 1 of the set was loaded";
+        EXPECT_EQ(menu_level, 0);
+        EXPECT_EQ(cur_scr, scr_intro);
+        EXPECT_EQ(score, 120);
+        EXPECT_EQ(lives, 4);
+        EXPECT_EQ(check_in, 0);
+        EXPECT_EQ(check_start, 0);
+        EXPECT_EQ(proc_game, 0);
+        for (SDL_TimerID id : ids) {
+            EXPECT_FALSE(SDL_RemoveTimer(id)) << "timer " << id << " was still registered";
+        }
+    }
+}
+
+} // namespace

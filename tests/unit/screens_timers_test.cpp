@@ -1,0 +1,263 @@
+// The screen timers: the menu poll's priorities and results, the logo delay, the game start,
+// leaving the credits, and the timer bookkeeping, on SDL's virtual game controller.
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+#include "core/game.h"
+#include "level/level.h"
+#include "render/render.h"
+#include "screens/interface.h"
+
+namespace {
+
+Uint32 never_fires(Uint32 interval, void *) {
+    return interval;
+}
+
+Uint32 ends_at_once(Uint32, void *) {
+    return 0;
+}
+
+struct TimersTest : ::testing::Test {
+    std::unique_lock<std::mutex> hold{game_lock};
+    SDL_Joystick *pad = nullptr;
+
+    void SetUp() override {
+        ASSERT_EQ(SDL_Init(SDL_INIT_TIMER | SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER), 0)
+            << SDL_GetError();
+        const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER,
+                                                    SDL_CONTROLLER_AXIS_MAX,
+                                                    SDL_CONTROLLER_BUTTON_MAX, 0);
+        ASSERT_GE(index, 0) << SDL_GetError();
+        controller = SDL_GameControllerOpen(index);
+        ASSERT_NE(controller, nullptr) << SDL_GetError();
+        pad = SDL_GameControllerGetJoystick(controller);
+        menu_level = 0;
+        cl_pos = 0;
+        cl2_pos = 0;
+        cur_scr = scr_menu;
+        active = 1;
+        shown_logo = 0;
+    }
+    void TearDown() override {
+        cleanup_all_timers();
+        // A callback that fired meanwhile waits for the lock; it must find nothing to do.
+        cur_scr = 0;
+        if (controller) {
+            SDL_GameControllerClose(controller);
+            controller = nullptr;
+        }
+        SDL_JoystickDetachVirtual(0);
+        active = 1;
+        menu_level = 0;
+        shown_logo = 0;
+        hold.unlock();
+        SDL_Quit();
+    }
+    void hold_button(SDL_GameControllerButton b, bool down = true) {
+        SDL_JoystickSetVirtualButton(pad, b, down ? 1 : 0);
+        SDL_GameControllerUpdate();
+    }
+    void push_stick_y(Sint16 value) {
+        SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, value);
+        SDL_GameControllerUpdate();
+    }
+    // Callbacks take the game lock themselves.
+    template <typename F> auto unlocked(F f) {
+        hold.unlock();
+        auto result = f();
+        hold.lock();
+        return result;
+    }
+};
+
+TEST_F(TimersTest, PollPrefersUpThenDownThenSelect) {
+    const struct {
+        menu_poll_input in;
+        int row_after;
+        int level_after;
+    } cases[] = {
+        {{true, true, true}, 0, 0},   // up wins; row 1 moves to 0, nothing selected
+        {{false, true, true}, 2, 0},  // down before select
+        {{false, false, true}, 1, 0}, // select row 1: credits
+        {{false, false, false}, 1, 0},
+    };
+    for (const auto &c : cases) {
+        cl_pos = 1;
+        cur_scr = scr_menu;
+        EXPECT_EQ(menu_poll_step(c.in, 225), 225u);
+        EXPECT_EQ(cl_pos, c.row_after);
+        EXPECT_EQ(menu_level, c.level_after);
+        EXPECT_EQ(cur_scr, c.in.select && !c.in.up && !c.in.down ? scr_credits : scr_menu);
+    }
+}
+
+TEST_F(TimersTest, PollEndsOnlyWhenTheMenusAreLeftForGood) {
+    const menu_poll_input select{false, false, true};
+    // Single Player and Credits keep polling.
+    cl_pos = 0;
+    EXPECT_EQ(menu_poll_step(select, 1000), 1000u);
+    EXPECT_EQ(menu_level, 1);
+    // A level set ends it.
+    check_in = SDL_AddTimer(100000, never_fires, nullptr);
+    EXPECT_EQ(menu_poll_step(select, 1000), 0u);
+    EXPECT_EQ(cur_scr, scr_intro);
+    EXPECT_EQ(check_in, 0);
+    cur_scr = scr_menu;
+    cl_pos = 1;
+    EXPECT_EQ(menu_poll_step(select, 225), 225u);
+    EXPECT_EQ(cur_scr, scr_credits);
+    // On the credits the hidden cursor still acts: down to Exit, then select ends the program.
+    EXPECT_EQ(menu_poll_step({false, true, false}, 225), 225u);
+    EXPECT_EQ(menu_poll_step(select, 225), 0u);
+    EXPECT_EQ(active, 0);
+}
+
+TEST_F(TimersTest, PollReadsStickBeyondTheDeadZoneDpadAndButtons) {
+    const struct {
+        Sint16 stick_y;
+        SDL_GameControllerButton button;
+        menu_poll_input want;
+    } cases[] = {
+        {-8001, SDL_CONTROLLER_BUTTON_INVALID, {true, false, false}},
+        {-8000, SDL_CONTROLLER_BUTTON_INVALID, {false, false, false}},
+        {8000, SDL_CONTROLLER_BUTTON_INVALID, {false, false, false}},
+        {8001, SDL_CONTROLLER_BUTTON_INVALID, {false, true, false}},
+        {0, SDL_CONTROLLER_BUTTON_DPAD_UP, {true, false, false}},
+        {0, SDL_CONTROLLER_BUTTON_DPAD_DOWN, {false, true, false}},
+        {0, SDL_CONTROLLER_BUTTON_A, {false, false, true}},
+        {0, SDL_CONTROLLER_BUTTON_START, {false, false, true}},
+        {0, SDL_CONTROLLER_BUTTON_B, {false, false, false}},
+    };
+    for (const auto &c : cases) {
+        push_stick_y(c.stick_y);
+        if (c.button != SDL_CONTROLLER_BUTTON_INVALID) {
+            hold_button(c.button);
+        }
+        const menu_poll_input in = read_menu_poll_input();
+        EXPECT_EQ(in.up, c.want.up) << c.stick_y << " " << c.button;
+        EXPECT_EQ(in.down, c.want.down) << c.stick_y << " " << c.button;
+        EXPECT_EQ(in.select, c.want.select) << c.stick_y << " " << c.button;
+        if (c.button != SDL_CONTROLLER_BUTTON_INVALID) {
+            hold_button(c.button, false);
+        }
+    }
+}
+
+TEST_F(TimersTest, CallbackActsOnlyWhileRegisteredAndRunning) {
+    push_stick_y(20000);
+    // No poll registered any more (removed while this call waited): nothing happens.
+    EXPECT_EQ(unlocked([] { return check_start_in(225, nullptr); }), 0u);
+    EXPECT_EQ(cl_pos, 0);
+    check_in = SDL_AddTimer(100000, never_fires, nullptr);
+    EXPECT_EQ(unlocked([] { return check_start_in(225, nullptr); }), 225u);
+    EXPECT_EQ(cl_pos, 1);
+    game_shutting_down = true;
+    EXPECT_EQ(unlocked([] { return check_start_in(225, nullptr); }), 0u);
+    game_shutting_down = false;
+    EXPECT_EQ(cl_pos, 1);
+}
+
+TEST_F(TimersTest, LogoDelayAddsTheSlowPollOnlyOnTheMenu) {
+    EXPECT_EQ(unlocked([] { return intro_wait(1000, nullptr); }), 0u);
+    EXPECT_EQ(shown_logo, 1);
+    const SDL_TimerID first = check_start;
+    EXPECT_NE(first, 0);
+    // A second run replaces the poll rather than adding another.
+    EXPECT_EQ(unlocked([] { return intro_wait(1000, nullptr); }), 0u);
+    EXPECT_NE(check_start, 0);
+    EXPECT_NE(check_start, first);
+    EXPECT_FALSE(SDL_RemoveTimer(first));
+
+    cleanup_all_timers();
+    shown_logo = 0;
+    for (int screen : {scr_intro, scr_game, scr_credits, scr_pause}) {
+        cur_scr = screen;
+        EXPECT_EQ(unlocked([] { return intro_wait(1000, nullptr); }), 0u);
+        EXPECT_EQ(shown_logo, 1);
+        EXPECT_EQ(check_start, 0) << "screen " << screen;
+    }
+}
+
+TEST_F(TimersTest, CleanupRemovesEveryTimerEvenOnesThatEnded) {
+    const SDL_TimerID ended = SDL_AddTimer(1, ends_at_once, nullptr);
+    ASSERT_NE(ended, 0);
+    hold.unlock();
+    SDL_Delay(50);
+    hold.lock();
+    check_start = ended;
+    check_in = SDL_AddTimer(100000, never_fires, nullptr);
+    proc_game = SDL_AddTimer(100000, never_fires, nullptr);
+    const SDL_TimerID in = check_in;
+    const SDL_TimerID tick = proc_game;
+    cleanup_all_timers();
+    EXPECT_EQ(check_start, 0);
+    EXPECT_EQ(check_in, 0);
+    EXPECT_EQ(proc_game, 0);
+    EXPECT_FALSE(SDL_RemoveTimer(in));
+    EXPECT_FALSE(SDL_RemoveTimer(tick));
+    cleanup_all_timers();
+}
+
+TEST_F(TimersTest, NewGameResetsProgressAndStartsTheFastPoll) {
+    score = 500;
+    lives = 2;
+    cur_level = 6;
+    cl_pos = 2;
+    shown_logo = 1;
+    init_game();
+    EXPECT_EQ(score, 0);
+    EXPECT_EQ(lives, 10);
+    EXPECT_EQ(cur_level, 1) << "level 1 of the current set is loaded";
+    EXPECT_EQ(cur_scr, scr_menu);
+    EXPECT_NE(check_in, 0);
+    EXPECT_EQ(cl_pos, 2) << "the menu keeps its row";
+    EXPECT_EQ(shown_logo, 1);
+}
+
+TEST_F(TimersTest, StartOnTheIntroStartsPlayAndTheTick) {
+    cur_scr = scr_intro;
+    check_in = SDL_AddTimer(100000, never_fires, nullptr);
+    check_enter_in();
+    EXPECT_EQ(cur_scr, scr_intro) << "nothing held";
+    EXPECT_NE(check_in, 0);
+    hold_button(SDL_CONTROLLER_BUTTON_START);
+    const SDL_TimerID old_poll = check_in;
+    check_enter_in();
+    EXPECT_EQ(cur_scr, scr_game);
+    EXPECT_EQ(check_in, 0);
+    EXPECT_FALSE(SDL_RemoveTimer(old_poll));
+    EXPECT_NE(proc_game, 0);
+}
+
+TEST_F(TimersTest, ReturnOnTheIntroStartsPlay) {
+    // The keyboard state is SDL's own array; hold Return in it for this test.
+    auto *keys = const_cast<Uint8 *>(SDL_GetKeyboardState(nullptr));
+    cur_scr = scr_intro;
+    keys[SDL_SCANCODE_RETURN] = 1;
+    check_enter_in();
+    keys[SDL_SCANCODE_RETURN] = 0;
+    EXPECT_EQ(cur_scr, scr_game);
+    EXPECT_NE(proc_game, 0);
+}
+
+TEST_F(TimersTest, BOrBackLeavesTheCreditsAndEmptiesTheEffects) {
+    for (SDL_GameControllerButton b : {SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_BACK}) {
+        cur_scr = scr_credits;
+        activate_collect_shader_effect(1);
+        ASSERT_GT(collect_fx_count, 0);
+        credits_in();
+        EXPECT_EQ(cur_scr, scr_credits) << "nothing held";
+        hold_button(b);
+        check_in = SDL_AddTimer(100000, never_fires, nullptr);
+        credits_in();
+        hold_button(b, false);
+        EXPECT_EQ(cur_scr, scr_menu) << b;
+        EXPECT_EQ(collect_fx_count, 0);
+        EXPECT_NE(check_in, 0) << "the menu polls go on";
+        cleanup_all_timers();
+    }
+}
+
+} // namespace
