@@ -7,7 +7,7 @@
 
 constexpr int last_shot_frame = 8;
 
-// Steps 3 to 5 of the tick: jump start, shot start, one sideways step. Returns true when
+// The action part of a tick: jump start, shot start, one sideways step. Returns true when
 // neither left nor right was held.
 static bool take_actions(const play_input &input) {
     if (input.jump && jump_ok == 1 && jump == 0) {
