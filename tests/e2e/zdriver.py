@@ -177,7 +177,18 @@ def screenshot():
         fields.append(ppm[start:pos])
     pos += 1
     width, height = int(fields[1]), int(fields[2])
-    return Picture(width, height, ppm[pos:pos + 3 * width * height])
+    picture = Picture(width, height, ppm[pos:pos + 3 * width * height])
+    # ZNK_E2E_SHOTS=DIR keeps every screenshot as a PNG, to look at what a test saw.
+    keep = os.environ.get("ZNK_E2E_SHOTS")
+    if keep:
+        global shots_kept
+        shots_kept += 1
+        os.makedirs(keep, exist_ok=True)
+        picture.save_png(os.path.join(keep, "%03d.png" % shots_kept))
+    return picture
+
+
+shots_kept = 0
 
 
 class Game:
@@ -337,3 +348,46 @@ class GameTestCase(unittest.TestCase):
         self.assertEqual(game.out[-1], "znk: exit", game.stdout())
         self.assertNotIn("Sanitizer", game.stderr())
         self.assertNotIn("runtime error", game.stderr())
+
+    def which_screen(self, game):
+        """Names the screen shown, by pixels only it has: "menu" (black panel, the logo beside
+        it), "intro" (black panel over the background, the maker's logo in the corner),
+        "pause" (the same panel without the maker's logo), "game" (black top bar over the
+        level view), else "other"."""
+        shot = screenshot()
+        geometry = game.geometry()
+
+        def at(fx, fy):
+            return shot.pixel(*game.to_screen(fx, fy, geometry))
+
+        def shows(fx, fy, name):
+            return close_to(at(fx, fy), self.bitmap(game, name).colours_near(fx, fy, 2))
+
+        if is_black(at(450, 400)):
+            if shows(600, 240, "logo.bmp"):
+                return "menu"
+            if shows(600, 240, "bg.bmp"):
+                vlm = self.bitmap(game, "vlm.bmp")
+                bg = self.bitmap(game, "bg.bmp")
+                top = 480 - vlm.height  # drawn in the bottom-left corner
+                for fx, fy in ((60, 460), (30, 450), (100, 470), (62, 455), (90, 445)):
+                    mark, back = vlm.pixel(fx, fy - top), bg.pixel(fx, fy)
+                    if max(abs(a - b) for a, b in zip(mark, back)) > 40:
+                        return "intro" if close_to(at(fx, fy), {mark}, 12) else "pause"
+        elif is_black(at(320, 18)):
+            return "game"
+        return "other"
+
+    def bitmap(self, game, name):
+        cache = self.__dict__.setdefault("_bitmaps", {})
+        if name not in cache:
+            cache[name] = Bitmap(os.path.join(game.res, "img", name))
+        return cache[name]
+
+    def wait_for_screen(self, game, name, timeout=5.0):
+        end = time.time() + timeout
+        seen = self.which_screen(game)
+        while seen != name and time.time() < end:
+            time.sleep(0.1)
+            seen = self.which_screen(game)
+        self.assertEqual(seen, name, "the screen shown")

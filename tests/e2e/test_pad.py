@@ -1,0 +1,130 @@
+"""The pads, plugged into the real programs by the test pad library: a game controller for the
+standard build, a raw joystick for the joystick build. Hot-plug during play, play from the
+pad, the pause screen (Start pauses; resuming waits for a new press; Y abandons), removal while
+paused, and a pad that is there from the start."""
+
+import os
+import sys
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(__file__))
+import zdriver  # noqa: E402
+import zlevel  # noqa: E402
+from zdriver import PAD_A, PAD_BACK, PAD_RIGHT, PAD_START, PAD_X, PAD_Y  # noqa: E402
+
+
+def with_walk_level(res):
+    zlevel.walk_test_level().write(os.path.join(res, "walk.zlv"))
+
+
+class PadTest(zdriver.GameTestCase):
+    def into_play(self, game):
+        time.sleep(1.2)
+        game.key("space")
+        game.key("space")
+        self.wait_for_screen(game, "intro")
+        game.key("Return")
+        self.wait_for_screen(game, "game")
+
+    def test_controller_hot_plug_pause_and_removal(self):
+        game = self.run_game("zarnok", args=["--run", "walk.zlv"], prepare=with_walk_level,
+                             pad=True)
+        self.into_play(game)
+        game.pad.attach("pad")
+        self.assertTrue(game.wait_for("znk: initialized controller: "), game.stdout())
+
+        # The d-pad walks onto the item and on into the enemy, whose touch also ends the
+        # item's screen effect, which would hide the screens from the pixel tests.
+        game.pad.button(PAD_RIGHT, 1)
+        time.sleep(0.65)
+        game.pad.button(PAD_RIGHT, 0)
+        self.assertTrue(game.wait_for("Collected item: ", 3.0), game.stdout())
+        time.sleep(0.5)
+        game.pad.press(PAD_X)
+        game.pad.press(PAD_A)
+
+        # Start pauses, and the same press held on does not resume.
+        game.pad.button(PAD_START, 1)
+        self.wait_for_screen(game, "pause")
+        time.sleep(0.3)
+        self.assertEqual(self.which_screen(game), "pause", "Start still held")
+        game.pad.button(PAD_START, 0)
+        time.sleep(0.3)
+        self.assertEqual(self.which_screen(game), "pause", "Start released")
+        game.pad.press(PAD_START)
+        self.wait_for_screen(game, "game")
+
+        # Y abandons the game for the start menu, whose poll runs again.
+        game.pad.press(PAD_START)
+        self.wait_for_screen(game, "pause")
+        game.pad.press(PAD_Y)
+        self.wait_for_screen(game, "menu")
+
+        # Removed while paused: only Escape leaves the pause screen.
+        game.key("space")
+        game.key("space")
+        self.wait_for_screen(game, "intro")
+        game.pad.press(PAD_START)
+        self.wait_for_screen(game, "game")
+        game.pad.press(PAD_START)
+        self.wait_for_screen(game, "pause")
+        game.pad.detach()
+        self.assertTrue(game.wait_for("znk: controller closed"), game.stdout())
+        time.sleep(0.5)
+        self.assertEqual(self.which_screen(game), "pause")
+        game.key("Escape")
+        self.wait_for_screen(game, "menu")
+        game.key("Escape")
+        self.assert_clean_exit(game)
+        self.assertEqual(game.count("znk: initialized controller: "), 1)
+
+    def test_joystick_hot_plug_play_and_removal(self):
+        game = self.run_game("zarnok-js", args=["--run", "walk.zlv"], prepare=with_walk_level,
+                             pad=True)
+        self.into_play(game)
+        game.pad.attach("stick")
+        self.assertTrue(game.wait_for("znk: Sucessfully initalied Joystick"), game.stdout())
+        game.pad.axis(zdriver.AXIS_LEFTX, 20000)  # axis 0 beyond the dead zone walks right
+        self.assertTrue(game.wait_for("Collected item: ", 3.0), game.stdout())
+        game.pad.axis(zdriver.AXIS_LEFTX, 0)
+        game.pad.press(0)  # jump
+        game.pad.press(1)  # shoot
+        game.pad.press(6)  # button 6 is the way back to the menu
+        self.wait_for_screen(game, "menu")
+
+        game.key("space")
+        game.key("space")
+        self.wait_for_screen(game, "intro")
+        game.pad.press(1, hold=0.3)  # button 1 starts the level
+        self.wait_for_screen(game, "game")
+        game.pad.detach()
+        self.assertTrue(game.wait_for("znk: Joystick closed.."), game.stdout())
+        time.sleep(0.3)
+        self.assertEqual(self.which_screen(game), "game", "play goes on from the keyboard")
+        game.key("Escape")
+        game.key("Escape")
+        self.assert_clean_exit(game)
+
+    def test_pad_present_at_start_drives_the_menu(self):
+        cases = (("zarnok", "pad", "znk: initialized controller: ", PAD_A, PAD_START, PAD_BACK),
+                 ("zarnok-js", "stick", "znk: Joystick initalized.", 0, 1, 11))
+        for program, kind, opened, select, start, back in cases:
+            with self.subTest(program=program):
+                game = self.run_game(program, pad_at_start=kind)
+                self.assertIn("znk: 1 Joysticks Available", game.out)
+                self.assertIn(opened, "\n".join(game.out))
+                time.sleep(1.2)
+                # Held through two polls: the level-set menu opens, then set 0 is chosen.
+                game.pad.press(select, hold=1.2)
+                self.wait_for_screen(game, "intro")
+                game.pad.press(start, hold=0.3)
+                self.wait_for_screen(game, "game")
+                game.pad.press(back)  # to the menu
+                self.wait_for_screen(game, "menu")
+                game.pad.press(back)  # and out of the program
+                self.assert_clean_exit(game)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,70 @@
+"""The joystick build's window resized while playing: the letterbox follows every size, the
+picture stays 4:3 between black bars, and the level's tiles are where the letterbox puts
+them."""
+
+import os
+import sys
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(__file__))
+import zdriver  # noqa: E402
+import zlevel  # noqa: E402
+
+# Cells of the walk level far from every sprite: (column, row, picture).
+MARK_CELLS = ((0, 4, "bluesky.bmp"), (29, 4, "bluesky.bmp"), (29, 22, "grass.bmp"),
+              (1, 22, "grass.bmp"))
+
+
+class WindowTest(zdriver.GameTestCase):
+    def test_letterbox_follows_the_window_size(self):
+        game = self.run_game("zarnok-js", args=["--run", "walk.zlv"], prepare=lambda res:
+                             zlevel.walk_test_level().write(os.path.join(res, "walk.zlv")))
+        time.sleep(1.2)
+        game.key("space")
+        game.key("space")
+        self.wait_for_screen(game, "intro")
+        game.key("Return")
+        self.wait_for_screen(game, "game")
+
+        for width, height in ((1000, 500), (600, 900), (1024, 768), (901, 677)):
+            with self.subTest(size=(width, height)):
+                zdriver.xdotool("windowmove", game.window, "40", "30")
+                zdriver.xdotool("windowsize", game.window, str(width), str(height))
+                time.sleep(0.6)
+                geometry = game.geometry()
+                self.assertEqual(geometry, (40, 30, width, height))
+                shot = zdriver.screenshot()
+                self.check_letterbox(game, shot, geometry)
+                self.assertIsNone(game.proc.poll(), game.stderr())
+        game.key("Escape")
+        game.key("Escape")
+        self.assert_clean_exit(game)
+
+    def check_letterbox(self, game, shot, geometry):
+        x, y, w, h = geometry
+        lx, ly, lw, lh = zdriver.letterbox(w, h)
+        top = h - lh - ly
+        self.assertAlmostEqual(lw / lh, 4 / 3, delta=0.01)
+        # Bars: everything of the window outside the letterbox stays black.
+        bars = []
+        if lx > 2:
+            bars += [(x + 1, y + h // 2), (x + lx - 2, y + h // 3), (x + w - 2, y + h // 2),
+                     (x + lx + lw + 1, y + 2 * h // 3)]
+        if top > 2:
+            bars += [(x + w // 2, y + 1), (x + w // 3, y + top - 2), (x + w // 2, y + h - 2),
+                     (x + 2 * w // 3, y + top + lh + 1)]
+        for point in bars:
+            self.assertTrue(zdriver.is_black(shot.pixel(*point)), "bar at %r" % (point,))
+        # The picture: the black top bar and tiles at the far ends of the view.
+        self.assertTrue(zdriver.is_black(self.front_pixel(game, shot, 320, 18, geometry)))
+        for column, row, name in MARK_CELLS:
+            colour = self.front_pixel(game, shot, 75 + 16 * column + 8, 75 + 16 * row + 8,
+                                      geometry)
+            self.assertTrue(zdriver.close_to(colour, self.bitmap(game, name).colours_near(8, 8,
+                                                                                         2)),
+                            "%s at column %d row %d: %r" % (name, column, row, colour))
+
+
+if __name__ == "__main__":
+    unittest.main()
