@@ -122,12 +122,14 @@ TEST(content_pictures, sprites_keep_clear_edges_and_stand_on_their_bottom_row) {
     }
 }
 
-// The shot and the maker's badge: the badge sits below the intro's black box (which ends at
+// The shot and the maker's badge. The badge sits below the intro's black box (which ends at
 // y 430) in the bottom-left corner.
 TEST(content_pictures, shot_and_badge_fit_where_they_are_drawn) {
     surface_ptr shot = load("img/shot.bmp");
     ASSERT_TRUE(shot);
-    EXPECT_LE(shot->w, 16);
+    // Between two ticks a shot and a granny walking into it close by 48 pixels; the hit test
+    // compares whole pictures, so the shot must span 48 - 32 pixels or it can slip past.
+    EXPECT_EQ(shot->w, 16);
     EXPECT_LE(shot->h, 16);
     EXPECT_TRUE(is_white(shot.get(), 0, 0));
     surface_ptr badge = load("img/vlm.bmp");
