@@ -19,7 +19,7 @@ constexpr float alpha_step = 0.1f;
 constexpr float alpha_wrap_above = 8.0f;
 
 static const char *const credits_title = "Zarnok - Velmora";
-static const char *const credits_motto = "\"Through brick and sand, onward to Velmora!\"";
+static const char *const credits_motto = "\"One more jump to Velmora!\"";
 
 // Blend factor of the next frame; it keeps cycling across visits.
 static float alpha = 0.0f;

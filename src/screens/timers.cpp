@@ -63,7 +63,6 @@ static bool credits_leave_held() {
            controller_button(SDL_CONTROLLER_BUTTON_BACK);
 }
 
-
 #else
 
 menu_poll_input read_menu_poll_input() {
