@@ -27,16 +27,18 @@ map:
 """
 
 
-def field(walls):
-    """A 40-column field with ground from row 20, the hero at column 2 and the exit at column 34;
-    walls is a list of (first column, last column, top row, bottom row) of bricks."""
-    cells = [["." if r < 20 else "#" for _ in range(40)] for r in range(24)]
-    for c0, c1, r0, r1 in walls:
-        for c in range(c0, c1 + 1):
-            for r in range(r0, r1 + 1):
-                cells[r][c] = "B"
-    cells[16][2] = "@"
-    for r in range(16, 20):
+def field(walls, ground=20, holes=()):
+    """A 40-column field with ground from row `ground`, the hero at column 2 and the exit at
+    column 34; walls and holes are lists of (first column, last column, top row, bottom row)
+    turned into bricks or dug out."""
+    cells = [["." if r < ground else "#" for _ in range(40)] for r in range(24)]
+    for spots, char in ((walls, "B"), (holes, ".")):
+        for c0, c1, r0, r1 in spots:
+            for c in range(c0, c1 + 1):
+                for r in range(r0, r1 + 1):
+                    cells[r][c] = char
+    cells[ground - 4][2] = "@"
+    for r in range(ground - 4, ground):
         cells[r][34] = "D"
     return HEAD + "\n".join("".join(r) for r in cells) + "\n"
 
@@ -83,6 +85,19 @@ class Checker(unittest.TestCase):
                 run = check(self.compiled("fixture", field(walls)))
                 self.assertEqual(run.returncode, 0 if finished else 1, run.stdout + run.stderr)
                 self.assertIn(words, run.stdout)
+
+    def test_a_well_too_deep_to_jump_out_of_is_a_trap(self):
+        # Ground from row 8; a well four columns wide down to row 22 at columns 15 to 18.
+        run = check(self.compiled("well", field([], ground=8, holes=[(15, 18, 8, 22)])))
+        self.assertEqual(run.returncode, 1, run.stdout)
+        self.assertRegex(run.stdout, r"finished in \d+ ticks")
+        trap = re.search(r"trapped: the hero can get into column (\d+), row (\d+)", run.stdout)
+        self.assertIsNotNone(trap, run.stdout)
+        self.assertIn(int(trap.group(1)), range(14, 18))
+        # Eight rows deep, one jump gets the hero out again.
+        run = check(self.compiled("pit", field([], ground=8, holes=[(15, 18, 8, 15)])))
+        self.assertEqual(run.returncode, 0, run.stdout)
+        self.assertNotIn("trapped", run.stdout)
 
     def test_the_route_is_shown_on_request(self):
         run = check(self.compiled("open", field([])), route=True)

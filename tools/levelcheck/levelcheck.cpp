@@ -2,11 +2,13 @@
 //
 // usage: levelcheck [--route] LEVEL.zlv...
 // For each level it prints the shortest route to an exit in ticks, or where the hero gets stuck
-// (the furthest column it can reach). Enemies and items are left out: the search asks only
-// whether the level's shape lets the hero reach the exit. Exit status 1 when any level fails.
+// (the furthest column it can reach), and any trap: a place the hero can get into but from
+// which no exit can be reached any more. Enemies and items are left out: the search asks only
+// whether the level's shape lets the hero through. Exit status 1 when any level fails.
 #include "core/game.h"
 #include "level/level.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -34,6 +36,9 @@ struct check_result {
     int ticks;
     int furthest_column;
     std::string route;
+    int traps;              // reachable states from which no exit can be reached
+    move_state trap;        // the trap state nearest the start, when there is one
+    std::string trap_route; // how the hero gets into it
 };
 
 // The held inputs a player can give in one tick (shooting does not move the hero).
@@ -83,52 +88,112 @@ static void strip_level(level_rec *record) {
     init_particles(emiter);
 }
 
-static std::string route_text(const std::vector<search_node> &nodes, int last) {
+// The inputs of the route to node last, runs of one input written as "Rx12"; with positions,
+// each step also names the column and row the hero's top-left cell reaches.
+static std::string route_text(const std::vector<search_node> &nodes, int last,
+                              bool positions = false) {
     std::vector<int> steps;
     for (int i = last; nodes[i].parent >= 0; i = nodes[i].parent) {
-        steps.push_back(nodes[i].input);
+        steps.push_back(i);
     }
     std::string text;
     for (size_t i = steps.size(); i > 0;) {
-        int input = steps[--i];
+        const search_node &node = nodes[steps[--i]];
         int run = 1;
-        while (i > 0 && steps[i - 1] == input) {
+        while (!positions && i > 0 && nodes[steps[i - 1]].input == node.input) {
             --i;
             ++run;
         }
-        text += input_names[input];
+        text += input_names[node.input];
+        if (positions) {
+            int a = node.state.offset + node.state.cell;
+            text += "(" + std::to_string(a / cells_per_column) + "," +
+                    std::to_string(a % cells_per_column) + ")";
+        }
         text += run > 1 ? "x" + std::to_string(run) + " " : " ";
     }
     return text;
 }
 
-// Breadth-first search over the hero's states, one tick per step.
-static check_result search(const move_state &start) {
+// Breadth-first search over every state the hero can reach, one tick per step; an exit ends
+// the level, so exit states are not expanded.
+static std::vector<search_node> explore(const move_state &start,
+                                        std::vector<std::vector<int>> &next_of) {
     std::vector<search_node> nodes{{start, -1, 0}};
     std::unordered_map<uint64_t, int> seen{{state_key(start), 0}};
-    check_result result{false, 0, (start.offset + start.cell) / cells_per_column, {}};
-    std::vector<int> depth{0};
-    for (size_t next = 0; next < nodes.size(); ++next) {
-        const move_state here = nodes[next].state;
-        if (on_exit(here)) {
-            result.finished = true;
-            result.ticks = depth[next];
-            result.route = route_text(nodes, static_cast<int>(next));
-            return result;
+    next_of.assign(1, {});
+    for (size_t here = 0; here < nodes.size(); ++here) {
+        const move_state state = nodes[here].state;
+        if (on_exit(state)) {
+            continue;
         }
         for (int i = 0; i < input_count; ++i) {
-            put_state(here);
+            put_state(state);
             game_tick(inputs[i]);
             move_state after = take_state();
-            if (!seen.emplace(state_key(after), static_cast<int>(nodes.size())).second) {
-                continue;
+            auto found = seen.emplace(state_key(after), static_cast<int>(nodes.size()));
+            if (found.second) {
+                nodes.push_back({after, static_cast<int>(here), i});
+                next_of.emplace_back();
             }
-            int column = (after.offset + after.cell) / cells_per_column;
-            if (column > result.furthest_column) {
-                result.furthest_column = column;
+            next_of[here].push_back(found.first->second);
+        }
+    }
+    return nodes;
+}
+
+static check_result search(const move_state &start) {
+    std::vector<std::vector<int>> next_of;
+    std::vector<search_node> nodes = explore(start, next_of);
+    check_result result{false, 0, 0, {}, 0, start, {}};
+
+    // Nodes are in breadth-first order, so the first exit is the shortest route.
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        const move_state &s = nodes[i].state;
+        result.furthest_column =
+            std::max(result.furthest_column, (s.offset + s.cell) / cells_per_column);
+        if (!result.finished && on_exit(s)) {
+            result.finished = true;
+            result.route = route_text(nodes, static_cast<int>(i));
+            for (int k = static_cast<int>(i); nodes[k].parent >= 0; k = nodes[k].parent) {
+                ++result.ticks;
             }
-            nodes.push_back({after, static_cast<int>(next), i});
-            depth.push_back(depth[next] + 1);
+        }
+    }
+    if (!result.finished) {
+        return result;
+    }
+
+    // Backwards from the exits: every state that can still lead to one.
+    std::vector<std::vector<int>> prev_of(nodes.size());
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        for (int n : next_of[i]) {
+            prev_of[n].push_back(static_cast<int>(i));
+        }
+    }
+    std::vector<char> hopeful(nodes.size(), 0);
+    std::vector<int> queue;
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        if (on_exit(nodes[i].state)) {
+            hopeful[i] = 1;
+            queue.push_back(static_cast<int>(i));
+        }
+    }
+    for (size_t q = 0; q < queue.size(); ++q) {
+        for (int p : prev_of[queue[q]]) {
+            if (!hopeful[p]) {
+                hopeful[p] = 1;
+                queue.push_back(p);
+            }
+        }
+    }
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        if (!hopeful[i]) {
+            if (result.traps == 0) {
+                result.trap = nodes[i].state;
+                result.trap_route = route_text(nodes, static_cast<int>(i), true);
+            }
+            ++result.traps;
         }
     }
     return result;
@@ -162,6 +227,16 @@ static bool check_level(const char *path, bool show_route) {
                result.ticks * tick_ms / 1000.0);
         if (show_route) {
             printf("  route: %s\n", result.route.c_str());
+        }
+        if (result.traps > 0) {
+            int a = result.trap.offset + result.trap.cell;
+            printf("%s: trapped: the hero can get into column %d, row %d and never reach the "
+                   "exit from there (%d such states)\n",
+                   path, a / cells_per_column, a % cells_per_column, result.traps);
+            if (show_route) {
+                printf("  route into it: %s\n", result.trap_route.c_str());
+            }
+            return false;
         }
         return true;
     }
