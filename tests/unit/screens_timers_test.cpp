@@ -159,6 +159,37 @@ TEST_F(TimersTest, CallbackActsOnlyWhileRegisteredAndRunning) {
     EXPECT_EQ(cl_pos, 1);
 }
 
+// The poll on SDL's timer thread against the held pad: down runs to the last row and stops,
+// then A through the level-set menu starts a game and the poll ends itself.
+TEST_F(TimersTest, PollOnTheTimerThreadMovesThenStartsAGame) {
+    auto wait_until = [this](auto done) {
+        for (int i = 0; i < 200 && !done(); ++i) {
+            hold.unlock();
+            SDL_Delay(5);
+            hold.lock();
+        }
+        return done();
+    };
+    hold_button(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    check_in = SDL_AddTimer(5, check_start_in, nullptr);
+    ASSERT_NE(check_in, 0);
+    EXPECT_TRUE(wait_until([] { return cl_pos == 2; }));
+    hold.unlock();
+    SDL_Delay(30);
+    hold.lock();
+    EXPECT_EQ(cl_pos, 2) << "no wrap-around";
+    hold_button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, false);
+    cl_pos = 0;
+    score = 40;
+    hold_button(SDL_CONTROLLER_BUTTON_A);
+    EXPECT_TRUE(wait_until([] { return cur_scr == scr_intro; }));
+    hold_button(SDL_CONTROLLER_BUTTON_A, false);
+    EXPECT_EQ(cur_levels, 0);
+    EXPECT_EQ(menu_level, 0);
+    EXPECT_EQ(check_in, 0);
+    EXPECT_EQ(score, 40);
+}
+
 TEST_F(TimersTest, LogoDelayAddsTheSlowPollOnlyOnTheMenu) {
     EXPECT_EQ(unlocked([] { return intro_wait(1000, nullptr); }), 0u);
     EXPECT_EQ(shown_logo, 1);
