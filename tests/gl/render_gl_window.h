@@ -3,6 +3,7 @@
 #pragma once
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +12,13 @@
 
 #include "core/game.h"
 #include "render/render.h"
+
+// AddressSanitizer builds: D-Bus (started by SDL) and the GL driver keep allocations past the
+// end of the process. The suppressions name those libraries only; the game's own leaks still
+// count. Include this header from one file per test program only.
+extern "C" const char *__lsan_default_suppressions() {
+    return "leak:libdbus-1.so\nleak:swrast_dri.so\nleak:libGLX_mesa.so\n";
+}
 
 namespace gltest {
 
@@ -44,6 +52,8 @@ inline bool open_game_window(int w, int h) {
     if (!window || !open_context()) {
         return false;
     }
+    // Keeps the driver mapped after SDL_Quit, so that the leak report can still name it.
+    dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
     front = SDL_CreateRGBSurfaceWithFormat(0, front_w, front_h, 32, SDL_PIXELFORMAT_ABGR8888);
     bool ok = front && init_gl_renderer() == 0;
     update_viewport();
