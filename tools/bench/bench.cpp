@@ -374,6 +374,26 @@ static bench_figure time_present(const effect_case &fx, int scr, const char *nam
     return f;
 }
 
+// The two fixed parts of every present: the upload of front, and a swap with nothing drawn.
+static bench_figure time_present_part(bool upload, int frames) {
+    bench_figure f{upload ? "  of it: upload of front alone" : "  of it: buffer swap alone", {}};
+    for (int i = -warmup_frames; i < frames; ++i) {
+        const long long t = bench_now_ns();
+        if (upload) {
+            upload_frame();
+        } else {
+            SDL_GL_SwapWindow(window);
+        }
+        glFinish();
+        const double ms = ms_since(t);
+        if (i >= 0) {
+            f.ms.push_back(ms);
+        }
+        drain_events();
+    }
+    return f;
+}
+
 // One whole frame's work as eventPump does it, without its sleep: draw, events, present. The
 // sleep follows between frames, as in the game.
 static bench_figure time_frames(const screen_case &s, const effect_case &fx, const char *name,
@@ -519,6 +539,10 @@ int main(int argc, char **argv) {
     }
     for (const effect_case &fx : effects) {
         all.push_back(time_present(fx, scr_game, fx.name, opt.frames));
+        if (&fx == &effects[0]) {
+            all.push_back(time_present_part(true, opt.frames));
+            all.push_back(time_present_part(false, opt.frames));
+        }
     }
     all.push_back(time_present(effects[0], scr_credits, "credits effect (cur_scr 4)", opt.frames));
     for (const screen_case &s : screens) {
@@ -531,8 +555,18 @@ int main(int argc, char **argv) {
     }
     push_effects(effects[0]);
     const blend_check check = check_credits_blend(logo, bg);
-    for (const bench_figure *f : {&sessions.to_initialized, &sessions.to_first_frame,
-                                  &sessions.to_exit_line, &sessions.to_process_end}) {
+    // Start-up rows, then shut-down rows, each followed by the calls that take its time.
+    const size_t startup_parts = 3;
+    std::vector<const bench_figure *> session_rows = {&sessions.to_initialized,
+                                                      &sessions.to_first_frame};
+    for (size_t i = 0; i < sessions.parts.size(); ++i) {
+        if (i == startup_parts) {
+            session_rows.push_back(&sessions.to_exit_line);
+            session_rows.push_back(&sessions.to_process_end);
+        }
+        session_rows.push_back(&sessions.parts[i]);
+    }
+    for (const bench_figure *f : session_rows) {
         if (!f->ms.empty()) {
             all.push_back(*f);
         }

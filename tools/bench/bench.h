@@ -41,6 +41,8 @@ struct session_figures {
     bench_figure to_first_frame; // launch to the return of the first buffer swap
     bench_figure to_exit_line;   // the last frame's swap to "znk: exit"
     bench_figure to_process_end; // the last frame's swap to the process's end
+    // Where the time goes: loading the program, and the window and audio calls that wait.
+    std::vector<bench_figure> parts;
     long peak_rss_kb;            // largest peak resident size of the children
     std::string failure;         // empty when every run completed
 };

@@ -31,8 +31,31 @@ struct session_marks {
     long long exit_line = -1;   // read time of "znk: exit"
     long long ended = -1;       // waitpid returned
     long long quit_swap = -1;   // swap number at which the quit was queued
+    long long loaded = -1;      // the marker library's constructor ran
+    // Durations of the marked calls, in the order of call_names.
+    long long call_ns[4] = {-1, -1, -1, -1};
     std::string other;          // anything else the game said, shown when a run fails
 };
+
+// Marked calls of the game; the first two belong to start-up, the others to shut-down.
+static const char *const call_names[] = {"SDL_CreateWindow", "SDL_SetWindowFullscreen",
+                                         "Mix_CloseAudio", "SDL_DestroyWindow"};
+constexpr int marked_calls = 4;
+
+static void read_call(const char *line, session_marks &m) {
+    char name[64];
+    long long from = 0;
+    long long to = 0;
+    if (sscanf(line, "znk-bench: call %63s %lld %lld", name, &from, &to) != 3) {
+        return;
+    }
+    for (int i = 0; i < marked_calls; ++i) {
+        if (strcmp(name, call_names[i]) == 0) {
+            // A call made twice counts in full.
+            m.call_ns[i] = (m.call_ns[i] < 0 ? 0 : m.call_ns[i]) + (to - from);
+        }
+    }
+}
 
 static void read_line(const char *line, long long read_ns, session_marks &m) {
     long long n = 0;
@@ -51,6 +74,10 @@ static void read_line(const char *line, long long read_ns, session_marks &m) {
         }
     } else if (sscanf(line, "znk-bench: quit %lld", &ns) == 1) {
         m.quit_swap = frames_before_quit;
+    } else if (sscanf(line, "znk-bench: loaded %lld", &ns) == 1) {
+        m.loaded = ns;
+    } else if (strncmp(line, "znk-bench: call ", 16) == 0) {
+        read_call(line, m);
     } else if (strncmp(line, "znk: ", 5) != 0) {
         m.other += line;
         m.other += '\n';
@@ -151,6 +178,10 @@ session_figures run_game_sessions(const std::string &marker_library, int runs) {
     f.to_exit_line.name = "shut-down: loop end to \"znk: exit\"";
     f.to_process_end.name = "shut-down: loop end to process end";
     f.peak_rss_kb = 0;
+    f.parts.push_back({"  of it: exec and library loading", {}});
+    for (int i = 0; i < marked_calls; ++i) {
+        f.parts.push_back({std::string("  of it: ") + call_names[i], {}});
+    }
     if (access("./zarnok", X_OK) != 0) {
         f.failure = "./zarnok not found in the working directory";
         return f;
@@ -168,6 +199,14 @@ session_figures run_game_sessions(const std::string &marker_library, int runs) {
         f.to_first_frame.ms.push_back(ms_between(m.launched, m.first_swap));
         f.to_exit_line.ms.push_back(ms_between(m.last_swap, m.exit_line));
         f.to_process_end.ms.push_back(ms_between(m.last_swap, m.ended));
+        if (m.loaded >= 0) {
+            f.parts[0].ms.push_back(ms_between(m.launched, m.loaded));
+        }
+        for (int c = 0; c < marked_calls; ++c) {
+            if (m.call_ns[c] >= 0) {
+                f.parts[static_cast<size_t>(c) + 1].ms.push_back(static_cast<double>(m.call_ns[c]) / 1e6);
+            }
+        }
     }
     rusage children{};
     getrusage(RUSAGE_CHILDREN, &children);

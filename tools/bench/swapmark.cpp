@@ -1,12 +1,17 @@
 // Frame marker for the benchmark: an LD_PRELOAD library that timestamps the game's buffer swaps
-// and, after a number of frames, asks the game to quit as closing its window would.
+// and its slowest start-up and shut-down calls, and after a number of frames asks the game to
+// quit as closing its window would.
 //
 // Lines go straight to standard output (one write each, so they never tear against the game's
 // own lines), stamped with CLOCK_MONOTONIC nanoseconds, the clock the benchmark reads too:
-//   znk-bench: swap N NS       for the first swap and for every swap from the quit on
-//   znk-bench: quit NS         when the SDL_QUIT event has been queued
+//   znk-bench: loaded NS           once the program and its libraries are loaded
+//   znk-bench: swap N NS           for the first swap and for every swap from the quit on
+//   znk-bench: quit NS             when the SDL_QUIT event has been queued
+//   znk-bench: call NAME FROM TO   around SDL_CreateWindow, SDL_SetWindowFullscreen,
+//                                  Mix_CloseAudio and SDL_DestroyWindow
 // ZNK_BENCH_QUIT_AFTER=N queues the quit after the N-th swap (default 30).
 #include <SDL.h>
+#include <SDL_mixer.h>
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -33,6 +38,23 @@ void mark(const char *what, long long n, long long ns) {
         ssize_t ignored = write(STDOUT_FILENO, line, static_cast<size_t>(len));
         (void)ignored;
     }
+}
+
+void mark_call(const char *name, long long from, long long to) {
+    char line[128];
+    const int len = snprintf(line, sizeof line, "znk-bench: call %s %lld %lld\n", name, from, to);
+    if (len > 0) {
+        ssize_t ignored = write(STDOUT_FILENO, line, static_cast<size_t>(len));
+        (void)ignored;
+    }
+}
+
+template <typename F> F next_symbol(const char *name) {
+    return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
+}
+
+__attribute__((constructor)) void loaded() {
+    mark("loaded", -1, now_ns());
 }
 
 long long quit_after() {
@@ -64,4 +86,43 @@ extern "C" void SDL_GL_SwapWindow(SDL_Window *window) {
         quit_at = swaps;
         mark("quit", -1, now_ns());
     }
+}
+
+extern "C" SDL_Window *SDL_CreateWindow(const char *title, int x, int y, int w, int h,
+                                        Uint32 flags) {
+    using fn = SDL_Window *(*)(const char *, int, int, int, int, Uint32);
+    static fn real = next_symbol<fn>("SDL_CreateWindow");
+    const long long from = now_ns();
+    SDL_Window *made = real ? real(title, x, y, w, h, flags) : nullptr;
+    mark_call("SDL_CreateWindow", from, now_ns());
+    return made;
+}
+
+extern "C" int SDL_SetWindowFullscreen(SDL_Window *window, Uint32 flags) {
+    using fn = int (*)(SDL_Window *, Uint32);
+    static fn real = next_symbol<fn>("SDL_SetWindowFullscreen");
+    const long long from = now_ns();
+    const int result = real ? real(window, flags) : -1;
+    mark_call("SDL_SetWindowFullscreen", from, now_ns());
+    return result;
+}
+
+extern "C" void SDL_DestroyWindow(SDL_Window *window) {
+    using fn = void (*)(SDL_Window *);
+    static fn real = next_symbol<fn>("SDL_DestroyWindow");
+    const long long from = now_ns();
+    if (real) {
+        real(window);
+    }
+    mark_call("SDL_DestroyWindow", from, now_ns());
+}
+
+extern "C" void Mix_CloseAudio(void) {
+    using fn = void (*)();
+    static fn real = next_symbol<fn>("Mix_CloseAudio");
+    const long long from = now_ns();
+    if (real) {
+        real();
+    }
+    mark_call("Mix_CloseAudio", from, now_ns());
 }
