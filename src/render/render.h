@@ -60,6 +60,9 @@ struct letterbox {
 // The 4:3 rectangle inside a drawable of w x h pixels (pure, no window needed).
 letterbox compute_letterbox(int w, int h);
 
+// True when the driver's extension string mentions GL_EXT_sRGB_write_control anywhere.
+bool srgb_write_control_listed(const char *extensions);
+
 // Main thread only, with the context current.
 GLuint compile_shader(GLenum type, const char *source);
 GLuint create_program(const char *vertex_source, const char *fragment_source);

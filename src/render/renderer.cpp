@@ -246,6 +246,11 @@ GLuint create_program(const char *vertex_source, const char *fragment_source) {
     return 0;
 }
 
+bool srgb_write_control_listed(const char *extensions) {
+    // A plain substring test, as drivers list names separated by spaces in no fixed order.
+    return extensions && strstr(extensions, "GL_EXT_sRGB_write_control");
+}
+
 letterbox compute_letterbox(int w, int h) {
     // A zero height gives an infinite aspect and the wide branch; 0/0 is NaN, which compares
     // false and takes the tall branch.
@@ -261,8 +266,7 @@ letterbox compute_letterbox(int w, int h) {
 int init_gl_renderer() {
 #ifndef ZNK_JOYSTICK
     // Writes to the window must never be converted to sRGB.
-    const char *extensions = reinterpret_cast<const char *>(glGetString(GL_EXTENSIONS));
-    if (extensions && strstr(extensions, "GL_EXT_sRGB_write_control")) {
+    if (srgb_write_control_listed(reinterpret_cast<const char *>(glGetString(GL_EXTENSIONS)))) {
         glDisable(GL_FRAMEBUFFER_SRGB_EXT);
     }
 #endif

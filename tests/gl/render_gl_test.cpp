@@ -104,6 +104,9 @@ TEST_F(RenderGl, EveryProgramAndUniformIsThere) {
                   static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (srgb_write_control_listed(reinterpret_cast<const char *>(glGetString(GL_EXTENSIONS)))) {
+        EXPECT_FALSE(glIsEnabled(GL_FRAMEBUFFER_SRGB_EXT));
+    }
     // The mix program reads its effect from unit 1.
     GLint unit = -1;
     glGetUniformiv(gl_fx_mix_program, gl_fx_mix_effect_loc, &unit);

@@ -1,4 +1,5 @@
-// The 4:3 letterbox inside drawables of every shape, and the viewport without a window.
+// The 4:3 letterbox inside drawables of every shape, the viewport without a window, and the
+// sRGB extension check.
 #include <gtest/gtest.h>
 
 #include "core/game.h"
@@ -48,6 +49,24 @@ TEST(RenderLetterbox, NoDrawableGivesTheUnscaledFrame) {
     EXPECT_EQ(viewport_w, 640);
     EXPECT_EQ(viewport_h, 480);
     window = saved;
+}
+
+TEST(RenderSetup, SrgbWriteControlFoundAnywhereInTheList) {
+    const struct {
+        const char *extensions;
+        bool listed;
+    } cases[] = {
+        {nullptr, false},
+        {"", false},
+        {"GL_EXT_sRGB GL_OES_texture_float", false},
+        {"GL_EXT_sRGB_write_control", true},
+        {"GL_OES_depth24 GL_EXT_sRGB_write_control GL_EXT_blend_minmax", true},
+        {"GL_XYZ_GL_EXT_sRGB_write_control_extra", true}, // inside a longer name counts too
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(srgb_write_control_listed(c.extensions), c.listed)
+            << (c.extensions ? c.extensions : "(null)");
+    }
 }
 
 } // namespace
