@@ -52,7 +52,9 @@ std::vector<picture_need> picture_needs() {
 }
 
 struct surface_deleter {
-    void operator()(SDL_Surface *s) const { SDL_FreeSurface(s); }
+    void operator()(SDL_Surface *s) const {
+        SDL_FreeSurface(s);
+    }
 };
 using surface_ptr = std::unique_ptr<SDL_Surface, surface_deleter>;
 
@@ -61,8 +63,8 @@ surface_ptr load(const std::string &name) {
 }
 
 bool is_white(SDL_Surface *s, int x, int y) {
-    const uint8_t *p = static_cast<const uint8_t *>(s->pixels) + y * s->pitch +
-                       x * s->format->BytesPerPixel;
+    const uint8_t *p =
+        static_cast<const uint8_t *>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
     uint32_t value = 0;
     memcpy(&value, p, s->format->BytesPerPixel);
     uint8_t r, g, b;
