@@ -94,6 +94,13 @@ static void start_child(int out_fd, const std::string &marker_library) {
         preload += old;
     }
     setenv("LD_PRELOAD", preload.c_str(), 1);
+    // An AddressSanitizer build of the game would refuse a preload library loaded before its
+    // runtime; the marker library has no instrumentation, so the order does not matter.
+    std::string asan = "verify_asan_link_order=0";
+    if (const char *old = getenv("ASAN_OPTIONS")) {
+        asan = std::string(old) + ":" + asan;
+    }
+    setenv("ASAN_OPTIONS", asan.c_str(), 1);
     setenv("ZNK_BENCH_QUIT_AFTER", std::to_string(frames_before_quit).c_str(), 1);
     // Without a sound device the game runs silent; the dummy driver keeps that quick and sure.
     setenv("SDL_AUDIODRIVER", "dummy", 0);
