@@ -12,6 +12,8 @@
 // ZNK_PAD_AT_START=pad or =stick attaches slot 0 inside SDL_Init, before the game scans its
 // devices. The SDL joystick calls take SDL's joystick lock themselves; the library's own lock
 // keeps every command away from SDL_Quit.
+// ZNK_PIN_GL_DRIVER=1 keeps Mesa's driver mapped past SDL_Quit, so that LeakSanitizer can still
+// name it when it reports what the driver holds at exit (and the suppressions can match it).
 #include <SDL.h>
 #include <dlfcn.h>
 
@@ -185,6 +187,10 @@ extern "C" int SDL_Init(Uint32 flags) {
 extern "C" void SDL_Quit(void) {
     static auto real_quit = real<void (*)()>("SDL_Quit");
     std::lock_guard<std::mutex> guard(pad_lock);
+    const char *pin = getenv("ZNK_PIN_GL_DRIVER");
+    if (pin && *pin == '1') {
+        dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    }
     for (int slot = 0; slot < pad_slots; ++slot) {
         if (sdl_up && pads[slot].id >= 0) {
             detach(slot);

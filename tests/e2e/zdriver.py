@@ -16,6 +16,9 @@ GAME_DIR = os.environ.get("ZNK_GAME_DIR", os.path.join(os.path.dirname(__file__)
                                                        "build", "game"))
 BIN_DIR = os.environ.get("ZNK_BIN_DIR", os.path.join(GAME_DIR, ".."))
 PAD_LIBRARY = os.path.join(BIN_DIR, "tests", "libznk_testpad.so")
+# Sanitizer suppressions for whole-program runs: the graphics driver stack only.
+SUPPRESSIONS = {kind: os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "soak",
+                                   kind + ".supp") for kind in ("lsan", "tsan")}
 PROGRAMS = ("zarnok", "zarnok-js")
 
 # SDL game-controller button and axis numbers (SDL_GameControllerButton, SDL_GameControllerAxis).
@@ -37,8 +40,25 @@ def ensure_display():
     return server
 
 
-def xdotool(*args, timeout=10):
-    return subprocess.run(["xdotool", *args], capture_output=True, text=True, timeout=timeout)
+def xdotool(*args, timeout=10, display=None):
+    env = dict(os.environ, DISPLAY=display) if display else None
+    return subprocess.run(["xdotool", *args], capture_output=True, text=True, timeout=timeout,
+                          env=env)
+
+
+def start_display(size="640x480"):
+    """A private Xvfb on a display number the server picks itself; returns it and its name."""
+    reader, writer = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(writer), "-screen", "0", size + "x24",
+                               "-nolisten", "tcp"], pass_fds=(writer,),
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(writer)
+    with os.fdopen(reader) as f:
+        number = f.readline().strip()
+    if not number:
+        server.kill()
+        raise RuntimeError("Xvfb did not start")
+    return server, ":" + number
 
 
 class Picture:
@@ -156,11 +176,12 @@ class Pad:
             self.fd = None
 
 
-def screenshot():
+def screenshot(display=None):
     # xwd, not import: the game's window has a DirectColor visual, whose colours and size
     # import gets wrong.
+    env = dict(os.environ, DISPLAY=display) if display else None
     xwd = subprocess.run(["xwd", "-root", "-silent"], capture_output=True, check=True,
-                         timeout=20).stdout
+                         timeout=20, env=env).stdout
     ppm = subprocess.run(["convert", "xwd:-", "ppm:-"], input=xwd, capture_output=True,
                          check=True, timeout=20).stdout
     # Binary PPM: magic, width, height, maxval, then the pixels.
@@ -195,7 +216,7 @@ class Game:
     """One run of a program in its own copy of the resource directory."""
 
     def __init__(self, program="zarnok", args=(), prepare=None, env=None, pad=False,
-                 pad_at_start=None):
+                 pad_at_start=None, sanitized=False):
         self.dir = tempfile.mkdtemp(prefix="znk-e2e-")
         self.res = os.path.join(self.dir, "game")
         shutil.copytree(GAME_DIR, self.res, ignore=shutil.ignore_patterns(*PROGRAMS))
@@ -206,17 +227,27 @@ class Game:
         self.args = list(args)
         self.env = dict(os.environ, SDL_AUDIODRIVER="dummy")
         self.env.update(env or {})
+        self.display = self.env.get("DISPLAY")
         self.pad = None
-        if pad or pad_at_start:
-            fifo = os.path.join(self.dir, "pad.fifo")
-            os.mkfifo(fifo)
+        if pad or pad_at_start or sanitized:
             self.env["LD_PRELOAD"] = PAD_LIBRARY
-            self.env["ZNK_PAD_FIFO"] = fifo
-            if pad_at_start:
-                self.env["ZNK_PAD_AT_START"] = pad_at_start
             # An uninstrumented preload library comes before a shared sanitizer runtime.
             self.env["ASAN_OPTIONS"] = ":".join(
                 filter(None, [self.env.get("ASAN_OPTIONS"), "verify_asan_link_order=0"]))
+        if sanitized:
+            # Leak reports name the GL driver, and only the driver stack is suppressed.
+            self.env["ZNK_PIN_GL_DRIVER"] = "1"
+            self.env["LSAN_OPTIONS"] = ":".join(filter(None, [
+                self.env.get("LSAN_OPTIONS"), "suppressions=" + SUPPRESSIONS["lsan"],
+                "print_suppressions=0"]))
+            self.env["TSAN_OPTIONS"] = ":".join(filter(None, [
+                self.env.get("TSAN_OPTIONS"), "suppressions=" + SUPPRESSIONS["tsan"]]))
+        if pad or pad_at_start:
+            fifo = os.path.join(self.dir, "pad.fifo")
+            os.mkfifo(fifo)
+            self.env["ZNK_PAD_FIFO"] = fifo
+            if pad_at_start:
+                self.env["ZNK_PAD_AT_START"] = pad_at_start
             self.pad = Pad(self, fifo)
         self.out, self.err = [], []
         self.proc = None
@@ -260,7 +291,7 @@ class Game:
 
     def geometry(self):
         """Position and size of the game window on the screen, from the X server."""
-        info = xdotool("getwindowgeometry", "--shell", self.window).stdout
+        info = xdotool("getwindowgeometry", "--shell", self.window, display=self.display).stdout
         fields = dict(line.split("=", 1) for line in info.split() if "=" in line)
         return tuple(int(fields[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
 
@@ -278,7 +309,7 @@ class Game:
     def find_window(self, timeout=15.0):
         end = time.time() + timeout
         while time.time() < end:
-            found = xdotool("search", "--name", "^Zarnok$").stdout.split()
+            found = xdotool("search", "--name", "^Zarnok$", display=self.display).stdout.split()
             if found:
                 self.window = found[-1]
                 return self.window
@@ -288,10 +319,10 @@ class Game:
     def key(self, name, hold=0.15):
         """Holds a key for a few frames: SDL sees key state only when it pumps events."""
         if self.window:
-            xdotool("windowfocus", self.window)
-        xdotool("keydown", name)
+            xdotool("windowfocus", self.window, display=self.display)
+        xdotool("keydown", name, display=self.display)
         time.sleep(hold)
-        xdotool("keyup", name)
+        xdotool("keyup", name, display=self.display)
         time.sleep(0.1)
 
     def wait(self, timeout=20.0):
@@ -354,7 +385,7 @@ class GameTestCase(unittest.TestCase):
         it), "intro" (black panel over the background, the maker's logo in the corner),
         "pause" (the same panel without the maker's logo), "game" (black top bar over the
         level view), else "other"."""
-        shot = screenshot()
+        shot = screenshot(game.display)
         geometry = game.geometry()
 
         def at(fx, fy):

@@ -1,0 +1,296 @@
+"""Bad input and missing files: the real program started once per case, for both programs,
+taken through the menu, the credits and into play with a few seconds of keys, then asked to
+quit. Each case checks the exit status and the messages, and that nothing else was reported:
+no crash and no sanitizer finding (run from a sanitizer build's tree, ZNK_GAME_DIR holds that
+build's programs). The cases run on private virtual displays, ZNK_E2E_WORKERS at a time."""
+
+import os
+import random
+import re
+import sys
+import threading
+import time
+import unittest
+from collections import namedtuple
+
+sys.path.insert(0, os.path.dirname(__file__))
+import zdriver  # noqa: E402
+import zlevel  # noqa: E402
+
+WORKERS = int(os.environ.get("ZNK_E2E_WORKERS", "3"))
+INT_MIN, INT_MAX = -2 ** 31, 2 ** 31 - 1
+
+# messages: regular expressions that must each match standard error once, for both programs;
+# std_messages: the same, for the standard build only. Whatever standard error holds besides
+# them and the vsync warning fails the case. play: "item" proves play by the walk level's
+# "Collected item" line, "bar" by the map view's black top bar, None plays without a proof.
+# credits: whether the tour visits the credits, which read the logo, background, hero and
+# enemy pictures; the level cases change nothing there.
+Case = namedtuple("Case", "name prepare args env status messages std_messages play credits")
+
+
+def case(name, prepare=None, args=("--run", "walk.zlv"), env=None, status=0, messages=(),
+         std_messages=(), play="item", credits=True):
+    return Case(name, prepare, tuple(args), env or {}, status, tuple(messages),
+                tuple(std_messages), play, credits)
+
+
+def literal(text):
+    return re.escape(text)
+
+
+def removed(*paths):
+    def prepare(res):
+        zlevel.walk_test_level().write(os.path.join(res, "walk.zlv"))
+        for path in paths:
+            os.remove(os.path.join(res, path))
+    return prepare
+
+
+def level_file(make):
+    """A --run level file written by make(path)."""
+    def prepare(res):
+        make(os.path.join(res, "bad.zlv"))
+    return prepare
+
+
+def write_bytes(data):
+    def make(path):
+        with open(path, "wb") as f:
+            f.write(data)
+    return make
+
+
+def walk_level_with(change):
+    def make(path):
+        level = zlevel.walk_test_level()
+        change(level)
+        level.write(path)
+    return make
+
+
+def picture_cases():
+    tiles = sorted(set(zlevel.TILE_FILES))
+    for name in tiles:
+        rows = zlevel.TILE_FILES.count(name)  # black.bmp is rows 0 and 14
+        yield case("missing img/" + name, removed("img/" + name),
+                   messages=[literal("Error couldnt load graphic img/%s\n" % name)] * rows)
+    for name in ("hero1", "hero2", "hero3", "hero4", "hero_jump1", "hero_shot1", "hero_shot2",
+                 "hero_shot3", "hero_shot4"):
+        path = "img/hero/%s.bmp" % name
+        yield case("missing " + path, removed(path),
+                   messages=[literal("Error couldnt load graphic %s\n" % path)])
+    for number in range(2, 7):
+        path = "img/col%d.bmp" % number
+        yield case("missing " + path, removed(path),
+                   messages=[literal("Error couldnt load graphic %s\n" % path)])
+    for number in range(1, 11):
+        path = "img/grandma/evil%d.bmp" % number
+        yield case("missing " + path, removed(path), messages=[literal("Couldnt load %s " % path)])
+    for name in ("shot", "vlm", "logo", "bg"):
+        yield case("missing img/%s.bmp" % name, removed("img/%s.bmp" % name))
+
+
+def sound_cases():
+    for name in ("open", "line", "fire", "scream"):
+        yield case("missing snd/%s.wav" % name, removed("snd/%s.wav" % name))
+    yield case("missing snd/soundtrack.mp3", removed("snd/soundtrack.mp3"),
+               std_messages=[literal("Failed to load soundtrack snd/soundtrack.mp3: ") +
+                             r"[^\n]*\n"])
+    yield case("missing font", removed("font/DejaVuSans.ttf"),
+               messages=[literal("TTF_OpenFont failed for font/DejaVuSans.ttf: ") + r"[^\n]*\n"] * 2)
+    yield case("audio device cannot be opened", removed(),
+               env={"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": "/nonexistent/znk.raw"},
+               std_messages=[literal("SDL_mixer audio open failed: ") + r"[^\n]*\n"])
+    # SDL_Init itself fails on a driver it does not know: status -1 and no message.
+    yield case("unknown audio driver", removed(), env={"SDL_AUDIODRIVER": "nosuchdriver"},
+               status=255, play=None)
+    yield case("icon picture missing", removed("img/col1.bmp"), status=1, play=None,
+               messages=[literal("Error loading icon, wrong path place this program in the "
+                                 "directory with the resources.\n")])
+
+
+def run_file_cases():
+    rng = random.Random(20261221)
+    good = zlevel.walk_test_level().record()
+    long_path = "/".join(["d" * 99, "e" * 99, "f" * 94, "l.zlv"])
+    assert len(long_path) == 300
+
+    def long_file(res):
+        os.makedirs(os.path.join(res, os.path.dirname(long_path)))
+        zlevel.walk_test_level().write(os.path.join(res, long_path))
+
+    yield case("--run missing file", args=("--run", "nothere.zlv"), play="bar",
+               messages=[literal("Error level map nothere.zlv not found!")])
+    yield case("--run empty file", level_file(write_bytes(b"")), ("--run", "bad.zlv"),
+               play=None, credits=False)
+    yield case("--run 300-byte file", level_file(write_bytes(bytes(rng.randrange(256)
+                                                                   for _ in range(300)))),
+               ("--run", "bad.zlv"), play=None, credits=False)
+    yield case("--run random bytes", level_file(write_bytes(rng.randbytes(zlevel.RECORD_SIZE))),
+               ("--run", "bad.zlv"), play=None, credits=False)
+    yield case("--run file longer than a record",
+               level_file(write_bytes(good + rng.randbytes(5000))), ("--run", "bad.zlv"))
+    yield case("--run directory", lambda res: os.mkdir(os.path.join(res, "adir")),
+               ("--run", "adir"), play=None)
+    yield case("--run path of 300 characters", long_file, ("--run", long_path), play="bar",
+               messages=[literal("Error level map path is longer than 255 characters, playing "
+                                 "the level sets")])
+
+
+def wild_level_cases():
+    def start(cell):
+        return lambda level: setattr(level, "start", cell)
+
+    def enemies(level):
+        level.enemies = [INT_MIN, -1, -24, 8000, 7999, 7990, INT_MAX, 7975, 23, 1, -7999]
+
+    def items(level):
+        level.items = [(INT_MIN, 1), (-1, 2), (8000, 3), (INT_MAX, 4), (7999, -1),
+                       (zlevel.cell(20, 17), INT_MIN), (zlevel.cell(21, 17), 9)]
+
+    def tiles(level):
+        for i, tile in enumerate((-1, 15, 16, 1000, INT_MAX, INT_MIN, 14)):
+            for column in range(14, 30, 2):
+                level.tiles[zlevel.cell(column + (i % 2), 2 + i)] = tile
+        level.tiles[7999] = INT_MIN
+
+    def bottom(level):
+        # The hero's 64-pixel sprite starts in the last row and reaches below the frame;
+        # enemies stand there too, and walk left (drawn mirrored) off the bottom edge.
+        for column in range(0, 40):
+            for row in range(20, 24):
+                level.set(zlevel.cell(column, row), zlevel.SKY, 0)
+        for column in range(0, 40):
+            level.set(zlevel.cell(column, 0), zlevel.GRASS, 1)  # under row 23 is row 0 next door
+        level.start = zlevel.cell(8, 23)
+        level.enemies = [zlevel.cell(14, 23), zlevel.cell(20, 22)]
+
+    yield case("start cell negative", level_file(walk_level_with(start(-5000))),
+               ("--run", "bad.zlv"), play=None, credits=False)
+    yield case("start cell far out", level_file(walk_level_with(start(INT_MAX))),
+               ("--run", "bad.zlv"), play=None, credits=False)
+    yield case("enemy cells out of range", level_file(walk_level_with(enemies)),
+               ("--run", "bad.zlv"), play="bar", credits=False)
+    yield case("item cells and kinds out of range", level_file(walk_level_with(items)),
+               ("--run", "bad.zlv"), play="bar", credits=False)
+    yield case("tile values out of range", level_file(walk_level_with(tiles)),
+               ("--run", "bad.zlv"), play="bar", credits=False)
+    yield case("hero starts in the bottom row", level_file(walk_level_with(bottom)),
+               ("--run", "bad.zlv"), play="bar", credits=False)
+
+
+CASES = list(picture_cases()) + list(sound_cases()) + list(run_file_cases()) + \
+    list(wild_level_cases())
+# ZNK_BADINPUT_ONLY=REGEX runs only the cases whose names it finds, when looking into one.
+if os.environ.get("ZNK_BADINPUT_ONLY"):
+    CASES = [c for c in CASES if re.search(os.environ["ZNK_BADINPUT_ONLY"], c.name)]
+
+Result = namedtuple("Result", "status stdout stderr problems")
+
+
+def tour(game, item, problems):
+    """Menu, credits and back, a level set (or the --run level) through its intro, a few
+    seconds of play, Escape to the menu and Escape out."""
+    x, y, _, _ = game.geometry()
+    if x < 0 or y < 0:  # the joystick build's window is larger than the private display
+        zdriver.xdotool("windowmove", game.window, "0", "0", display=game.display)
+    time.sleep(0.8)
+    if item.credits:
+        game.key("Down", 0.1)
+        game.key("space", 0.1)
+        time.sleep(0.4)
+        game.key("Return", 0.15)
+        game.key("Up", 0.1)
+    game.key("space", 0.1)
+    game.key("space", 0.1)  # level set 0, or the --run level
+    time.sleep(0.3)
+    game.key("Return", 0.15)
+    if item.play == "bar":
+        shot = zdriver.screenshot(game.display)
+        if not zdriver.is_black(shot.pixel(*game.to_screen(200, 20))):
+            problems.append("the map view's top bar is not shown after the level intro")
+    game.hold("Right", 0.5)
+    game.key("a")
+    game.key("s")
+    game.hold("Left", 0.4)
+    game.key("s")
+    time.sleep(0.3)
+    if item.play == "item" and not game.count("Collected item: "):
+        problems.append("walking right in the walk level collected nothing")
+    game.key("Escape")
+    game.key("Escape")
+
+
+def run_case(item, program, display):
+    env = dict(item.env, DISPLAY=display)
+    game = zdriver.Game(program, args=item.args, prepare=item.prepare, env=env, sanitized=True)
+    problems = []
+    try:
+        game.start()
+        if item.status == 0:
+            if not game.wait_for("znk: initialized", 30):
+                problems.append("no znk: initialized")
+            elif not game.find_window():
+                problems.append("no window")
+            else:
+                tour(game, item, problems)
+        status = game.wait(60)
+        time.sleep(0.2)  # the last lines
+        return Result(status, game.stdout(), game.stderr(), problems)
+    finally:
+        game.close()
+
+
+class BadInputTest(unittest.TestCase):
+    def test_cases(self):
+        jobs = [(index, program) for index in range(len(CASES)) for program in zdriver.PROGRAMS]
+        results = {}
+        servers = [zdriver.start_display() for _ in range(max(1, WORKERS))]
+        for server, _ in servers:
+            self.addCleanup(server.wait)
+            self.addCleanup(server.kill)
+        lock = threading.Lock()
+
+        def worker(display):
+            while True:
+                with lock:
+                    if not jobs:
+                        return
+                    job = jobs.pop(0)
+                try:
+                    results[job] = run_case(CASES[job[0]], job[1], display)
+                except Exception as error:  # reported with the case below
+                    results[job] = Result(None, "", "", ["driver: %r" % error])
+
+        threads = [threading.Thread(target=worker, args=(display,)) for _, display in servers]
+        for thread in threads:
+            thread.start()
+        for thread in threads:
+            thread.join()
+        for index, item in enumerate(CASES):
+            for program in zdriver.PROGRAMS:
+                with self.subTest(case=item.name, program=program):
+                    self.check(item, program, results[(index, program)])
+
+    def check(self, item, program, result):
+        where = "\n--- stdout:\n%s\n--- stderr:\n%s" % (result.stdout, result.stderr)
+        self.assertEqual(result.problems, [], where)
+        self.assertEqual(result.status, item.status, where)
+        rest = result.stderr + "\n"
+        expected = list(item.messages) + (list(item.std_messages) if program == "zarnok" else [])
+        for pattern in expected:
+            rest, found = re.subn(pattern, "", rest, count=1)
+            self.assertEqual(found, 1, "expected message %r%s" % (pattern, where))
+        rest = re.sub(r"Warning: could not enable vsync: [^\n]*\n", "", rest)
+        self.assertEqual(rest.strip(), "", "unexpected messages" + where)
+        if item.status == 0:
+            lines = result.stdout.splitlines()
+            self.assertIn("znk: initialized", lines, where)
+            self.assertEqual(lines[-1], "znk: exit", where)
+        elif item.status == 1:
+            self.assertEqual(result.stdout, "", where)
+
+
+if __name__ == "__main__":
+    unittest.main()
