@@ -44,8 +44,8 @@ static uint8_t blended[256][256];
 struct picture_reader {
     SDL_Surface *surface; // null: a missing or unlockable picture, read as black
     const uint8_t *pixels;
-    int bytes;   // 3 or 4 for the direct path, else 0 (read through getpixel and SDL_GetRGB)
-    int r_byte;  // byte of each channel within a pixel on the direct path
+    int bytes;  // 3 or 4 for the direct path, else 0 (read through getpixel and SDL_GetRGB)
+    int r_byte; // byte of each channel within a pixel on the direct path
     int g_byte;
     int b_byte;
 };
@@ -289,9 +289,8 @@ static picture_reader open_reader(SDL_Surface *picture) {
     // At 3 bytes the channels sit at their shift's byte, as getpixel reads them; at 4 bytes
     // the same holds for 8-bit channels on a little-endian machine.
     const bool byte_channels = f->Rshift % 8 == 0 && f->Gshift % 8 == 0 && f->Bshift % 8 == 0;
-    const bool direct32 = f->BytesPerPixel == 4 && !f->palette && f->Rloss == 0 &&
-                          f->Gloss == 0 && f->Bloss == 0 && byte_channels &&
-                          SDL_BYTEORDER == SDL_LIL_ENDIAN;
+    const bool direct32 = f->BytesPerPixel == 4 && !f->palette && f->Rloss == 0 && f->Gloss == 0 &&
+                          f->Bloss == 0 && byte_channels && SDL_BYTEORDER == SDL_LIL_ENDIAN;
     if (f->BitsPerPixel == 24 || direct32) {
         rd.bytes = f->BytesPerPixel;
         rd.r_byte = f->Rshift / 8;
@@ -315,8 +314,8 @@ static const uint8_t *row_at(const picture_reader &rd, int y, int w, uint8_t *ro
     if (rd.surface && y < rd.surface->h) {
         inside = rd.surface->w < w ? rd.surface->w : w;
     }
-    const uint8_t *src = inside > 0 ? rd.pixels + static_cast<size_t>(y) * rd.surface->pitch
-                                    : nullptr;
+    const uint8_t *src =
+        inside > 0 ? rd.pixels + static_cast<size_t>(y) * rd.surface->pitch : nullptr;
     const bool row_layout =
         rd.bytes == row_step && rd.r_byte == row_r && rd.g_byte == row_g && rd.b_byte == row_b;
     if (inside == w && row_layout) {
@@ -332,8 +331,8 @@ static const uint8_t *row_at(const picture_reader &rd, int y, int w, uint8_t *ro
         SDL_Surface *s = rd.surface;
         for (int x = 0; x < inside; ++x) {
             uint8_t rgb[3] = {0, 0, 0};
-            const uint32_t v = getpixel(s, x, y, s->format->BitsPerPixel,
-                                        static_cast<uint16_t>(s->pitch), rgb);
+            const uint32_t v =
+                getpixel(s, x, y, s->format->BitsPerPixel, static_cast<uint16_t>(s->pitch), rgb);
             uint8_t *px = row + row_step * x;
             SDL_GetRGB(v, s->format, &px[row_r], &px[row_g], &px[row_b]);
         }
@@ -397,8 +396,7 @@ static void blend_row(const blend_frame &fr, int y, const uint8_t *lp, const uin
     }
 }
 
-using blend_row_fn = void (*)(const blend_frame &, int, const uint8_t *, const uint8_t *,
-                              Uint32 *);
+using blend_row_fn = void (*)(const blend_frame &, int, const uint8_t *, const uint8_t *, Uint32 *);
 
 // Indexed by k_odd + 1 and k_even + 1.
 static constexpr blend_row_fn blend_rows[3][3] = {

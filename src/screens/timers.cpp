@@ -49,8 +49,8 @@ menu_poll_input read_menu_poll_input() {
     menu_poll_input in{};
     in.up = y < 0 || controller_button(SDL_CONTROLLER_BUTTON_DPAD_UP);
     in.down = controller_button(SDL_CONTROLLER_BUTTON_DPAD_DOWN) || y > 0;
-    in.select =
-        controller_button(SDL_CONTROLLER_BUTTON_A) || controller_button(SDL_CONTROLLER_BUTTON_START);
+    in.select = controller_button(SDL_CONTROLLER_BUTTON_A) ||
+                controller_button(SDL_CONTROLLER_BUTTON_START);
     return in;
 }
 

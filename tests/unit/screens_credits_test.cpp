@@ -28,7 +28,8 @@ void fill_pattern(SDL_Surface *s, unsigned seed) {
     for (int y = 0; y < s->h; ++y) {
         for (int x = 0; x < s->w; ++x) {
             v = v * 1103515245u + 12345u;
-            const Uint32 p = SDL_MapRGB(s->format, (v >> 8) & 255, (v >> 16) & 255, (v >> 24) & 255);
+            const Uint32 p =
+                SDL_MapRGB(s->format, (v >> 8) & 255, (v >> 16) & 255, (v >> 24) & 255);
             setpixel(static_cast<uint8_t *>(s->pixels), x, y, p, s->format->BitsPerPixel,
                      static_cast<uint16_t>(s->pitch));
         }
@@ -162,8 +163,7 @@ const blend_case blend_cases[] = {
     {"tiny_frame", 5, 4, picture_kind::bgr24, 3, 3, picture_kind::argb32, 5, 4},
 };
 
-const float blend_alphas[] = {0.0f, 0.1f, 2.0f, 1.5707964f, 3.1415927f, 4.7123890f, 7.9999f,
-                              -0.5f};
+const float blend_alphas[] = {0.0f, 0.1f, 2.0f, 1.5707964f, 3.1415927f, 4.7123890f, 7.9999f, -0.5f};
 
 struct BlendMatchesReference : ::testing::TestWithParam<blend_case> {};
 

@@ -81,14 +81,13 @@ TEST_F(PauseTest, ResumeAndAbandonTogetherEndOnTheMenu) {
 struct PausePadTest : PauseTest {
     SDL_Joystick *pad = nullptr;
     std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> frame{
-        SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 32, SDL_PIXELFORMAT_ABGR8888),
-        SDL_FreeSurface};
+        SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 32, SDL_PIXELFORMAT_ABGR8888), SDL_FreeSurface};
 
     void SetUp() override {
         PauseTest::SetUp();
-        const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER,
-                                                    SDL_CONTROLLER_AXIS_MAX,
-                                                    SDL_CONTROLLER_BUTTON_MAX, 0);
+        const int index =
+            SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                      SDL_CONTROLLER_BUTTON_MAX, 0);
         ASSERT_GE(index, 0) << SDL_GetError();
         controller = SDL_GameControllerOpen(index);
         ASSERT_NE(controller, nullptr);
