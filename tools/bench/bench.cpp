@@ -46,8 +46,8 @@ struct screen_case {
 };
 
 static constexpr screen_case screens[] = {
-    {"start menu", scr_menu},   {"level intro", scr_intro}, {"map view", scr_game},
-    {"credits", scr_credits},   {"pause", scr_pause},
+    {"start menu", scr_menu}, {"level intro", scr_intro}, {"map view", scr_game},
+    {"credits", scr_credits}, {"pause", scr_pause},
 };
 
 struct effect_case {
@@ -147,8 +147,8 @@ static bool open_window() {
     SDL_GL_SetAttribute(SDL_GL_FRAMEBUFFER_SRGB_CAPABLE, 0);
     window = SDL_CreateWindow("Zarnok benchmark", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                               WIDTH, HEIGHT,
-                              SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_OPENGL |
-                                  SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+                              SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN |
+                                  SDL_WINDOW_RESIZABLE);
     if (!window) {
         fprintf(stderr, "Error creating window: %s\n", SDL_GetError());
         return false;

@@ -22,13 +22,12 @@ double max_of(const std::vector<double> &v);
 
 // The credits blend written the straightforward way: column by column, getpixel on both
 // pictures, SDL_MapRGB, rand(), cosf and sinf and setpixel for every pixel.
-void reference_credits_blend(SDL_Surface *dst, SDL_Surface *logo_pic, SDL_Surface *bg_pic,
-                             float a);
+void reference_credits_blend(SDL_Surface *dst, SDL_Surface *logo_pic, SDL_Surface *bg_pic, float a);
 
 // Result of comparing the game's blend with the reference over one alpha cycle.
 struct blend_check {
-    int frames;            // frames compared
-    int frames_differing;  // frames with at least one differing pixel or rand() state
+    int frames;           // frames compared
+    int frames_differing; // frames with at least one differing pixel or rand() state
     long long pixels_differing;
     bool zero_alpha_equal; // the a = 0 frame, reported on its own
 };
@@ -43,8 +42,8 @@ struct session_figures {
     bench_figure to_process_end; // the last frame's swap to the process's end
     // Where the time goes: loading the program, and the window and audio calls that wait.
     std::vector<bench_figure> parts;
-    long peak_rss_kb;            // largest peak resident size of the children
-    std::string failure;         // empty when every run completed
+    long peak_rss_kb;    // largest peak resident size of the children
+    std::string failure; // empty when every run completed
 };
 // Runs ./zarnok runs times with the swap marker library preloaded.
 session_figures run_game_sessions(const std::string &marker_library, int runs);

@@ -80,11 +80,11 @@ static long long count_differing(SDL_Surface *a, SDL_Surface *b) {
 
 blend_check check_credits_blend(SDL_Surface *logo_pic, SDL_Surface *bg_pic) {
     blend_check result{0, 0, 0, false};
-    SDL_Surface *game = SDL_CreateRGBSurfaceWithFormat(0, front_w, front_h, 32, front->format->format);
-    SDL_Surface *ref = SDL_CreateRGBSurfaceWithFormat(0, front_w, front_h, 32, front->format->format);
-    if (!game || !ref) {
-        SDL_FreeSurface(game);
-        SDL_FreeSurface(ref);
+    // The game's blend draws into front itself, as the credits screen does.
+    SDL_Surface *game = front;
+    SDL_Surface *ref =
+        SDL_CreateRGBSurfaceWithFormat(0, front->w, front->h, 32, front->format->format);
+    if (!ref) {
         result.frames_differing = -1;
         return result;
     }
@@ -111,7 +111,6 @@ blend_check check_credits_blend(SDL_Surface *logo_pic, SDL_Surface *bg_pic) {
         a = credits_next_alpha(a);
         ++seed;
     } while (a != 0.0f);
-    SDL_FreeSurface(game);
     SDL_FreeSurface(ref);
     return result;
 }

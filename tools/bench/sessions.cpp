@@ -34,7 +34,7 @@ struct session_marks {
     long long loaded = -1;      // the marker library's constructor ran
     // Durations of the marked calls, in the order of call_names.
     long long call_ns[4] = {-1, -1, -1, -1};
-    std::string other;          // anything else the game said, shown when a run fails
+    std::string other; // anything else the game said, shown when a run fails
 };
 
 // Marked calls of the game; the first two belong to start-up, the others to shut-down.
@@ -211,7 +211,8 @@ session_figures run_game_sessions(const std::string &marker_library, int runs) {
         }
         for (int c = 0; c < marked_calls; ++c) {
             if (m.call_ns[c] >= 0) {
-                f.parts[static_cast<size_t>(c) + 1].ms.push_back(static_cast<double>(m.call_ns[c]) / 1e6);
+                f.parts[static_cast<size_t>(c) + 1].ms.push_back(static_cast<double>(m.call_ns[c]) /
+                                                                 1e6);
             }
         }
     }
