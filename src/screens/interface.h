@@ -58,8 +58,10 @@ void render_enter_level();
 // Credits.
 void render_credits();
 // The animated blend of logo_pic and bg_pic at blend factor a into every pixel of dst (a
-// 32-bit target of at most 640 x 480); draws one rand() per pixel. Positions outside a
-// picture, or a missing picture, read as black.
+// 32-bit target of at most 640 x 480; any other is left alone); draws one rand() per pixel,
+// column after column. Positions outside a picture, or a missing picture, read as black.
+// rand()'s state is advanced in place while it runs, so nothing may call rand() on another
+// thread without game_lock meanwhile.
 void credits_blend(SDL_Surface *dst, SDL_Surface *logo_pic, SDL_Surface *bg_pic, float a);
 // The blend factor of the next credits frame after a.
 float credits_next_alpha(float a);
