@@ -16,7 +16,6 @@ extern SDL_TimerID proc_game;   // the 75 ms game tick
 // Timer periods.
 constexpr Uint32 menu_poll_fast_ms = 225;
 constexpr Uint32 menu_poll_slow_ms = 1000;
-constexpr Uint32 logo_delay_ms = 1000;
 constexpr Uint32 game_tick_ms = 75;
 
 // Held state of the menu inputs at one poll, read once from the controller (or joystick).
