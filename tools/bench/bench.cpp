@@ -624,14 +624,18 @@ int main(int argc, char **argv) {
                 startup_budget_ms);
     }
     double worst = 0.0;
+    std::string worst_name = "none";
     for (const bench_figure &f : all) {
-        if (f.name.rfind("frame: ", 0) == 0 && f.name.find("stacked") == std::string::npos) {
-            worst = std::max(worst, max_of(f.ms));
+        if (f.name.rfind("frame: ", 0) == 0 && f.name.find("stacked") == std::string::npos &&
+            max_of(f.ms) > worst) {
+            worst = max_of(f.ms);
+            worst_name = f.name;
         }
     }
-    verdict(worst <= frame_budget_ms,
-            "slowest frame of work, stacked effects aside, %.3f ms (at most %.0f)", worst,
-            frame_budget_ms);
+    const std::string worst_text = "slowest frame of work, stacked effects aside, %.3f ms (at most "
+                                   "%.0f), in " +
+                                   worst_name;
+    verdict(worst <= frame_budget_ms, worst_text.c_str(), worst, frame_budget_ms);
 
     free_assets();
     {
