@@ -60,6 +60,26 @@ static void handle_window_event(const SDL_WindowEvent &w) {
     update_viewport();
 }
 
+// The reactions both builds share; false for any other event.
+static bool handle_shared_event(const SDL_Event &event) {
+    switch (event.type) {
+    case SDL_QUIT:
+        active = 0;
+        break;
+    case SDL_WINDOWEVENT:
+        handle_window_event(event.window);
+        break;
+    case SDL_KEYDOWN:
+        if (event.key.keysym.sym == SDLK_ESCAPE) {
+            back_to_menu(false);
+        }
+        break;
+    default:
+        return false;
+    }
+    return true;
+}
+
 #ifndef ZNK_JOYSTICK
 
 static void handle_controller_button(const SDL_ControllerButtonEvent &b) {
@@ -80,18 +100,10 @@ static void handle_controller_removed(SDL_JoystickID which) {
 }
 
 void handle_frame_event(const SDL_Event &event) {
+    if (handle_shared_event(event)) {
+        return;
+    }
     switch (event.type) {
-    case SDL_QUIT:
-        active = 0;
-        break;
-    case SDL_WINDOWEVENT:
-        handle_window_event(event.window);
-        break;
-    case SDL_KEYDOWN:
-        if (event.key.keysym.sym == SDLK_ESCAPE) {
-            back_to_menu(false);
-        }
-        break;
     case SDL_CONTROLLERBUTTONDOWN:
         handle_controller_button(event.cbutton);
         break;
@@ -111,18 +123,10 @@ void handle_frame_event(const SDL_Event &event) {
 #else
 
 void handle_frame_event(const SDL_Event &event) {
+    if (handle_shared_event(event)) {
+        return;
+    }
     switch (event.type) {
-    case SDL_QUIT:
-        active = 0;
-        break;
-    case SDL_WINDOWEVENT:
-        handle_window_event(event.window);
-        break;
-    case SDL_KEYDOWN:
-        if (event.key.keysym.sym == SDLK_ESCAPE) {
-            back_to_menu(false);
-        }
-        break;
     case SDL_JOYBUTTONDOWN:
         if (event.jbutton.button == 6 || event.jbutton.button == 11) {
             back_to_menu(false);
