@@ -237,6 +237,11 @@ class Game:
         if sanitized:
             # Leak reports name the GL driver, and only the driver stack is suppressed.
             self.env["ZNK_PIN_GL_DRIVER"] = "1"
+            # llvmpipe renders on the main thread alone and Mesa keeps no shader-cache thread:
+            # the sanitizers then watch the game's threads, and LeakSanitizer's check at exit
+            # does not meet driver threads that are still going down.
+            self.env.setdefault("LP_NUM_THREADS", "0")
+            self.env.setdefault("MESA_SHADER_CACHE_DISABLE", "true")
             self.env["LSAN_OPTIONS"] = ":".join(filter(None, [
                 self.env.get("LSAN_OPTIONS"), "suppressions=" + SUPPRESSIONS["lsan"],
                 "print_suppressions=0"]))

@@ -104,3 +104,20 @@ def walk_test_level():
     level.enemies = [cell(12, 17)]
     level.set(cell(2, 16), EXIT_TILE, 0)
     return level
+
+
+def short_level(number):
+    """A short level for long random play: the exit lies a few steps right of the start, with
+    an item on the way and an enemy walking towards the hero, so that random walking dies,
+    collects and finishes levels often."""
+    level = Level("Short %d" % number)
+    level.floor()
+    level.start = cell(2, 16)
+    exit_column = 9 + number % 4
+    level.set(cell(exit_column, 16), EXIT_TILE, 0)
+    level.items = [(cell(4, 17), 1), (cell(6, 14), 1)]
+    level.enemies = [cell(exit_column + 6, 16), cell(exit_column + 12, 16)]
+    if number % 2:
+        level.set(cell(5, 19), GRASS, 1)  # a step to jump or walk over
+        level.set(cell(5, 18), GRASS, 1)
+    return level
