@@ -91,6 +91,42 @@ def picture_cases():
         yield case("missing img/%s.bmp" % name, removed("img/%s.bmp" % name))
 
 
+def replaced(paths, width, height, bpp=24):
+    """Pictures replaced by valid ones of another size or depth."""
+    def prepare(res):
+        zlevel.walk_test_level().write(os.path.join(res, "walk.zlv"))
+        for path in paths:
+            zdriver.write_bmp(os.path.join(res, path), width, height, bpp)
+    return prepare
+
+
+def truncated(path, size):
+    def prepare(res):
+        zlevel.walk_test_level().write(os.path.join(res, "walk.zlv"))
+        with open(os.path.join(res, path), "r+b") as f:
+            f.truncate(size)
+    return prepare
+
+
+SPRITES = ["img/hero/hero1.bmp", "img/hero/hero_jump1.bmp", "img/grandma/evil1.bmp",
+           "img/grandma/evil2.bmp", "img/col2.bmp", "img/shot.bmp"]
+SCREEN_PICTURES = ["img/logo.bmp", "img/bg.bmp", "img/vlm.bmp"]
+
+
+def picture_shape_cases():
+    """Pictures that load but are not what the screens expect: smaller than the frame, far
+    larger, a single pixel, of 8 or 32 bits per pixel; and a picture file cut short."""
+    yield case("screen pictures smaller than the frame", replaced(SCREEN_PICTURES, 64, 48))
+    yield case("screen pictures far larger than the frame",
+               replaced(SCREEN_PICTURES, 1300, 1000))
+    yield case("sprites of one pixel", replaced(SPRITES, 1, 1))
+    yield case("sprites larger than the frame", replaced(SPRITES, 700, 520))
+    for bpp in (8, 32):
+        yield case("pictures of %d bits per pixel" % bpp,
+                   replaced(SCREEN_PICTURES + SPRITES + ["img/bluesky.bmp"], 640, 480, bpp))
+    yield case("picture file cut short", truncated("img/logo.bmp", 5000))
+
+
 def sound_cases():
     for name in ("open", "line", "fire", "scream"):
         yield case("missing snd/%s.wav" % name, removed("snd/%s.wav" % name))
@@ -180,8 +216,8 @@ def wild_level_cases():
                ("--run", "bad.zlv"), play="bar", credits=False)
 
 
-CASES = list(picture_cases()) + list(sound_cases()) + list(run_file_cases()) + \
-    list(wild_level_cases())
+CASES = list(picture_cases()) + list(picture_shape_cases()) + list(sound_cases()) + \
+    list(run_file_cases()) + list(wild_level_cases())
 # ZNK_BADINPUT_ONLY=REGEX runs only the cases whose names it finds, when looking into one.
 if os.environ.get("ZNK_BADINPUT_ONLY"):
     CASES = [c for c in CASES if re.search(os.environ["ZNK_BADINPUT_ONLY"], c.name)]

@@ -124,6 +124,29 @@ class Bitmap:
                 for dx in range(-radius, radius + 1) for dy in range(-radius, radius + 1)}
 
 
+def write_bmp(path, width, height, bpp=24, colour=lambda x, y: (200, 60 + x % 150, y % 256)):
+    """An uncompressed BMP of 8 (a grey palette), 24 or 32 bits per pixel, stored bottom-up."""
+    stride = (width * bpp // 8 + 3) & ~3
+    palette = b"".join(bytes((i, i, i, 0)) for i in range(256)) if bpp == 8 else b""
+    rows = []
+    for y in reversed(range(height)):
+        row = bytearray()
+        for x in range(width):
+            r, g, b = colour(x, y)
+            if bpp == 8:
+                row.append((r + g + b) // 3)
+            else:
+                row += bytes((b, g, r)) + (b"\xff" if bpp == 32 else b"")
+        rows.append(bytes(row.ljust(stride, b"\0")))
+    offset = 14 + 40 + len(palette)
+    data = b"".join(rows)
+    header = struct.pack("<2sIHHI", b"BM", offset + len(data), 0, 0, offset)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, bpp, 0, len(data), 2835, 2835,
+                       256 if bpp == 8 else 0, 0)
+    with open(path, "wb") as f:
+        f.write(header + info + palette + data)
+
+
 def close_to(colour, others, tolerance=3):
     return any(all(abs(a - b) <= tolerance for a, b in zip(colour, other)) for other in others)
 
