@@ -175,7 +175,7 @@ TEST_P(BlendMatchesReference, SamePixelsAndSameRandSequence) {
     surface_ptr slow = make_surface(c.dst_w, c.dst_h, 32, SDL_PIXELFORMAT_ABGR8888);
     for (float a : blend_alphas) {
         SCOPED_TRACE(a);
-        const unsigned seed = 77 + static_cast<unsigned>(a * 10);
+        const unsigned seed = static_cast<unsigned>(77 + static_cast<int>(a * 10));
         srand(seed);
         reference_blend(slow.get(), lg.get(), bgp.get(), a);
         const int next_slow = rand();

@@ -1,0 +1,2 @@
+// Leak reports that belong to system libraries, not to the game.
+#include "sdl_dbus_leak.h"
