@@ -23,10 +23,13 @@ SECONDS = float(os.environ.get("ZNK_SOAK_SECONDS", "60"))
 SEED = int(os.environ.get("ZNK_SOAK_SEED", str(int(time.time()))))
 
 # Memory bound: from 15 s after start-up (fonts, pictures, driver and sanitizer caches are all
-# in by then) a run's resident size may rise by at most this much over its value at that time.
-# A leak of even one picture-sized allocation per frame passes it within seconds.
+# in by then) a run's resident size may rise by at most 64 MiB over its value at that time.
+# Measured: the plain build rises about 8 MiB in two minutes of soak, the ThreadSanitizer build
+# (whose bookkeeping grows with the history it keeps) about 15 MiB a minute; idle screens do
+# not rise at all. A leak of one text surface per frame (some 2 MiB a second) or of one
+# picture-sized allocation per frame passes the bound well within a run.
 WARM_UP_SECONDS = 15.0
-GROWTH_BOUND_KB = 48 * 1024
+GROWTH_BOUND_KB = 64 * 1024
 
 REPORTS = re.compile(r"WARNING: ThreadSanitizer|ERROR: AddressSanitizer|ERROR: LeakSanitizer|"
                      r"runtime error:|SUMMARY: \w+Sanitizer")
@@ -170,8 +173,12 @@ class Soaker:
                 # The test pad gets no answer from a run that has just ended.
                 if self.game.proc.poll() is None:
                     raise
-            if self.rng.random() < 0.1:
-                self.screen()
+            # Now and then a look at the screen; on the menu, mostly straight into a level set.
+            if self.rng.random() < 0.25 and self.screen() == "menu" and self.rng.random() < 0.7:
+                self.game.key("space", 0.1)
+                if self.rng.random() < 0.4:
+                    self.game.key("Down", 0.1)
+                self.game.key("space", 0.1)
         if self.game:
             self.finish(quit_now=True)
 
