@@ -17,6 +17,7 @@
 #include "level/level.h"
 #include "render/render.h"
 #include "screens/interface.h"
+#include "../sdl_dbus_leak.h"
 
 namespace {
 
