@@ -9,8 +9,7 @@
 
 static SDL_Event e;
 
-// Draws the screen cur_scr names into front; other values leave front as it is.
-static void draw_current_screen() {
+void draw_current_screen() {
     switch (cur_scr) {
     case scr_intro:
         render_enter_level();

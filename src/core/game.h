@@ -111,11 +111,19 @@ struct command_line {
 };
 command_line parse_command_line(int argc, char **argv, int width, int height);
 
+// Asset loading and release as start-up and shut-down do them (pictures in load order; free_assets
+// also releases sounds, music and fonts and closes the audio and font libraries).
+void open_fonts();
+void load_pictures();
+void free_assets();
+
 // The whole program: start-up, main loop, shut-down. Returns the exit status.
 int zarnok_main(int argc, char **argv);
 
 // One frame of the main loop.
 void eventPump();
+// Draws the screen cur_scr names into front; other values leave front as it is.
+void draw_current_screen();
 void handleInputEvent(SDL_Event *event);
 // The frame loop's own reaction to one event (quit, size, Escape, Back, Start, hot-plug).
 void handle_frame_event(const SDL_Event &event);

@@ -17,9 +17,10 @@ constexpr Uint32 sdl_subsystems = SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VID
 #else
 constexpr Uint32 sdl_subsystems =
     SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK;
+#endif
+
 // Enemy picture directories; each loaded set is numbered by its index here.
 static const char *const ev[] = {"img/grandma/", nullptr};
-#endif
 
 constexpr Uint32 windowed_flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE;
 constexpr Uint32 fullscreen_flags = SDL_WINDOW_FULLSCREEN_DESKTOP | windowed_flags;
@@ -109,7 +110,18 @@ static void choose_run_level(const command_line &cl) {
     }
 }
 
-static void load_pictures() {
+static void load_enemy_set(int set, const char *dir) {
+    for (int i = 0; i < enemy_set_pictures; ++i) {
+        const char *path = compose("%sevil%d.bmp", dir, i + 1);
+        evil_gfx[set].gfx[i] = load_picture(path);
+        if (!evil_gfx[set].gfx[i]) {
+            fprintf(stderr, "Couldnt load %s ", path);
+        }
+    }
+    evil_gfx[set].num = set;
+}
+
+void load_pictures() {
     particles[0] = load_picture("img/shot.bmp");
     vlm = load_picture("img/vlm.bmp");
     logo = load_picture("img/logo.bmp");
@@ -122,17 +134,10 @@ static void load_pictures() {
     for (int i = 0; i < 6; ++i) {
         collect[i] = load_reported(compose("img/col%d.bmp", nullptr, i + 1));
     }
-}
-
-static void load_enemy_set(int set, const char *dir) {
-    for (int i = 0; i < enemy_set_pictures; ++i) {
-        const char *path = compose("%sevil%d.bmp", dir, i + 1);
-        evil_gfx[set].gfx[i] = load_picture(path);
-        if (!evil_gfx[set].gfx[i]) {
-            fprintf(stderr, "Couldnt load %s ", path);
-        }
+    for (int set = 0; ev[set]; ++set) {
+        load_enemy_set(set, ev[set]);
     }
-    evil_gfx[set].num = set;
+    bg = load_picture("img/bg.bmp");
 }
 
 static void load_sounds() {
@@ -142,7 +147,7 @@ static void load_sounds() {
     kill_snd = Mix_LoadWAV(get_path(nullptr, "snd/scream.wav"));
 }
 
-static void open_fonts() {
+void open_fonts() {
     font = SDL_InitFont(get_path(nullptr, "font/DejaVuSans.ttf"), 12);
     cfont = SDL_InitFont(get_path(nullptr, "font/DejaVuSans.ttf"), 16);
 }
@@ -170,9 +175,6 @@ static void start_audio() {
 // Loads pictures and sounds; the menu timers are already running, so the lock is held.
 static void load_assets() {
     load_pictures();
-    load_enemy_set(0, "img/grandma/");
-    evil_gfx[0].num = 0;
-    bg = load_picture("img/bg.bmp");
     start_audio();
     play_sound(intro_snd);
 }
@@ -181,10 +183,6 @@ static void load_assets() {
 
 static void load_assets() {
     load_pictures();
-    for (int set = 0; ev[set]; ++set) {
-        load_enemy_set(set, ev[set]);
-    }
-    bg = load_picture("img/bg.bmp");
     Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 4096);
     load_sounds();
     play_sound(intro_snd);
@@ -255,7 +253,7 @@ static bool still_running() {
     return active == 1;
 }
 
-static void free_assets() {
+void free_assets() {
     for (int i = 0; img_str[i]; ++i) {
         free_surface(gfx[i]);
     }

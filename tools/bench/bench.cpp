@@ -172,76 +172,6 @@ static bool open_window() {
     return front != nullptr;
 }
 
-static SDL_Surface *load_picture(const char *format, const char *name, int number) {
-    char path[256];
-    if (name) {
-        snprintf(path, sizeof path, format, name);
-    } else {
-        snprintf(path, sizeof path, format, number);
-    }
-    SDL_Surface *picture = SDL_LoadBMP(get_path(nullptr, path));
-    if (!picture) {
-        fprintf(stderr, "zarnok-bench: could not load %s\n", path);
-    }
-    return picture;
-}
-
-// The start-up's picture and font loading (sounds play no part in drawing).
-static void load_assets() {
-    font = SDL_InitFont(get_path(nullptr, "font/DejaVuSans.ttf"), 12);
-    cfont = SDL_InitFont(get_path(nullptr, "font/DejaVuSans.ttf"), 16);
-    particles[0] = load_picture("img/shot.bmp", nullptr, 0);
-    vlm = load_picture("img/vlm.bmp", nullptr, 0);
-    logo = load_picture("img/logo.bmp", nullptr, 0);
-    for (int i = 0; img_str[i]; ++i) {
-        gfx[i] = load_picture("img/%s", img_str[i], 0);
-    }
-    for (int i = 0; hstr[i]; ++i) {
-        hgfx[i] = load_picture("img/hero/%s", hstr[i], 0);
-    }
-    for (int i = 0; i < 6; ++i) {
-        collect[i] = load_picture("img/col%d.bmp", nullptr, i + 1);
-    }
-    for (int i = 0; i < enemy_frames; ++i) {
-        evil_gfx[0].gfx[i] = load_picture("img/grandma/evil%d.bmp", nullptr, i + 1);
-    }
-    evil_gfx[0].num = 0;
-    bg = load_picture("img/bg.bmp", nullptr, 0);
-}
-
-static void free_picture(SDL_Surface *&picture) {
-    SDL_FreeSurface(picture);
-    picture = nullptr;
-}
-
-static void free_assets() {
-    for (SDL_Surface *&p : gfx) {
-        free_picture(p);
-    }
-    for (SDL_Surface *&p : hgfx) {
-        free_picture(p);
-    }
-    for (SDL_Surface *&p : collect) {
-        free_picture(p);
-    }
-    for (SDL_Surface *&p : particles) {
-        free_picture(p);
-    }
-    for (SDL_Surface *&p : evil_gfx[0].gfx) {
-        free_picture(p);
-    }
-    free_picture(bg);
-    free_picture(logo);
-    free_picture(vlm);
-    SDL_FreeFont(cfont);
-    cfont = nullptr;
-    SDL_FreeFont(font);
-    font = nullptr;
-    if (TTF_WasInit()) {
-        TTF_Quit();
-    }
-}
-
 // View cell j of column col, row row.
 static int view_cell(int col, int row) {
     return col * cells_per_column + row;
@@ -289,28 +219,6 @@ static void drain_events() {
     }
 }
 
-static void draw_screen(int scr) {
-    switch (scr) {
-    case scr_intro:
-        render_enter_level();
-        break;
-    case scr_game:
-        render_map(front, level);
-        break;
-    case scr_menu:
-        render_start();
-        break;
-    case scr_credits:
-        render_credits();
-        break;
-    case scr_pause:
-        render_pause();
-        break;
-    default:
-        break;
-    }
-}
-
 // Puts the screen up again; a screen may leave itself (it polls input) and the check reports it.
 static bool enter_screen(int scr) {
     std::lock_guard<std::mutex> hold(game_lock);
@@ -347,7 +255,7 @@ static bench_figure time_screen(const screen_case &s, int frames, int &left_scre
         const long long t = bench_now_ns();
         {
             std::lock_guard<std::mutex> hold(game_lock);
-            draw_screen(s.scr);
+            draw_current_screen(); // enter_screen made s.scr current
         }
         const double ms = ms_since(t);
         if (i >= 0) {
@@ -407,7 +315,7 @@ static bench_figure time_frames(const screen_case &s, const effect_case &fx, con
         const long long t = bench_now_ns();
         {
             std::lock_guard<std::mutex> hold(game_lock);
-            draw_screen(s.scr);
+            draw_current_screen(); // enter_screen made s.scr current
             while (SDL_PollEvent(&event_slot)) {
                 handleInputEvent(&event_slot);
                 handle_frame_event(event_slot);
@@ -513,7 +421,9 @@ int main(int argc, char **argv) {
     if (!open_window()) {
         return 1;
     }
-    load_assets();
+    // The start-up's picture and font loading; sounds play no part in drawing.
+    open_fonts();
+    load_pictures();
     printf("GL: %s | %s | window %dx%d, letterbox %dx%d at %d,%d\n",
            reinterpret_cast<const char *>(glGetString(GL_RENDERER)),
            reinterpret_cast<const char *>(glGetString(GL_VERSION)), WIDTH, HEIGHT, viewport_w,
@@ -644,7 +554,8 @@ int main(int argc, char **argv) {
         level = nullptr;
     }
     release_gl_renderer();
-    free_picture(front);
+    SDL_FreeSurface(front);
+    front = nullptr;
     SDL_DestroyWindow(window);
     window = nullptr;
     SDL_Quit();
