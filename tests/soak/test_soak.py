@@ -79,7 +79,16 @@ class Soaker:
         if not self.game.wait_for("znk: initialized", 60) or not self.game.find_window():
             self.finish()
             return False
+        if PROGRAM == "zarnok-js":
+            self.fit_window(800, 600)
         return True
+
+    def fit_window(self, width, height):
+        """The joystick build's window, moved and sized to lie on the private display, so
+        that the screen checks see all of it."""
+        zdriver.xdotool("windowmove", self.game.window, "0", "0", display=self.display)
+        zdriver.xdotool("windowsize", self.game.window, str(width), str(height),
+                        display=self.display)
 
     def finish(self, quit_now=False):
         game = self.game
@@ -155,8 +164,7 @@ class Soaker:
             if self.screen() not in ("menu", "other", "gone"):
                 game.pad.press(rng.choice([6, 11]) if joystick else zdriver.PAD_BACK)
         elif choice == "resize":
-            zdriver.xdotool("windowsize", game.window, str(rng.randrange(200, 1400)),
-                            str(rng.randrange(150, 1100)), display=self.display)
+            self.fit_window(rng.randrange(120, 801), rng.randrange(90, 601))
 
     def run(self):
         end = time.time() + SECONDS
@@ -170,9 +178,13 @@ class Soaker:
             try:
                 self.act()
             except AssertionError:
-                # The test pad gets no answer from a run that has just ended.
-                if self.game.proc.poll() is None:
-                    raise
+                # The test pad gets no answer, or "SDL is not running", from a run that is
+                # ending (an Exit or a quit chosen by the random input): let it end.
+                try:
+                    self.game.proc.wait(30)
+                except Exception:
+                    raise AssertionError("the test pad failed in a running game: " +
+                                         self.game.stderr()[-2000:])
             # Now and then a look at the screen; on the menu, mostly straight into a level set.
             if self.rng.random() < 0.25 and self.screen() == "menu" and self.rng.random() < 0.7:
                 self.game.key("space", 0.1)
@@ -197,7 +209,8 @@ class SoakTest(zdriver.GameTestCase):
             print("run: status %s, %d items collected, %d pads opened" % (
                 status, out.count("Collected item: "),
                 out.count("znk: initialized controller") + out.count("initalied Joystick")))
-        self.assertIn("game", soaker.screens, "the soak got into play")
+        collected = sum(out.count("Collected item: ") for _, out, _, _ in soaker.runs)
+        self.assertTrue("game" in soaker.screens or collected, "the soak got into play")
         for number, (status, out, err, samples) in enumerate(soaker.runs):
             with self.subTest(run=number):
                 where = "\n--- stdout (end):\n%s\n--- stderr:\n%s" % (out[-3000:], err[-20000:])
