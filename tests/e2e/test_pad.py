@@ -34,15 +34,20 @@ class PadTest(zdriver.GameTestCase):
         game.pad.attach("pad")
         self.assertTrue(game.wait_for("znk: initialized controller: "), game.stdout())
 
-        # The d-pad walks onto the item and on into the enemy, whose touch also ends the
-        # item's screen effect, which would hide the screens from the pixel tests.
-        game.pad.button(PAD_RIGHT, 1)
-        time.sleep(0.65)
-        game.pad.button(PAD_RIGHT, 0)
+        game.pad.button(PAD_RIGHT, 1)  # the d-pad walks onto the item
         self.assertTrue(game.wait_for("Collected item: ", 3.0), game.stdout())
-        time.sleep(0.5)
+        game.pad.button(PAD_RIGHT, 0)
         game.pad.press(PAD_X)
         game.pad.press(PAD_A)
+        # Back leaves for the menu and ends the item's screen effect, which would hide the
+        # screens from the pixel tests; the level is entered again from the menu.
+        game.pad.press(PAD_BACK)
+        self.wait_for_screen(game, "menu")
+        game.key("space")
+        game.key("space")
+        self.wait_for_screen(game, "intro")
+        game.pad.press(PAD_START, hold=0.3)
+        self.wait_for_screen(game, "game")
 
         # Start pauses, and the same press held on does not resume.
         game.pad.button(PAD_START, 1)
