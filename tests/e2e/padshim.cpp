@@ -189,7 +189,8 @@ extern "C" void SDL_Quit(void) {
     std::lock_guard<std::mutex> guard(pad_lock);
     const char *pin = getenv("ZNK_PIN_GL_DRIVER");
     if (pin && *pin == '1') {
-        dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
+               RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
     }
     for (int slot = 0; slot < pad_slots; ++slot) {
         if (sdl_up && pads[slot].id >= 0) {

@@ -133,8 +133,8 @@ def sound_cases():
     yield case("missing snd/soundtrack.mp3", removed("snd/soundtrack.mp3"),
                std_messages=[literal("Failed to load soundtrack snd/soundtrack.mp3: ") +
                              r"[^\n]*\n"])
-    yield case("missing font", removed("font/DejaVuSans.ttf"),
-               messages=[literal("TTF_OpenFont failed for font/DejaVuSans.ttf: ") + r"[^\n]*\n"] * 2)
+    font_failed = literal("TTF_OpenFont failed for font/DejaVuSans.ttf: ") + r"[^\n]*\n"
+    yield case("missing font", removed("font/DejaVuSans.ttf"), messages=[font_failed] * 2)
     yield case("audio device cannot be opened", removed(),
                env={"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": "/nonexistent/znk.raw"},
                std_messages=[literal("SDL_mixer audio open failed: ") + r"[^\n]*\n"])

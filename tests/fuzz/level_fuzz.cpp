@@ -13,11 +13,11 @@
 #include <mutex>
 #include <string>
 
+#include "../sdl_dbus_leak.h"
 #include "core/game.h"
 #include "level/level.h"
 #include "render/render.h"
 #include "screens/interface.h"
-#include "../sdl_dbus_leak.h"
 
 namespace {
 
@@ -101,10 +101,10 @@ void write_level_file(const uint8_t *data, size_t size) {
 // with a jump and a shot now and then, and a few steps back.
 play_input input_for(int t, const uint8_t *script, size_t script_size) {
     play_input in{};
-    const uint8_t bits = script_size ? script[t % script_size]
-                                     : static_cast<uint8_t>((t % 40 < 30 ? 2 : 1) |
-                                                            (t % 9 == 0 ? 4 : 0) |
-                                                            (t % 13 == 0 ? 8 : 0));
+    const uint8_t bits = script_size
+                             ? script[t % script_size]
+                             : static_cast<uint8_t>((t % 40 < 30 ? 2 : 1) | (t % 9 == 0 ? 4 : 0) |
+                                                    (t % 13 == 0 ? 8 : 0));
     in.left = bits & 1;
     in.right = bits & 2;
     in.jump = bits & 4;
