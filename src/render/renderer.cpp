@@ -128,9 +128,13 @@ static bool build_pingpong() {
     return true;
 }
 
+#endif
+
+// The joystick build's programs have no flip_y, and it has no mix program.
 static void look_up_uniforms() {
     glUseProgram(gl_program);
     glUniform1i(glGetUniformLocation(gl_program, "u_tex"), 0);
+#ifndef ZNK_JOYSTICK
     gl_program_flip_y_loc = glGetUniformLocation(gl_program, "flip_y");
 
     glUseProgram(gl_fx_mix_program);
@@ -140,6 +144,7 @@ static void look_up_uniforms() {
     set_sampler_unit(gl_fx_mix_effect_loc, 1);
     gl_fx_mix_amount_loc = glGetUniformLocation(gl_fx_mix_program, "mix_amount");
     gl_fx_mix_flip_y_loc = glGetUniformLocation(gl_fx_mix_program, "flip_y");
+#endif
 
     glUseProgram(gl_fx_program);
     gl_fx_samp_loc = glGetUniformLocation(gl_fx_program, "samp");
@@ -147,57 +152,36 @@ static void look_up_uniforms() {
     gl_fx_time_loc = glGetUniformLocation(gl_fx_program, "time_f");
     gl_fx_resolution_loc = glGetUniformLocation(gl_fx_program, "iResolution");
     gl_fx_wobble_loc = glGetUniformLocation(gl_fx_program, "wobble_intensity");
+#ifndef ZNK_JOYSTICK
     gl_flip_y_loc = glGetUniformLocation(gl_fx_program, "flip_y");
+#endif
 
     glUseProgram(gl_fx_type5_program);
     gl_fx_type5_samp_loc = glGetUniformLocation(gl_fx_type5_program, "samp");
     set_sampler_unit(gl_fx_type5_samp_loc, 0);
     gl_fx_type5_time_loc = glGetUniformLocation(gl_fx_type5_program, "time_f");
     gl_fx_type5_resolution_loc = glGetUniformLocation(gl_fx_type5_program, "iResolution");
+#ifndef ZNK_JOYSTICK
     gl_fx_type5_flip_y_loc = glGetUniformLocation(gl_fx_type5_program, "flip_y");
+#endif
 
     glUseProgram(gl_fx_type0_program);
     gl_fx_type0_samp_loc = glGetUniformLocation(gl_fx_type0_program, "samp");
     set_sampler_unit(gl_fx_type0_samp_loc, 0);
     gl_fx_type0_time_loc = glGetUniformLocation(gl_fx_type0_program, "time_f");
     gl_fx_type0_resolution_loc = glGetUniformLocation(gl_fx_type0_program, "iResolution");
+#ifndef ZNK_JOYSTICK
     gl_fx_type0_flip_y_loc = glGetUniformLocation(gl_fx_type0_program, "flip_y");
+#endif
 
     glUseProgram(gl_fx_item5_program);
     gl_fx_item5_samp_loc = glGetUniformLocation(gl_fx_item5_program, "samp");
     set_sampler_unit(gl_fx_item5_samp_loc, 0);
+#ifndef ZNK_JOYSTICK
     gl_fx_item5_time_loc = glGetUniformLocation(gl_fx_item5_program, "time_f");
     gl_fx_item5_flip_y_loc = glGetUniformLocation(gl_fx_item5_program, "flip_y");
-}
-#else
-static void look_up_uniforms() {
-    glUseProgram(gl_program);
-    glUniform1i(glGetUniformLocation(gl_program, "u_tex"), 0);
-
-    glUseProgram(gl_fx_program);
-    gl_fx_samp_loc = glGetUniformLocation(gl_fx_program, "samp");
-    set_sampler_unit(gl_fx_samp_loc, 0);
-    gl_fx_time_loc = glGetUniformLocation(gl_fx_program, "time_f");
-    gl_fx_resolution_loc = glGetUniformLocation(gl_fx_program, "iResolution");
-    gl_fx_wobble_loc = glGetUniformLocation(gl_fx_program, "wobble_intensity");
-
-    glUseProgram(gl_fx_type5_program);
-    gl_fx_type5_samp_loc = glGetUniformLocation(gl_fx_type5_program, "samp");
-    set_sampler_unit(gl_fx_type5_samp_loc, 0);
-    gl_fx_type5_time_loc = glGetUniformLocation(gl_fx_type5_program, "time_f");
-    gl_fx_type5_resolution_loc = glGetUniformLocation(gl_fx_type5_program, "iResolution");
-
-    glUseProgram(gl_fx_type0_program);
-    gl_fx_type0_samp_loc = glGetUniformLocation(gl_fx_type0_program, "samp");
-    set_sampler_unit(gl_fx_type0_samp_loc, 0);
-    gl_fx_type0_time_loc = glGetUniformLocation(gl_fx_type0_program, "time_f");
-    gl_fx_type0_resolution_loc = glGetUniformLocation(gl_fx_type0_program, "iResolution");
-
-    glUseProgram(gl_fx_item5_program);
-    gl_fx_item5_samp_loc = glGetUniformLocation(gl_fx_item5_program, "samp");
-    set_sampler_unit(gl_fx_item5_samp_loc, 0);
-}
 #endif
+}
 
 GLuint compile_shader(GLenum type, const char *source) {
     GLuint shader = glCreateShader(type);
