@@ -236,17 +236,19 @@ def tour(game, item, problems):
         game.key("Down", 0.1)
         game.key("space", 0.1)
         time.sleep(0.4)
-        game.key("Return", 0.15)
+        # Return is read as held once per frame, and a sanitizer build draws the credits
+        # slowly: held long enough to span a few of its frames.
+        game.key("Return", 0.5)
         game.key("Up", 0.1)
     game.key("space", 0.1)
     game.key("space", 0.1)  # level set 0, or the --run level
     time.sleep(0.3)
-    game.key("Return", 0.15)
+    game.key("Return", 0.5)
     if item.play == "bar":
         shot = zdriver.screenshot(game.display)
         if not zdriver.is_black(shot.pixel(*game.to_screen(200, 20))):
             problems.append("the map view's top bar is not shown after the level intro")
-    game.hold("Right", 0.5)
+    game.hold("Right", 0.7)
     game.key("a")
     game.key("s")
     game.hold("Left", 0.4)
