@@ -185,12 +185,17 @@ class Soaker:
                 except Exception:
                     raise AssertionError("the test pad failed in a running game: " +
                                          self.game.stderr()[-2000:])
-            # Now and then a look at the screen; on the menu, mostly straight into a level set.
-            if self.rng.random() < 0.25 and self.screen() == "menu" and self.rng.random() < 0.7:
-                self.game.key("space", 0.1)
-                if self.rng.random() < 0.4:
-                    self.game.key("Down", 0.1)
-                self.game.key("space", 0.1)
+            # Now and then a look at the screen: from the menu mostly straight into a level set
+            # (away from the Exit row first), from a level intro mostly into play, so that the
+            # random input spends its time on every screen and not on the menu alone.
+            if self.rng.random() < 0.35:
+                shown = self.screen()
+                if shown == "menu" and self.rng.random() < 0.8:
+                    for key in ("Up", "Up", "space") + (("Down",) if self.rng.random() < 0.4
+                                                        else ()) + ("space",):
+                        self.game.key(key, 0.1)
+                elif shown == "intro" and self.rng.random() < 0.8:
+                    self.game.key("Return", 0.4)
         if self.game:
             self.finish(quit_now=True)
 
