@@ -186,46 +186,6 @@ frame_plan plan_frame(uint32_t now, float time_s) {
     return plan;
 }
 
-void render_texture_pass(GLuint program, GLuint source, GLuint target, int x, int y, int w, int h,
-                         float time_s, float wobble_intensity) {
-    glBindFramebuffer(GL_FRAMEBUFFER, target);
-    glViewport(x, y, w, h);
-    clear_to_black();
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, source);
-    glUseProgram(program);
-
-    // Framebuffer textures hold their rows bottom-up; only the frame texture is top-down.
-    float flip = source == gl_tex ? 0.0f : 1.0f;
-    // The effects are tuned to the size of front, whatever the target size.
-    const float res_w = static_cast<float>(front_w);
-    const float res_h = static_cast<float>(front_h);
-    if (program == gl_fx_program) {
-        set_int(gl_fx_samp_loc, 0);
-        set_float(gl_fx_time_loc, time_s);
-        set_vec2(gl_fx_resolution_loc, res_w, res_h);
-        set_float(gl_fx_wobble_loc, wobble_intensity);
-        set_float(gl_flip_y_loc, flip);
-    } else if (program == gl_fx_type5_program) {
-        set_int(gl_fx_type5_samp_loc, 0);
-        set_float(gl_fx_type5_time_loc, time_s);
-        set_vec2(gl_fx_type5_resolution_loc, res_w, res_h);
-        set_float(gl_fx_type5_flip_y_loc, flip);
-    } else if (program == gl_fx_type0_program) {
-        set_int(gl_fx_type0_samp_loc, 0);
-        set_float(gl_fx_type0_time_loc, time_s);
-        set_vec2(gl_fx_type0_resolution_loc, res_w, res_h);
-        set_float(gl_fx_type0_flip_y_loc, flip);
-    } else if (program == gl_fx_item5_program) {
-        set_int(gl_fx_item5_samp_loc, 0);
-        set_float(gl_fx_item5_time_loc, time_s);
-        set_float(gl_fx_item5_flip_y_loc, flip);
-    } else if (program == gl_program) {
-        set_float(gl_program_flip_y_loc, flip);
-    }
-    draw_quad();
-}
-
 void render_mix_pass(GLuint base_tex, GLuint effect_tex, float amount) {
     glUseProgram(gl_fx_mix_program);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -353,38 +313,6 @@ frame_plan plan_frame(uint32_t now, float time_s) {
     return plan;
 }
 
-// The joystick build draws every pass straight into the window, so "iResolution" is the size
-// of the letterbox.
-void render_texture_pass(GLuint program, GLuint source, GLuint target, int x, int y, int w, int h,
-                         float time_s, float wobble_intensity) {
-    glBindFramebuffer(GL_FRAMEBUFFER, target);
-    glViewport(x, y, w, h);
-    clear_to_black();
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, source);
-    glUseProgram(program);
-
-    const float res_w = static_cast<float>(w);
-    const float res_h = static_cast<float>(h);
-    if (program == gl_fx_program) {
-        set_int(gl_fx_samp_loc, 0);
-        set_float(gl_fx_time_loc, time_s);
-        set_vec2(gl_fx_resolution_loc, res_w, res_h);
-        set_float(gl_fx_wobble_loc, wobble_intensity);
-    } else if (program == gl_fx_type5_program) {
-        set_int(gl_fx_type5_samp_loc, 0);
-        set_float(gl_fx_type5_time_loc, time_s);
-        set_vec2(gl_fx_type5_resolution_loc, res_w, res_h);
-    } else if (program == gl_fx_type0_program) {
-        set_int(gl_fx_type0_samp_loc, 0);
-        set_float(gl_fx_type0_time_loc, time_s);
-        set_vec2(gl_fx_type0_resolution_loc, res_w, res_h);
-    } else if (program == gl_fx_item5_program) {
-        set_int(gl_fx_item5_samp_loc, 0);
-    }
-    draw_quad();
-}
-
 void draw_frame(const frame_plan &plan, float time_s) {
     GLuint program = gl_program;
     float wobble = 0.0f;
@@ -408,6 +336,51 @@ void present_frame() {
     SDL_GL_SwapWindow(window);
 }
 #endif
+
+static const pass_uniforms *uniforms_of(GLuint program) {
+    for (const pass_uniforms &u : pass_programs) {
+        if (*u.program == program) {
+            return &u;
+        }
+    }
+    return nullptr;
+}
+
+static GLint location(const GLint *loc) {
+    return loc ? *loc : -1;
+}
+
+void render_texture_pass(GLuint program, GLuint source, GLuint target, int x, int y, int w, int h,
+                         float time_s, float wobble_intensity) {
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glViewport(x, y, w, h);
+    clear_to_black();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, source);
+    glUseProgram(program);
+
+#ifndef ZNK_JOYSTICK
+    // The effects are tuned to the size of front, whatever the target size.
+    const float res_w = static_cast<float>(front_w);
+    const float res_h = static_cast<float>(front_h);
+    // Framebuffer textures hold their rows bottom-up; only the frame texture is top-down.
+    const float flip = source == gl_tex ? 0.0f : 1.0f;
+#else
+    // Every pass goes straight into the window, so "iResolution" is the size of the letterbox;
+    // nothing is ever read from a framebuffer, so nothing needs flipping.
+    const float res_w = static_cast<float>(w);
+    const float res_h = static_cast<float>(h);
+    const float flip = 0.0f;
+#endif
+    if (const pass_uniforms *u = uniforms_of(program)) {
+        set_int(location(u->samp), 0);
+        set_float(location(u->time), time_s);
+        set_vec2(location(u->resolution), res_w, res_h);
+        set_float(location(u->wobble), wobble_intensity);
+        set_float(location(u->flip_y), flip);
+    }
+    draw_quad();
+}
 
 void upload_frame() {
     // front is created after the renderer; a frame before that has nothing to upload.

@@ -45,6 +45,20 @@ extern GLint gl_fx_item5_samp_loc;
 extern GLint gl_fx_item5_time_loc;
 extern GLint gl_fx_item5_flip_y_loc;
 
+// One program of a texture pass and where its uniform locations are kept. A null pointer means
+// the program takes no such uniform in either build.
+struct pass_uniforms {
+    GLuint *program;
+    const char *sampler; // bound to texture unit 0
+    GLint *samp;
+    GLint *time;
+    GLint *resolution;
+    GLint *wobble;
+    GLint *flip_y;
+};
+// The plain copy and the four effect programs.
+extern const std::array<pass_uniforms, 5> pass_programs;
+
 extern int viewport_x;
 extern int viewport_y;
 extern int viewport_w;

@@ -54,6 +54,21 @@ GLint gl_fx_item5_samp_loc = -1;
 GLint gl_fx_item5_time_loc = -1;
 GLint gl_fx_item5_flip_y_loc = -1;
 
+// The plain copy's sampler, kept so that its pass sets it like every other.
+static GLint gl_program_samp_loc = -1;
+
+const std::array<pass_uniforms, 5> pass_programs = {{
+    {&gl_program, "u_tex", &gl_program_samp_loc, nullptr, nullptr, nullptr, &gl_program_flip_y_loc},
+    {&gl_fx_program, "samp", &gl_fx_samp_loc, &gl_fx_time_loc, &gl_fx_resolution_loc,
+     &gl_fx_wobble_loc, &gl_flip_y_loc},
+    {&gl_fx_type5_program, "samp", &gl_fx_type5_samp_loc, &gl_fx_type5_time_loc,
+     &gl_fx_type5_resolution_loc, nullptr, &gl_fx_type5_flip_y_loc},
+    {&gl_fx_type0_program, "samp", &gl_fx_type0_samp_loc, &gl_fx_type0_time_loc,
+     &gl_fx_type0_resolution_loc, nullptr, &gl_fx_type0_flip_y_loc},
+    {&gl_fx_item5_program, "samp", &gl_fx_item5_samp_loc, &gl_fx_item5_time_loc, nullptr, nullptr,
+     &gl_fx_item5_flip_y_loc},
+}};
+
 int viewport_x = 0;
 int viewport_y = 0;
 int viewport_w = front_w;
@@ -72,6 +87,12 @@ static void setup_frame_sized_texture() {
 static void set_sampler_unit(GLint loc, GLint unit) {
     if (loc >= 0) {
         glUniform1i(loc, unit);
+    }
+}
+
+static void look_up(GLuint program, GLint *loc, const char *name) {
+    if (loc) {
+        *loc = glGetUniformLocation(program, name);
     }
 }
 
@@ -130,13 +151,19 @@ static bool build_pingpong() {
 
 #endif
 
-// The joystick build's programs have no flip_y, and it has no mix program.
+// A uniform a build's program lacks (the joystick build has no flip_y, for one) is found at -1.
 static void look_up_uniforms() {
-    glUseProgram(gl_program);
-    glUniform1i(glGetUniformLocation(gl_program, "u_tex"), 0);
+    for (const pass_uniforms &u : pass_programs) {
+        const GLuint program = *u.program;
+        glUseProgram(program);
+        look_up(program, u.samp, u.sampler);
+        set_sampler_unit(*u.samp, 0);
+        look_up(program, u.time, "time_f");
+        look_up(program, u.resolution, "iResolution");
+        look_up(program, u.wobble, "wobble_intensity");
+        look_up(program, u.flip_y, "flip_y");
+    }
 #ifndef ZNK_JOYSTICK
-    gl_program_flip_y_loc = glGetUniformLocation(gl_program, "flip_y");
-
     glUseProgram(gl_fx_mix_program);
     gl_fx_mix_base_loc = glGetUniformLocation(gl_fx_mix_program, "base_samp");
     set_sampler_unit(gl_fx_mix_base_loc, 0);
@@ -144,42 +171,6 @@ static void look_up_uniforms() {
     set_sampler_unit(gl_fx_mix_effect_loc, 1);
     gl_fx_mix_amount_loc = glGetUniformLocation(gl_fx_mix_program, "mix_amount");
     gl_fx_mix_flip_y_loc = glGetUniformLocation(gl_fx_mix_program, "flip_y");
-#endif
-
-    glUseProgram(gl_fx_program);
-    gl_fx_samp_loc = glGetUniformLocation(gl_fx_program, "samp");
-    set_sampler_unit(gl_fx_samp_loc, 0);
-    gl_fx_time_loc = glGetUniformLocation(gl_fx_program, "time_f");
-    gl_fx_resolution_loc = glGetUniformLocation(gl_fx_program, "iResolution");
-    gl_fx_wobble_loc = glGetUniformLocation(gl_fx_program, "wobble_intensity");
-#ifndef ZNK_JOYSTICK
-    gl_flip_y_loc = glGetUniformLocation(gl_fx_program, "flip_y");
-#endif
-
-    glUseProgram(gl_fx_type5_program);
-    gl_fx_type5_samp_loc = glGetUniformLocation(gl_fx_type5_program, "samp");
-    set_sampler_unit(gl_fx_type5_samp_loc, 0);
-    gl_fx_type5_time_loc = glGetUniformLocation(gl_fx_type5_program, "time_f");
-    gl_fx_type5_resolution_loc = glGetUniformLocation(gl_fx_type5_program, "iResolution");
-#ifndef ZNK_JOYSTICK
-    gl_fx_type5_flip_y_loc = glGetUniformLocation(gl_fx_type5_program, "flip_y");
-#endif
-
-    glUseProgram(gl_fx_type0_program);
-    gl_fx_type0_samp_loc = glGetUniformLocation(gl_fx_type0_program, "samp");
-    set_sampler_unit(gl_fx_type0_samp_loc, 0);
-    gl_fx_type0_time_loc = glGetUniformLocation(gl_fx_type0_program, "time_f");
-    gl_fx_type0_resolution_loc = glGetUniformLocation(gl_fx_type0_program, "iResolution");
-#ifndef ZNK_JOYSTICK
-    gl_fx_type0_flip_y_loc = glGetUniformLocation(gl_fx_type0_program, "flip_y");
-#endif
-
-    glUseProgram(gl_fx_item5_program);
-    gl_fx_item5_samp_loc = glGetUniformLocation(gl_fx_item5_program, "samp");
-    set_sampler_unit(gl_fx_item5_samp_loc, 0);
-#ifndef ZNK_JOYSTICK
-    gl_fx_item5_time_loc = glGetUniformLocation(gl_fx_item5_program, "time_f");
-    gl_fx_item5_flip_y_loc = glGetUniformLocation(gl_fx_item5_program, "flip_y");
 #endif
 }
 

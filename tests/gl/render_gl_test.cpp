@@ -13,34 +13,8 @@ namespace {
 
 using namespace gltest;
 
-constexpr int win_w = 800; // wide on purpose: 80-pixel bars left and right
-constexpr int win_h = 480;
-
-class RenderGl : public testing::Test {
+class RenderGl : public game_window_test {
   protected:
-    static void SetUpTestSuite() {
-        ready = open_game_window(win_w, win_h);
-    }
-    static void TearDownTestSuite() {
-        close_game_window();
-    }
-
-    void SetUp() override {
-        if (!getenv("DISPLAY")) {
-            GTEST_SKIP() << "DISPLAY is not set; the GL tests need an X server such as Xvfb";
-        }
-        ASSERT_TRUE(ready) << "no GL ES 3 context or renderer: " << SDL_GetError();
-        saved_scr = cur_scr;
-        cur_scr = scr_game;
-        reset_collect_shader_effect();
-        update_viewport();
-    }
-
-    void TearDown() override {
-        reset_collect_shader_effect();
-        cur_scr = saved_scr;
-    }
-
     void read_window() {
         shot.read();
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
@@ -69,13 +43,7 @@ class RenderGl : public testing::Test {
             SDL_PumpEvents();
         }
     }
-
-    static bool ready;
-    int saved_scr = 0;
-    window_shot shot;
 };
-
-bool RenderGl::ready = false;
 
 TEST_F(RenderGl, EveryProgramAndUniformIsThere) {
     for (GLuint program : {gl_program, gl_fx_mix_program, gl_fx_program, gl_fx_type5_program,
@@ -254,7 +222,7 @@ TEST_F(RenderGl, MixPassBlendsCleanAndEffectPictures) {
 
 TEST_F(RenderGl, LetterboxLeavesBlackBars) {
     paint_front([](int, int) { return rgb{255, 255, 255}; });
-    const struct { int w, h; } windows[] = {{win_w, win_h}, {640, 600}};
+    const struct { int w, h; } windows[] = {{test_win_w, test_win_h}, {640, 600}};
     for (const auto &size : windows) {
         SCOPED_TRACE(testing::Message() << size.w << "x" << size.h);
         resize_window(size.w, size.h);
@@ -274,7 +242,7 @@ TEST_F(RenderGl, LetterboxLeavesBlackBars) {
         }
         EXPECT_EQ(wrong, 0);
     }
-    resize_window(win_w, win_h);
+    resize_window(test_win_w, test_win_h);
 }
 
 TEST_F(RenderGl, PresentFrameRunsEveryEffectWithoutGlErrors) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/game.h"
+#include "play_screen_fixture.h"
 #include "render/render.h"
 
 // AddressSanitizer builds: D-Bus (started by SDL) and the GL driver keep allocations past the
@@ -123,6 +124,34 @@ struct window_shot {
         int wy = viewport_y + viewport_h - 1 - (2 * y + 1) * viewport_h / (2 * front_h);
         return at(wx, wy);
     }
+};
+
+// Window size of the GL tests: wide on purpose, for 80-pixel bars left and right.
+constexpr int test_win_w = 800;
+constexpr int test_win_h = 480;
+
+// A test on the game's own window and renderer, opened once per suite; without an X server
+// every test is skipped.
+class game_window_test : public play_screen_test {
+  protected:
+    static void SetUpTestSuite() {
+        ready = open_game_window(test_win_w, test_win_h);
+    }
+    static void TearDownTestSuite() {
+        close_game_window();
+    }
+
+    void SetUp() override {
+        play_screen_test::SetUp();
+        if (!getenv("DISPLAY")) {
+            GTEST_SKIP() << "DISPLAY is not set; the GL tests need an X server such as Xvfb";
+        }
+        ASSERT_TRUE(ready) << "no GL ES 3 context or renderer: " << SDL_GetError();
+        update_viewport();
+    }
+
+    static inline bool ready = false;
+    window_shot shot;
 };
 
 } // namespace gltest

@@ -11,29 +11,8 @@ namespace {
 
 using namespace gltest;
 
-class RenderJsGl : public testing::Test {
+class RenderJsGl : public game_window_test {
   protected:
-    static void SetUpTestSuite() {
-        ready = open_game_window(800, 480);
-    }
-    static void TearDownTestSuite() {
-        close_game_window();
-    }
-
-    void SetUp() override {
-        if (!getenv("DISPLAY")) {
-            GTEST_SKIP() << "DISPLAY is not set; the GL tests need an X server such as Xvfb";
-        }
-        ASSERT_TRUE(ready) << "no GL ES 3 context or renderer: " << SDL_GetError();
-        saved_scr = cur_scr;
-        cur_scr = scr_game;
-        reset_collect_shader_effect();
-    }
-    void TearDown() override {
-        reset_collect_shader_effect();
-        cur_scr = saved_scr;
-    }
-
     // One frame with the given effect (0 = none) running since now, read back unswapped.
     void draw_effect(int item_type, float time_s) {
         const uint32_t now = 1000;
@@ -43,13 +22,7 @@ class RenderJsGl : public testing::Test {
         shot.read();
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     }
-
-    static bool ready;
-    int saved_scr = 0;
-    window_shot shot;
 };
-
-bool RenderJsGl::ready = false;
 
 TEST_F(RenderJsGl, FiveProgramsAndNoFramebuffers) {
     for (GLuint program : {gl_program, gl_fx_program, gl_fx_type5_program, gl_fx_type0_program,

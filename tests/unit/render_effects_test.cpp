@@ -6,22 +6,12 @@
 #include <mutex>
 #include <thread>
 
-#include "core/game.h"
-#include "render/render.h"
+#include "play_screen_fixture.h"
 
 namespace {
 
-class RenderEffects : public testing::Test {
+class RenderEffects : public play_screen_test {
   protected:
-    void SetUp() override {
-        saved_scr = cur_scr;
-        cur_scr = scr_game;
-        reset_collect_shader_effect();
-    }
-    void TearDown() override {
-        reset_collect_shader_effect();
-        cur_scr = saved_scr;
-    }
     // Puts entries ending at the given ticks (type = index + 1 to tell them apart).
     static void fill(std::initializer_list<uint32_t> ends) {
         collect_fx_count = 0;
@@ -30,7 +20,6 @@ class RenderEffects : public testing::Test {
             collect_fx_count++;
         }
     }
-    int saved_scr = 0;
 };
 
 TEST_F(RenderEffects, ItemTable) {

@@ -1,29 +1,18 @@
 // The joystick build's single collect effect: replacement, stacking wobble, decay, expiry.
 #include <gtest/gtest.h>
 
-#include "core/game.h"
-#include "render/render.h"
+#include "play_screen_fixture.h"
 
 namespace {
 
-class RenderSingleEffect : public testing::Test {
+class RenderSingleEffect : public play_screen_test {
   protected:
-    void SetUp() override {
-        saved_scr = cur_scr;
-        cur_scr = scr_game;
-        reset_collect_shader_effect();
-    }
-    void TearDown() override {
-        reset_collect_shader_effect();
-        cur_scr = saved_scr;
-    }
     static void expect_reset() {
         EXPECT_EQ(active_collect_fx_type, 0);
         EXPECT_EQ(collect_fx_until_ticks, 0u);
         EXPECT_EQ(collect_fx_decay_end_ticks, 0u);
         EXPECT_FLOAT_EQ(collect_fx_wobble_intensity, 0.012f);
     }
-    int saved_scr = 0;
 };
 
 TEST_F(RenderSingleEffect, NewItemReplacesTheRunningEffect) {
