@@ -302,6 +302,31 @@ static bench_figure time_present_part(bool upload, int frames) {
     return f;
 }
 
+// What the driver charges for showing any frame that draws at all: one 16x16 quad of the plain
+// copy, then the swap. No present can cost less than this on the same window.
+static bench_figure time_present_floor(int frames) {
+    bench_figure f{"  floor: a 16x16 quad and the swap", {}};
+    for (int i = -warmup_frames; i < frames; ++i) {
+        const long long t = bench_now_ns();
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, 16, 16);
+        glUseProgram(gl_program);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, gl_tex);
+        glBindVertexArray(gl_vao);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        glBindVertexArray(0);
+        SDL_GL_SwapWindow(window);
+        glFinish();
+        const double ms = ms_since(t);
+        if (i >= 0) {
+            f.ms.push_back(ms);
+        }
+        drain_events();
+    }
+    return f;
+}
+
 // One whole frame's work as eventPump does it, without its sleep: draw, events, present. The
 // sleep follows between frames, as in the game.
 static bench_figure time_frames(const screen_case &s, const effect_case &fx, const char *name,
@@ -452,6 +477,7 @@ int main(int argc, char **argv) {
         if (&fx == &effects[0]) {
             all.push_back(time_present_part(true, opt.frames));
             all.push_back(time_present_part(false, opt.frames));
+            all.push_back(time_present_floor(opt.frames));
         }
     }
     all.push_back(time_present(effects[0], scr_credits, "credits effect (cur_scr 4)", opt.frames));
@@ -522,9 +548,14 @@ int main(int argc, char **argv) {
             "map view %.1f x the frame copy (at most %.0f x)", median_of(map_draw->ms) / copy_ms,
             map_copy_ratio_max);
     const bench_figure *empty = find(all, "present: empty stack");
-    verdict(empty && median_of(empty->ms) <= present_budget_ms,
-            "present_frame, empty stack, median %.3f ms (at most %.1f)", median_of(empty->ms),
-            present_budget_ms);
+    const bench_figure *drawn_floor = find(all, "  floor: a 16x16 quad and the swap");
+    char floor_ms[32];
+    snprintf(floor_ms, sizeof floor_ms, "%.3f", drawn_floor ? median_of(drawn_floor->ms) : 0.0);
+    const std::string empty_text = std::string("present_frame, empty stack, median %.3f ms (at "
+                                               "most %.1f; a 16x16 quad and the swap alone: ") +
+                                   floor_ms + " ms)";
+    verdict(empty && median_of(empty->ms) <= present_budget_ms, empty_text.c_str(),
+            median_of(empty->ms), present_budget_ms);
     if (!sessions.to_first_frame.ms.empty()) {
         verdict(median_of(sessions.to_first_frame.ms) <= startup_budget_ms,
                 "start-up to the first frame shown, median %.1f ms (at most %.0f)",
