@@ -245,132 +245,132 @@ static void present_and_finish() {
     glFinish();
 }
 
-// The CPU drawing of one screen into front, as eventPump does it (under the game lock).
-static bench_figure time_screen(const screen_case &s, int frames, int &left_screen) {
-    bench_figure f{std::string("draw: ") + s.name, {}};
-    for (int i = -warmup_frames; i < frames; ++i) {
-        if (!enter_screen(s.scr) && i > -warmup_frames) {
-            ++left_screen;
-        }
+// One row: before(i) runs untimed ahead of every frame i, then work() is timed. Frames below 0
+// warm up and are not kept.
+template <typename Before, typename Work>
+static bench_figure time_rows(std::string name, int frames, int warmup, Before before, Work work) {
+    bench_figure f{std::move(name), {}};
+    for (int i = -warmup; i < frames; ++i) {
+        before(i);
         const long long t = bench_now_ns();
-        {
-            std::lock_guard<std::mutex> hold(game_lock);
-            draw_current_screen(); // enter_screen made s.scr current
-        }
+        work();
         const double ms = ms_since(t);
         if (i >= 0) {
             f.ms.push_back(ms);
         }
-        drain_events();
     }
     return f;
 }
 
-static bench_figure time_present(const effect_case &fx, int scr, const char *name, int frames) {
-    bench_figure f{std::string("present: ") + name, {}};
-    enter_screen(scr);
-    for (int i = -warmup_frames; i < frames; ++i) {
-        push_effects(fx);
-        const long long t = bench_now_ns();
-        present_and_finish();
-        const double ms = ms_since(t);
-        if (i >= 0) {
-            f.ms.push_back(ms);
+// Puts s up again before every frame, counting the frames it had left itself.
+static auto on_screen(const screen_case &s, int &left_screen) {
+    return [&s, &left_screen](int i) {
+        if (!enter_screen(s.scr) && i > -warmup_frames) {
+            ++left_screen;
         }
-        drain_events();
-    }
-    return f;
+    };
+}
+
+// The CPU drawing of one screen into front, as eventPump does it (under the game lock).
+static bench_figure time_screen(const screen_case &s, int frames, int &left_screen) {
+    auto put_up = on_screen(s, left_screen);
+    return time_rows(
+        std::string("draw: ") + s.name, frames, warmup_frames,
+        [&](int i) {
+            drain_events();
+            put_up(i);
+        },
+        [] {
+            std::lock_guard<std::mutex> hold(game_lock);
+            draw_current_screen(); // put_up made s.scr current
+        });
+}
+
+static bench_figure time_present(const effect_case &fx, int scr, const char *name, int frames) {
+    enter_screen(scr);
+    return time_rows(
+        std::string("present: ") + name, frames, warmup_frames,
+        [&](int) {
+            drain_events();
+            push_effects(fx);
+        },
+        present_and_finish);
+}
+
+static void drain_events_before(int) {
+    drain_events();
 }
 
 // The two fixed parts of every present: the upload of front, and a swap with nothing drawn.
 static bench_figure time_present_part(bool upload, int frames) {
-    bench_figure f{upload ? "  of it: upload of front alone" : "  of it: buffer swap alone", {}};
-    for (int i = -warmup_frames; i < frames; ++i) {
-        const long long t = bench_now_ns();
-        if (upload) {
-            upload_frame();
-        } else {
-            SDL_GL_SwapWindow(window);
-        }
-        glFinish();
-        const double ms = ms_since(t);
-        if (i >= 0) {
-            f.ms.push_back(ms);
-        }
-        drain_events();
-    }
-    return f;
+    return time_rows(upload ? "  of it: upload of front alone" : "  of it: buffer swap alone",
+                     frames, warmup_frames, drain_events_before, [upload] {
+                         if (upload) {
+                             upload_frame();
+                         } else {
+                             SDL_GL_SwapWindow(window);
+                         }
+                         glFinish();
+                     });
 }
 
 // What the driver charges for showing any frame that draws at all: one 16x16 quad of the plain
 // copy, then the swap. No present can cost less than this on the same window.
 static bench_figure time_present_floor(int frames) {
-    bench_figure f{"  floor: a 16x16 quad and the swap", {}};
-    for (int i = -warmup_frames; i < frames; ++i) {
-        const long long t = bench_now_ns();
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(0, 0, 16, 16);
-        glUseProgram(gl_program);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, gl_tex);
-        glBindVertexArray(gl_vao);
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-        glBindVertexArray(0);
-        SDL_GL_SwapWindow(window);
-        glFinish();
-        const double ms = ms_since(t);
-        if (i >= 0) {
-            f.ms.push_back(ms);
-        }
-        drain_events();
-    }
-    return f;
+    return time_rows("  floor: a 16x16 quad and the swap", frames, warmup_frames,
+                     drain_events_before, [] {
+                         glBindFramebuffer(GL_FRAMEBUFFER, 0);
+                         glViewport(0, 0, 16, 16);
+                         glUseProgram(gl_program);
+                         glActiveTexture(GL_TEXTURE0);
+                         glBindTexture(GL_TEXTURE_2D, gl_tex);
+                         glBindVertexArray(gl_vao);
+                         glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+                         glBindVertexArray(0);
+                         SDL_GL_SwapWindow(window);
+                         glFinish();
+                     });
 }
 
 // One whole frame's work as eventPump does it, without its sleep: draw, events, present. The
-// sleep follows between frames, as in the game.
+// sleep comes between frames, as in the game.
 static bench_figure time_frames(const screen_case &s, const effect_case &fx, const char *name,
                                 int frames, int &left_screen) {
-    bench_figure f{std::string("frame: ") + name, {}};
-    for (int i = -warmup_frames; i < frames; ++i) {
-        if (!enter_screen(s.scr) && i > -warmup_frames) {
-            ++left_screen;
-        }
-        push_effects(fx);
-        const long long t = bench_now_ns();
-        {
-            std::lock_guard<std::mutex> hold(game_lock);
-            draw_current_screen(); // enter_screen made s.scr current
-            while (SDL_PollEvent(&event_slot)) {
-                handleInputEvent(&event_slot);
-                handle_frame_event(event_slot);
+    auto put_up = on_screen(s, left_screen);
+    return time_rows(
+        std::string("frame: ") + name, frames, warmup_frames,
+        [&](int i) {
+            if (i > -warmup_frames) {
+                SDL_Delay(frame_sleep_ms);
             }
-        }
-        present_and_finish();
-        const double ms = ms_since(t);
-        if (i >= 0) {
-            f.ms.push_back(ms);
-        }
-        SDL_Delay(frame_sleep_ms);
-    }
-    return f;
+            put_up(i);
+            push_effects(fx);
+        },
+        [] {
+            {
+                std::lock_guard<std::mutex> hold(game_lock);
+                draw_current_screen(); // put_up made s.scr current
+                while (SDL_PollEvent(&event_slot)) {
+                    handleInputEvent(&event_slot);
+                    handle_frame_event(event_slot);
+                }
+            }
+            present_and_finish();
+        });
 }
 
 // The memory-traffic floor of any full-frame pass.
 static bench_figure time_frame_copy(int frames) {
-    bench_figure f{"baseline: copy of one 640x480 32-bit frame", {}};
     const size_t bytes = static_cast<size_t>(front->pitch) * front->h;
     std::vector<uint8_t> copy(bytes);
     unsigned sum = 0;
-    for (int i = -warmup_frames; i < frames; ++i) {
-        const long long t = bench_now_ns();
-        memcpy(copy.data(), front->pixels, bytes);
-        const double ms = ms_since(t);
-        sum += copy[static_cast<size_t>(i + warmup_frames) % bytes];
-        if (i >= 0) {
-            f.ms.push_back(ms);
-        }
-    }
+    size_t next = 0;
+    bench_figure f = time_rows(
+        "baseline: copy of one 640x480 32-bit frame", frames, warmup_frames, [](int) {},
+        [&] {
+            memcpy(copy.data(), front->pixels, bytes);
+            sum += copy[next++ % bytes];
+        });
     // Keeps the copies observable.
     if (sum == 0xffffffffu) {
         printf(" ");
@@ -379,24 +379,24 @@ static bench_figure time_frame_copy(int frames) {
 }
 
 static bench_figure time_blend(bool reference, int frames) {
-    bench_figure f{reference ? "baseline: credits blend, per-pixel reference"
-                             : "credits blend alone (credits_blend)",
-                   {}};
     float a = 0.0f;
-    for (int i = -warmup_frames / 4; i < frames; ++i) {
-        const long long t = bench_now_ns();
-        if (reference) {
-            reference_credits_blend(front, logo, bg, a);
-        } else {
-            credits_blend(front, logo, bg, a);
-        }
-        const double ms = ms_since(t);
-        if (i >= 0) {
-            f.ms.push_back(ms);
-        }
-        a = credits_next_alpha(a);
-    }
-    return f;
+    const int warmup = warmup_frames / 4;
+    return time_rows(
+        reference ? "baseline: credits blend, per-pixel reference"
+                  : "credits blend alone (credits_blend)",
+        frames, warmup,
+        [&](int i) {
+            if (i > -warmup) {
+                a = credits_next_alpha(a);
+            }
+        },
+        [&] {
+            if (reference) {
+                reference_credits_blend(front, logo, bg, a);
+            } else {
+                credits_blend(front, logo, bg, a);
+            }
+        });
 }
 
 static void print_row(const bench_figure &f, double copy_ms, double ref_ms) {
@@ -517,8 +517,12 @@ int main(int argc, char **argv) {
     for (const bench_figure &f : all) {
         print_row(f, copy_ms, ref_ms);
     }
-    printf("peak resident memory: benchmark %ld KiB, game (largest run) %ld KiB\n", self.ru_maxrss,
-           sessions.peak_rss_kb);
+    if (sessions.peak_rss_kb > 0) {
+        printf("peak resident memory: benchmark %ld KiB, game (largest run) %ld KiB\n",
+               self.ru_maxrss, sessions.peak_rss_kb);
+    } else {
+        printf("peak resident memory: benchmark %ld KiB, game not run\n", self.ru_maxrss);
+    }
     printf("credits blend check: %d frames with alpha != 0 compared, %d differing (%lld pixels); "
            "alpha = 0 frame %s\n",
            check.frames, check.frames_differing, check.pixels_differing,

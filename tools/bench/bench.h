@@ -42,8 +42,8 @@ struct session_figures {
     bench_figure to_process_end; // the last frame's swap to the process's end
     // Where the time goes: loading the program, and the window and audio calls that wait.
     std::vector<bench_figure> parts;
-    long peak_rss_kb;    // largest peak resident size of the children
-    std::string failure; // empty when every run completed
+    long peak_rss_kb = 0; // largest peak resident size of the children; 0 when none ran
+    std::string failure;  // empty when every run completed
 };
 // Runs ./zarnok runs times with the swap marker library preloaded.
 session_figures run_game_sessions(const std::string &marker_library, int runs);
