@@ -67,12 +67,6 @@ static void set_vec2(GLint loc, float x, float y) {
     }
 }
 
-static void set_int(GLint loc, int value) {
-    if (loc >= 0) {
-        glUniform1i(loc, value);
-    }
-}
-
 static void draw_quad() {
     glBindVertexArray(gl_vao);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
@@ -195,8 +189,6 @@ void render_mix_pass(GLuint base_tex, GLuint effect_tex, float amount) {
     glBindTexture(GL_TEXTURE_2D, base_tex);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, effect_tex);
-    set_int(gl_fx_mix_base_loc, 0);
-    set_int(gl_fx_mix_effect_loc, 1);
     set_float(gl_fx_mix_amount_loc, amount);
     set_float(gl_fx_mix_flip_y_loc, base_tex == gl_tex ? 0.0f : 1.0f);
     draw_quad();
@@ -373,7 +365,6 @@ void render_texture_pass(GLuint program, GLuint source, GLuint target, int x, in
     const float flip = 0.0f;
 #endif
     if (const pass_uniforms *u = uniforms_of(program)) {
-        set_int(location(u->samp), 0);
         set_float(location(u->time), time_s);
         set_vec2(location(u->resolution), res_w, res_h);
         set_float(location(u->wobble), wobble_intensity);

@@ -152,6 +152,7 @@ static bool build_pingpong() {
 #endif
 
 // A uniform a build's program lacks (the joystick build has no flip_y, for one) is found at -1.
+// Sampler units are kept by each program, so they are set here once and never per pass.
 static void look_up_uniforms() {
     for (const pass_uniforms &u : pass_programs) {
         const GLuint program = *u.program;
