@@ -19,14 +19,6 @@ def with_walk_level(res):
 
 
 class PadTest(zdriver.GameTestCase):
-    def into_play(self, game):
-        time.sleep(1.2)
-        game.key("space")
-        game.key("space")
-        self.wait_for_screen(game, "intro")
-        game.key("Return")
-        self.wait_for_screen(game, "game")
-
     def test_controller_hot_plug_pause_and_removal(self):
         game = self.run_game("zarnok", args=["--run", "walk.zlv"], prepare=with_walk_level,
                              pad=True)
@@ -43,9 +35,7 @@ class PadTest(zdriver.GameTestCase):
         # screens from the pixel tests; the level is entered again from the menu.
         game.pad.press(PAD_BACK)
         self.wait_for_screen(game, "menu")
-        game.key("space")
-        game.key("space")
-        self.wait_for_screen(game, "intro")
+        self.open_first_level_set(game)
         game.pad.press(PAD_START, hold=0.3)
         self.wait_for_screen(game, "game")
 
@@ -67,9 +57,7 @@ class PadTest(zdriver.GameTestCase):
         self.wait_for_screen(game, "menu")
 
         # Removed while paused: only Escape leaves the pause screen.
-        game.key("space")
-        game.key("space")
-        self.wait_for_screen(game, "intro")
+        self.open_first_level_set(game)
         game.pad.press(PAD_START)
         self.wait_for_screen(game, "game")
         game.pad.press(PAD_START)
@@ -98,9 +86,7 @@ class PadTest(zdriver.GameTestCase):
         game.pad.press(6)  # button 6 is the way back to the menu
         self.wait_for_screen(game, "menu")
 
-        game.key("space")
-        game.key("space")
-        self.wait_for_screen(game, "intro")
+        self.open_first_level_set(game)
         game.pad.press(1, hold=0.3)  # button 1 starts the level
         self.wait_for_screen(game, "game")
         game.pad.detach()

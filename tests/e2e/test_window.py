@@ -20,12 +20,7 @@ class WindowTest(zdriver.GameTestCase):
     def test_letterbox_follows_the_window_size(self):
         game = self.run_game("zarnok-js", args=["--run", "walk.zlv"], prepare=lambda res:
                              zlevel.walk_test_level().write(os.path.join(res, "walk.zlv")))
-        time.sleep(1.2)
-        game.key("space")
-        game.key("space")
-        self.wait_for_screen(game, "intro")
-        game.key("Return")
-        self.wait_for_screen(game, "game")
+        self.into_play(game)
 
         for width, height in ((1000, 500), (600, 900), (1024, 768), (901, 677)):
             with self.subTest(size=(width, height)):

@@ -450,3 +450,16 @@ class GameTestCase(unittest.TestCase):
             time.sleep(0.1)
             seen = self.which_screen(game)
         self.assertEqual(seen, name, "the screen shown")
+
+    def open_first_level_set(self, game):
+        """From the start menu: Single Player, then the first level set, on to its intro."""
+        game.key("space")
+        game.key("space")
+        self.wait_for_screen(game, "intro")
+
+    def into_play(self, game):
+        """From a fresh start, by keyboard: past the logo and both menus, then the intro."""
+        time.sleep(1.2)
+        self.open_first_level_set(game)
+        game.key("Return")
+        self.wait_for_screen(game, "game")
