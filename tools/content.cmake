@@ -85,6 +85,20 @@ endfunction()
 znk_levels(${ZNK_DATA_DIR}/level ${ZNK_GAME_DIR}/level)
 znk_levels(${ZNK_DATA_DIR}/level/brannock ${ZNK_GAME_DIR}/Brannock/level)
 
+# The desktop icon, drawn from the hero's sprite sheet; installed, not read by the game.
+set(ZNK_ICON_DIR ${CMAKE_BINARY_DIR}/icons)
+set(znk_icon_outputs ${ZNK_ICON_DIR}/hicolor/scalable/apps/zarnok.svg)
+foreach(size 48 64 128 256)
+  list(APPEND znk_icon_outputs ${ZNK_ICON_DIR}/hicolor/${size}x${size}/apps/zarnok.png)
+endforeach()
+add_custom_command(
+  OUTPUT ${znk_icon_outputs}
+  COMMAND ${ZNK_CONTENT_PYTHON} ${ZNK_CONTENT_TOOLS}/make_icon.py ${ZNK_DATA_DIR} ${ZNK_ICON_DIR}
+  DEPENDS ${ZNK_DATA_DIR}/img/hero.pix ${ZNK_DATA_DIR}/img/palette.txt
+          ${ZNK_CONTENT_TOOLS}/make_icon.py ${ZNK_CONTENT_TOOLS}/pixelart.py
+  COMMENT "Drawing the desktop icon"
+  VERBATIM)
+
 add_custom_target(content ALL
   DEPENDS ${znk_image_outputs} ${znk_sound_outputs} ${ZNK_GAME_DIR}/snd/soundtrack.mp3
-          ${ZNK_GAME_DIR}/font/DejaVuSans.ttf ${znk_level_outputs})
+          ${ZNK_GAME_DIR}/font/DejaVuSans.ttf ${znk_level_outputs} ${znk_icon_outputs})
