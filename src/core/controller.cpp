@@ -36,6 +36,16 @@ void open_controller(int device_index) {
     printf("znk: initialized controller: %s\n", SDL_GameControllerName(controller));
 }
 
+void open_first_controller() {
+    const int count = SDL_NumJoysticks();
+    for (int i = 0; i < count; ++i) {
+        if (SDL_IsGameController(i)) {
+            open_controller(i);
+            return;
+        }
+    }
+}
+
 int controller_button(SDL_GameControllerButton button) {
     if (!controller) {
         return 0;
@@ -51,6 +61,23 @@ Sint16 controller_axis(SDL_GameControllerAxis axis) {
 }
 
 #else
+
+void close_joystick() {
+    if (stick) {
+        SDL_JoystickClose(stick);
+        stick = nullptr;
+    }
+}
+
+void open_joystick(int device_index) {
+    close_joystick();
+    stick = SDL_JoystickOpen(device_index);
+    if (!stick) {
+        fprintf(stderr, "znk: failed to open joystick %d: %s\n", device_index, SDL_GetError());
+        return;
+    }
+    printf("znk: Sucessfully initalied Joystick\n");
+}
 
 int joystick_button(int button) {
     if (!stick) {

@@ -82,7 +82,12 @@ static bool handle_shared_event(const SDL_Event &event) {
 #ifndef ZNK_JOYSTICK
 
 static void handle_controller_button(const SDL_ControllerButtonEvent &b) {
-    if (b.button == SDL_CONTROLLER_BUTTON_BACK) {
+    // On the pause screen Back also abandons the game, as Y and B do there: the screen never
+    // sees Back held, because this event takes it to the menu first.
+    if (b.button == SDL_CONTROLLER_BUTTON_BACK && cur_scr == scr_pause) {
+        back_to_menu(false);
+        abandon_game();
+    } else if (b.button == SDL_CONTROLLER_BUTTON_BACK) {
         back_to_menu(true);
     } else if (b.button == SDL_CONTROLLER_BUTTON_START && cur_scr == scr_game) {
         // The tick stays registered; it changes nothing while the pause screen is shown.
@@ -96,6 +101,8 @@ static void handle_controller_removed(SDL_JoystickID which) {
     }
     close_controller();
     printf("znk: controller closed\n");
+    // Another pad may still be plugged in: play goes on with it.
+    open_first_controller();
 }
 
 void handle_frame_event(const SDL_Event &event) {
@@ -121,6 +128,18 @@ void handle_frame_event(const SDL_Event &event) {
 
 #else
 
+static void handle_joystick_removed(SDL_JoystickID which) {
+    if (!stick || SDL_JoystickInstanceID(stick) != which) {
+        return;
+    }
+    close_joystick();
+    printf("znk: Joystick closed..\n");
+    // Another joystick may still be plugged in: play goes on with it.
+    if (SDL_NumJoysticks() > 0) {
+        open_joystick(0);
+    }
+}
+
 void handle_frame_event(const SDL_Event &event) {
     if (handle_shared_event(event)) {
         return;
@@ -132,17 +151,13 @@ void handle_frame_event(const SDL_Event &event) {
         }
         break;
     case SDL_JOYDEVICEADDED:
-        stick = SDL_JoystickOpen(event.jdevice.which);
-        if (stick) {
-            printf("znk: Sucessfully initalied Joystick\n");
+        // Also sent for every joystick already there at start-up, which opened the first.
+        if (!stick) {
+            open_joystick(event.jdevice.which);
         }
         break;
     case SDL_JOYDEVICEREMOVED:
-        if (stick) {
-            SDL_JoystickClose(stick);
-        }
-        stick = nullptr;
-        printf("znk: Joystick closed..\n");
+        handle_joystick_removed(event.jdevice.which);
         break;
     default:
         break;

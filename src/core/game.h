@@ -133,10 +133,15 @@ void back_to_menu(bool restart_menu_poll);
 // Controller input. Safe to call from either thread with game_lock held.
 #ifndef ZNK_JOYSTICK
 void open_controller(int device_index);
+// Opens the first attached device that is a mapped game controller, if any.
+void open_first_controller();
 void close_controller();
 int controller_button(SDL_GameControllerButton button);
 Sint16 controller_axis(SDL_GameControllerAxis axis);
 #else
+// Opens device_index as the one joystick in use, closing any other first.
+void open_joystick(int device_index);
+void close_joystick();
 int joystick_button(int button);
 Sint16 joystick_axis(int axis);
 Uint8 joystick_hat(int hat);

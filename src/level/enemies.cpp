@@ -74,6 +74,16 @@ static bool enemy_is_near(int slot) {
            lost_focus[slot] == 0;
 }
 
+// The four cells of a body's column starting at top cell c.
+static bool column_free(int64_t c) {
+    for (int64_t t = c; t <= c + 3; ++t) {
+        if (cell_solid_wide(t)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 static void walk_enemy(int slot, int step) {
     enemy_rec &e = evil[slot];
     const int64_t c = e.cell;
@@ -84,6 +94,10 @@ static void walk_enemy(int slot, int step) {
         }
         if (joystick_build) {
             open_way = open_way && !cell_solid_wide(c - step - 24);
+        }
+        // A charge also moves the body into the column beside it: a wall there stops it.
+        if (step > cells_per_column) {
+            open_way = open_way && column_free(c - cells_per_column);
         }
         if (open_way) {
             e.cell -= step;
@@ -96,6 +110,9 @@ static void walk_enemy(int slot, int step) {
     bool open_way = !cell_solid_wide(c + step + 3);
     for (int64_t t = c + step + 24; t <= c + step + 27; ++t) {
         open_way = open_way && !cell_solid_wide(t);
+    }
+    if (step > cells_per_column) {
+        open_way = open_way && column_free(c + 2 * cells_per_column);
     }
     if (open_way) {
         e.cell += step;
@@ -173,7 +190,9 @@ void rls_particle(shot_rec *table, int cell, int flying, int dir) {
     if (slot < 0) {
         return;
     }
-    // x and y keep the slot's last drawing until the new shot is drawn.
+    // Not drawn yet, so it has no position to hit with.
+    table[slot].x = 0;
+    table[slot].y = 0;
     table[slot].flying = flying;
     table[slot].cell = cell;
     table[slot].dir = dir;

@@ -101,8 +101,10 @@ void hero_rise_or_fall() {
     const int64_t a = hero_abs_cell();
     if (jump != 0) {
         ++jump;
-        // The jump lasts its full length even when a ceiling stops the rise.
-        if (hero.cell > 0 && !cell_solid_wide(a - 1)) {
+        // The jump lasts its full length even when a ceiling stops the rise. Both columns of
+        // the body must have room above, or the right one would rise into a wall.
+        if (hero.cell > 0 && !cell_solid_wide(a - 1) &&
+            !cell_solid_wide(a + cells_per_column - 1)) {
             --hero.cell;
         }
         hero.frame = 4;

@@ -1,11 +1,15 @@
 // Level files and level sets: loading, releasing and moving to the next level.
 #include "level/level.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include <unistd.h>
+
 #include "core/game.h"
+#include "support/files.h"
 
 const char *const level_str[] = {"", "Brannock/", ""};
 
@@ -21,6 +25,7 @@ int jump = 0;
 int jump_ok = 0;
 int shoot_ani = 0;
 uint32_t last_fire_ticks = 0;
+pad_release_wait pad_wait{};
 
 constexpr size_t level_path_size = 256;
 constexpr int levels_per_set = 8;
@@ -53,22 +58,45 @@ static void next_level_path(char (&path)[level_path_size]) {
     snprintf(path, level_path_size, "%slevel/level%d.zlv", level_str[set], cur_level);
 }
 
+static void read_record(int file, level_rec *record) {
+    auto *bytes = reinterpret_cast<char *>(record);
+    size_t got = 0;
+    while (got < sizeof(level_rec)) {
+        const ssize_t n = read(file, bytes + got, sizeof(level_rec) - got);
+        if (n > 0) {
+            got += static_cast<size_t>(n);
+        } else if (n == 0 || errno != EINTR) {
+            return;
+        }
+    }
+}
+
+// The same message start-up gives for a --run file it cannot open.
+static level_rec *load_reported(const char *path) {
+    level_rec *record = load_level(path);
+    if (!record) {
+        fprintf(stderr, "Error level map %s not found!", path);
+    }
+    return record;
+}
+
 level_rec *load_level(const char *path) {
     if (!path) {
         return nullptr;
     }
-    FILE *file = fopen(path, "rb");
-    if (!file) {
+    // Only a regular file: a FIFO or a device would wait or never end.
+    const int file = open_regular_file(path, any_size);
+    if (file < 0) {
         return nullptr;
     }
     auto *record = static_cast<level_rec *>(calloc(1, sizeof(level_rec)));
     if (!record) {
-        fclose(file);
+        close(file);
         return nullptr;
     }
     // A short file leaves the rest zero; anything past one record is ignored.
-    (void)fread(record, 1, sizeof(level_rec), file);
-    fclose(file);
+    read_record(file, record);
+    close(file);
     // Every reader of the title may treat it as a C string: a title that fills its field is
     // cut at 255 bytes.
     record->title[sizeof(record->title) - 1] = '\0';
@@ -116,7 +144,15 @@ void reload_level() {
         release_level(level);
         level = nullptr;
     }
-    level = load_level(path);
+    level = load_reported(path);
+    if (!level && custom_level) {
+        // The --run file has gone: the level sets from their first level, as when it is
+        // missing at start-up.
+        custom_level = 0;
+        cur_level = 0;
+        next_level_path(path);
+        level = load_reported(path);
+    }
     if (level) {
         hero.cell = level->start_cell;
     }

@@ -107,6 +107,13 @@ struct play_devices {
     int stick_x; // left stick x (joystick build: axis 0), -32768..32767
 };
 
+// Pad buttons that count for play only once they have been seen released: the button that
+// resumed play from the pause screen is still held when the next tick reads it.
+struct pad_release_wait {
+    bool jump;
+    bool shoot;
+};
+
 // Number of level sets in level_str (the table's last entry is the empty end marker).
 constexpr int level_set_count = 2;
 
@@ -126,6 +133,7 @@ extern int jump;
 extern int jump_ok;
 extern int shoot_ani;
 extern uint32_t last_fire_ticks;
+extern pad_release_wait pad_wait;
 
 // Level file and level sets.
 level_rec *load_level(const char *path);
@@ -155,6 +163,8 @@ void hero_rise_or_fall();
 
 // The tick and the per-frame hero logic.
 play_input decide_play_input(const play_devices &devices);
+// Ends the wait of each released button and masks the pad buttons still waiting.
+void apply_pad_wait(play_devices &devices, pad_release_wait &wait);
 play_input read_play_input();
 #ifdef ZNK_JOYSTICK
 // Jump start, shot start and step for one tick; 1 when neither left nor right was held.

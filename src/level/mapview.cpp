@@ -153,6 +153,21 @@ static void draw_item(SDL_Surface *target, const level_item &item, int64_t cell)
     blit_at(picture, target, bx, by);
 }
 
+// The hit tests read where things were last drawn: whatever this pass does not draw (it left
+// the view, or its picture is missing) must not hit from where it used to be.
+static void forget_drawn_positions() {
+    hero.x = 0;
+    hero.y = 0;
+    for (shot_rec &s : emiter) {
+        s.x = 0;
+        s.y = 0;
+    }
+    for (enemy_rec &e : evil) {
+        e.x = 0;
+        e.y = 0;
+    }
+}
+
 // View cell by view cell: the hero, the shots, then enemies and items by slot number.
 static void draw_sprites(SDL_Surface *target, level_rec *record) {
     start_walk();
@@ -182,8 +197,7 @@ void render_map(SDL_Surface *target, level_rec *record) {
     draw_top_bar(target, record);
 
     start_walk();
-    hero.x = 0;
-    hero.y = 0;
+    forget_drawn_positions();
     advance_walking_animation();
     if (hero.frame < 0 || hero.frame >= hgfx_slots) {
         printf("Warning: Invalid hero animation index: %d\n", hero.frame);

@@ -46,6 +46,13 @@ play_input decide_play_input(const play_devices &d) {
     return in;
 }
 
+void apply_pad_wait(play_devices &d, pad_release_wait &wait) {
+    wait.jump = wait.jump && d.pad_jump;
+    wait.shoot = wait.shoot && d.pad_shoot;
+    d.pad_jump = d.pad_jump && !wait.jump;
+    d.pad_shoot = d.pad_shoot && !wait.shoot;
+}
+
 play_input read_play_input() {
     play_devices d{};
     const Uint8 *keys = SDL_GetKeyboardState(nullptr);
@@ -66,6 +73,7 @@ play_input read_play_input() {
     d.pad_shoot = joystick_button(1) != 0;
     d.stick_x = joystick_axis(0);
 #endif
+    apply_pad_wait(d, pad_wait);
     return decide_play_input(d);
 }
 

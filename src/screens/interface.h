@@ -75,5 +75,7 @@ struct pause_buttons {
 void render_pause();
 // The pause screen's decision for one frame.
 void pause_step(const pause_buttons &buttons);
+// Leaves the paused game for a new one on the menu (Y, B or Back).
+void abandon_game();
 // Makes the next resume wait for the resume buttons to be released first.
 void pause_expect_release();

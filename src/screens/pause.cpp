@@ -21,21 +21,31 @@ void pause_expect_release() {
     resume_armed = false;
 }
 
+void abandon_game() {
+    resume_armed = false;
+#ifndef ZNK_JOYSTICK
+    init_game();
+#else
+    game_over();
+#endif
+}
+
 void pause_step(const pause_buttons &buttons) {
     if (!buttons.resume) {
         resume_armed = true;
     } else if (resume_armed) {
         cur_scr = scr_game;
         resume_armed = false;
+        // The resume button that is also a play button is still held for the next tick.
+        if constexpr (joystick_build) {
+            pad_wait.shoot = true;
+        } else {
+            pad_wait.jump = true;
+        }
     }
     // Checked after the resume, so with both held the menu wins.
     if (buttons.abandon) {
-        resume_armed = false;
-#ifndef ZNK_JOYSTICK
-        init_game();
-#else
-        game_over();
-#endif
+        abandon_game();
     }
 }
 

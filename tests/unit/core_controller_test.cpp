@@ -113,4 +113,18 @@ TEST_F(ControllerTest, HotPlugOpensOnlyWhenNoneIsOpenAndRemovalClosesTheOpenOne)
     EXPECT_EQ(controller_button(SDL_CONTROLLER_BUTTON_A), 0);
 }
 
+TEST_F(ControllerTest, RemovingThePadInUseTakesUpOneStillPluggedIn) {
+    ASSERT_GE(attach_pad(), 0);
+    pump_frame_events();
+    ASSERT_GE(attach_pad(), 0);
+    pump_frame_events();
+    const SDL_JoystickID second = SDL_JoystickGetDeviceInstanceID(1);
+    SDL_JoystickDetachVirtual(0);
+    const std::string out = pump_frame_events();
+    EXPECT_NE(out.find("znk: controller closed"), std::string::npos);
+    EXPECT_NE(out.find("znk: initialized controller"), std::string::npos);
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(SDL_JoystickInstanceID(stick), second);
+}
+
 } // namespace

@@ -68,7 +68,61 @@ TEST_F(level_enemies, rls_particle_refuses_cells_outside_and_takes_the_first_fre
     EXPECT_EQ(get_off_particle(emiter), 1);
     rls_particle(emiter, 100, 1, 0);
     EXPECT_EQ(emiter[1].cell, 100);
-    EXPECT_EQ(emiter[1].x, 33) << "the position waits for the first drawing";
+    EXPECT_EQ(emiter[1].x, 0) << "a new shot has no position until it is drawn";
+}
+
+TEST_F(level_enemies, what_left_the_view_has_no_position_to_hit_with) {
+    // A shot drawn in the view's last column flies on out of the view; an enemy then comes
+    // into view where the shot was last drawn.
+    emiter[0] = shot_rec{0, 0, 1, cell_at(29, 17), 1};
+    draw();
+    ASSERT_GT(emiter[0].x, 0);
+    emiter[0].cell = cell_at(41, 17);
+    put_enemy(0, cell_at(29, 16), 0);
+    draw();
+    ASSERT_GT(evil[0].x, 0);
+    proc_particles(emiter);
+    EXPECT_EQ(score, 0);
+    EXPECT_EQ(evil[0].dying, 0);
+    EXPECT_EQ(emiter[0].flying, 1);
+
+    // An enemy drawn beside the hero that is then far out of the view.
+    put_enemy(1, cell_at(4, 16), 1);
+    draw();
+    ASSERT_GT(evil[1].x, 0);
+    evil[1].cell = cell_at(60, 16);
+    draw();
+    lives = 3;
+    proc_particles(emiter);
+    EXPECT_EQ(lives, 3);
+}
+
+TEST_F(level_enemies, a_charge_never_ends_inside_a_one_column_wall) {
+    // The hero beside the enemy, which walks away from it towards a wall one column past its
+    // body: a two-column step would end inside that wall. The enemy stands in rows 16-19.
+    struct row {
+        const char *name;
+        int enemy_col, dir, wall_col, wall_bottom, hero_col;
+    };
+    const row rows[] = {
+        {"walking left", 20, 0, 19, 19, 21},
+        {"walking right", 20, 1, 22, 19, 19},
+        {"walking right, the wall's foot clear", 20, 1, 22, 18, 19},
+    };
+    for (const row &c : rows) {
+        SCOPED_TRACE(c.name);
+        memset(r->cells, 0, sizeof(r->cells));
+        wall(r, 0, 332, 20, 23);
+        wall(r, c.wall_col, c.wall_col, 0, c.wall_bottom);
+        enemy_rec &e = put_enemy(0, cell_at(c.enemy_col, 16), c.dir);
+        lost_focus[0] = 0;
+        hero.cell = cell_at(c.hero_col, 16);
+        proc_particles(emiter);
+        const int col = e.cell / cells_per_column;
+        EXPECT_TRUE(col != c.wall_col && col + 1 != c.wall_col) << "ended in column " << col;
+        EXPECT_EQ(e.cell, cell_at(c.enemy_col, 16)) << "refused, not walked";
+        EXPECT_EQ(e.dir, 1 - c.dir) << "turned at the wall";
+    }
 }
 
 TEST_F(level_enemies, an_enemy_turns_at_walls_and_charges_only_with_focus) {

@@ -175,7 +175,8 @@ TEST_F(level_sets, item_kinds_are_rolled_one_to_five_at_each_load) {
     custom_level = 1;
     snprintf(custom_lvl, sizeof(custom_lvl), "many.zlv");
     std::set<int> seen;
-    for (int load = 0; load < 3; ++load) {
+    // 200 draws: the chance that one of five equally likely kinds is never drawn is 1e-18.
+    for (int load = 0; load < 8; ++load) {
         reload_level();
         ASSERT_NE(level, nullptr);
         for (int i = 0; i < max_items; ++i) {
@@ -188,7 +189,7 @@ TEST_F(level_sets, item_kinds_are_rolled_one_to_five_at_each_load) {
             seen.insert(level->items[i].type);
         }
     }
-    EXPECT_GT(seen.size(), 2u);
+    EXPECT_EQ(seen, (std::set<int>{1, 2, 3, 4, 5})) << "every kind turns up";
 }
 
 TEST_F(level_sets, a_run_level_is_played_again_and_keeps_the_level_counter) {

@@ -193,6 +193,7 @@ class play_test : public ::testing::Test {
         collect_fx_count = 0;
         // Far enough back that the first shot of a test is never refused by the spacing.
         last_fire_ticks = SDL_GetTicks() - 10000;
+        pad_wait = pad_release_wait{};
     }
 
     SDL_Surface *own(SDL_Surface *s) {

@@ -104,9 +104,14 @@ TEST_F(level_items, a_death_brings_enemies_back_but_not_items) {
 }
 
 TEST_F(level_items, lives_below_zero_end_the_game_at_the_next_frame) {
-    lives = -1;
+    // The last life is 0: the game goes on with it.
+    lives = 0;
     score = 120;
     cur_level = 5;
+    draw();
+    EXPECT_EQ(cur_scr, scr_game);
+    EXPECT_EQ(score, 120);
+    lives = -1;
     draw();
     EXPECT_EQ(cur_scr, scr_menu);
     EXPECT_EQ(lives, 10);

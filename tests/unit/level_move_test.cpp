@@ -118,17 +118,27 @@ TEST_F(level_hero_jump, a_jump_rises_eight_rows_then_falls_back_and_stands) {
     EXPECT_EQ(hero.cell, cell_at(5, 15));
 }
 
-TEST_F(level_hero_jump, a_ceiling_stops_the_rise_but_not_the_jump) {
-    wall(r, 5, 5, 15, 15);
-    for (int t = 0; t < 8; ++t) {
-        tick(hold_jump);
-        EXPECT_EQ(hero.cell, cell_at(5, 16));
-        EXPECT_EQ(hero.frame, 4);
+TEST_F(level_hero_jump, a_ceiling_over_either_column_stops_the_rise_but_not_the_jump) {
+    // The body stands in columns 5 and 6; a ceiling over the right one alone is a wall the
+    // hero walked up against, which it must not rise into.
+    for (int column : {5, 6}) {
+        SCOPED_TRACE(column);
+        memset(r->cells, 0, sizeof(r->cells));
+        wall(r, 0, 332, 20, 23);
+        wall(r, column, column, 10, 15);
+        hero.cell = cell_at(5, 16);
+        jump = 0;
+        jump_ok = 1;
+        for (int t = 0; t < 8; ++t) {
+            tick(hold_jump);
+            EXPECT_EQ(hero.cell, cell_at(5, 16));
+            EXPECT_EQ(hero.frame, 4);
+        }
+        EXPECT_EQ(jump_ok, 0);
+        tick();
+        EXPECT_EQ(jump_ok, 1);
+        EXPECT_EQ(hero.frame, 0);
     }
-    EXPECT_EQ(jump_ok, 0);
-    tick();
-    EXPECT_EQ(jump_ok, 1);
-    EXPECT_EQ(hero.frame, 0);
 }
 
 TEST_F(level_hero_jump, the_hero_stands_on_either_column_and_falls_through_a_gap) {

@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "core/game.h"
+#include "level/level.h"
 #include "screens/interface.h"
 
 namespace {
@@ -25,6 +26,7 @@ struct PauseTest : ::testing::Test {
     }
     void TearDown() override {
         cleanup_all_timers();
+        pad_wait = pad_release_wait{};
         cur_scr = 0;
         hold.unlock();
         SDL_Quit();
@@ -136,6 +138,67 @@ TEST_F(PausePadTest, YBOrBackAbandon) {
     cur_scr = scr_pause;
     render_pause();
     EXPECT_EQ(cur_scr, scr_pause) << "X does nothing here";
+}
+
+// The frame loop's Back event, as the controller sends it.
+static void back_event() {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERBUTTONDOWN;
+    e.cbutton.button = SDL_CONTROLLER_BUTTON_BACK;
+    handle_frame_event(e);
+}
+
+TEST_F(PausePadTest, BackLeavesPlayForTheMenuAndItsPoll) {
+    struct row {
+        const char *name;
+        int screen;
+        int score_after, lives_after;
+    };
+    const row rows[] = {
+        {"from play: the game is kept", scr_game, 70, 3},
+        {"from the pause screen: abandoned as with Y", scr_pause, 0, 10},
+    };
+    for (const row &c : rows) {
+        SCOPED_TRACE(c.name);
+        cur_scr = c.screen;
+        score = 70;
+        lives = 3;
+        proc_game = SDL_AddTimer(
+            60000, [](Uint32 i, void *) { return i; }, nullptr);
+        back_event();
+        EXPECT_EQ(cur_scr, scr_menu);
+        EXPECT_EQ(score, c.score_after);
+        EXPECT_EQ(lives, c.lives_after);
+        EXPECT_NE(check_in, 0) << "the menu poll runs again";
+        EXPECT_EQ(proc_game, 0) << "the tick is stopped";
+        cleanup_all_timers();
+    }
+}
+
+TEST_F(PausePadTest, TheButtonThatResumedCountsForPlayOnlyAfterRelease) {
+    pause_step(none);
+    set(SDL_CONTROLLER_BUTTON_A, true);
+    render_pause();
+    ASSERT_EQ(cur_scr, scr_game);
+    EXPECT_FALSE(read_play_input().jump) << "still held from the resume";
+    EXPECT_FALSE(read_play_input().jump);
+    set(SDL_CONTROLLER_BUTTON_A, false);
+    EXPECT_FALSE(read_play_input().jump);
+    set(SDL_CONTROLLER_BUTTON_A, true);
+    EXPECT_TRUE(read_play_input().jump) << "a new press jumps";
+    set(SDL_CONTROLLER_BUTTON_A, false);
+
+    // Resumed with Start: A pressed afterwards jumps at once.
+    cur_scr = scr_pause;
+    pause_step(none);
+    set(SDL_CONTROLLER_BUTTON_START, true);
+    render_pause();
+    ASSERT_EQ(cur_scr, scr_game);
+    EXPECT_FALSE(read_play_input().jump);
+    set(SDL_CONTROLLER_BUTTON_A, true);
+    EXPECT_TRUE(read_play_input().jump);
+    set(SDL_CONTROLLER_BUTTON_A, false);
+    set(SDL_CONTROLLER_BUTTON_START, false);
 }
 
 TEST_F(PausePadTest, DrawsTheBlackBoxWithoutPictures) {

@@ -77,11 +77,14 @@ TEST_F(TimersTest, PollPrefersUpThenDownThenSelect) {
         menu_poll_input in;
         int row_after;
         int level_after;
+        int screen_after;
     } cases[] = {
-        {{true, true, true}, 0, 0},   // up wins; row 1 moves to 0, nothing selected
-        {{false, true, true}, 2, 0},  // down before select
-        {{false, false, true}, 1, 0}, // select row 1: credits
-        {{false, false, false}, 1, 0},
+        {{true, true, true}, 0, 0, scr_menu},      // up wins; row 1 moves to 0, nothing selected
+        {{true, false, false}, 0, 0, scr_menu},    // up alone
+        {{false, true, true}, 2, 0, scr_menu},     // down before select
+        {{false, true, false}, 2, 0, scr_menu},    // down alone
+        {{false, false, true}, 1, 0, scr_credits}, // select row 1: credits
+        {{false, false, false}, 1, 0, scr_menu},
     };
     for (const auto &c : cases) {
         cl_pos = 1;
@@ -89,7 +92,7 @@ TEST_F(TimersTest, PollPrefersUpThenDownThenSelect) {
         EXPECT_EQ(menu_poll_step(c.in, 225), 225u);
         EXPECT_EQ(cl_pos, c.row_after);
         EXPECT_EQ(menu_level, c.level_after);
-        EXPECT_EQ(cur_scr, c.in.select && !c.in.up && !c.in.down ? scr_credits : scr_menu);
+        EXPECT_EQ(cur_scr, c.screen_after);
     }
 }
 

@@ -132,9 +132,11 @@ TEST(ReverseBlt, ClipsAtEveryEdgeOfTheDestination) {
     }
     uint8_t rgb[3];
     // From x0 = 25 the destination column 39 holds source column 31 - 14 = 17.
-    EXPECT_EQ(getpixel(dst.get(), 39, 39, 32, dst->pitch, rgb), SDL_MapRGB(dst->format, 17, 100, 200));
+    EXPECT_EQ(getpixel(dst.get(), 39, 39, 32, dst->pitch, rgb),
+              SDL_MapRGB(dst->format, 17, 100, 200));
     // From x0 = -20 the destination column 0 holds source column 31 - 20 = 11.
-    EXPECT_EQ(getpixel(dst.get(), 0, 0, 32, dst->pitch, rgb), SDL_MapRGB(dst->format, 11, 100, 200));
+    EXPECT_EQ(getpixel(dst.get(), 0, 0, 32, dst->pitch, rgb),
+              SDL_MapRGB(dst->format, 11, 100, 200));
 }
 
 TEST(ReverseBlt, NonTwentyFourBitSourceTakesColourFromThePixel) {
@@ -159,16 +161,15 @@ TEST(Colide, FirstRectangleIsHalfOpenSecondIsClosed) {
         {{20, 10, 5, 5}, {15, 10, 5, 5}, 1}, // b reaches column 20
         {{10, 20, 5, 5}, {10, 15, 5, 5}, 1}, // b reaches row 20
         {{10, 10, 5, 5}, {10, 15, 5, 5}, 0},
-        {{0, 10, 5, 5}, {0, 10, 5, 5}, 0},    // a touches the left edge
-        {{10, 0, 5, 5}, {10, 0, 5, 5}, 0},    // a touches the top edge
+        {{0, 10, 5, 5}, {0, 10, 5, 5}, 0},      // a touches the left edge
+        {{10, 0, 5, 5}, {10, 0, 5, 5}, 0},      // a touches the top edge
         {{630, 10, 10, 5}, {630, 10, 5, 5}, 0}, // a reaches x 640
         {{10, 470, 5, 10}, {10, 470, 5, 5}, 0}, // a reaches y 480
         {{100, 100, 30, 60}, {110, 120, 30, 60}, 1},
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(SDL_Colide(c.a, c.b), c.hit)
-            << c.a.x << "," << c.a.y << " " << c.a.w << "x" << c.a.h << " vs " << c.b.x << ","
-            << c.b.y;
+        EXPECT_EQ(SDL_Colide(c.a, c.b), c.hit) << c.a.x << "," << c.a.y << " " << c.a.w << "x"
+                                               << c.a.h << " vs " << c.b.x << "," << c.b.y;
     }
 }
 
