@@ -106,10 +106,11 @@ TEST_F(level_map_view, enemies_walking_left_are_mirrored) {
     expect_colour(evil[4].x + 29, evil[4].y + 5, yellow);
     expect_colour(evil[4].x + 31, evil[4].y + 5, magenta);
 
-    // Out of the view: nothing drawn and the old position kept.
+    // Out of the view: nothing drawn, and no position left to be hit at.
     offset = 24 * 40;
     draw();
-    EXPECT_EQ(evil[3].x, 75 + 16 * 9);
+    EXPECT_EQ(evil[3].x, 0);
+    EXPECT_EQ(evil[3].y, 0);
 }
 
 TEST_F(level_map_view, shots_and_items_are_drawn_at_their_cells) {
