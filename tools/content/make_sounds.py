@@ -12,11 +12,15 @@ effects.txt: blocks 'sound NAME.wav' ... 'end' whose lines each add one layer:
     noise dur S [vol V] [at S] [decay S] [cutoff HZ] [highpass 1]
     notes WAVE beat S [same options as tone] : NOTE[*BEATS] ...   (r is a rest)
 
-soundtrack.txt: 'rate', 'tempo', 'instrument NAME WAVE [options] [style bass|arp]', 'drums vol V',
-blocks 'pattern NAME' with lines 'INSTRUMENT: TOKEN/DUR ...' (DUR 1 = a whole bar of 4/4, 4 = a
+soundtrack.txt: 'rate', 'tempo', 'instrument NAME WAVE [options] [pan P] [send S] [style bass|arp]',
+'drums vol V', 'delay BEATS GAIN', blocks 'pattern NAME' with lines 'INSTRUMENT: TOKEN/DUR ...' (DUR 1 = a whole bar of 4/4, 4 = a
 beat, a trailing '.' dots it), and 'song: PATTERN ...'. Tokens: notes (a4, g#5), rests (r),
 chords for styled instruments (Am, F, G7, Bdim), drum letters (k kick, s snare, h hat,
 o open hat; several at once as 'kh').
+
+The soundtrack is stereo: each instrument sits at its pan (-1 left .. 1 right) and sends a share
+of itself to an echo whose repeats, BEATS apart and GAIN quieter each time, alternate between
+the right and the left side.
 """
 
 import math
@@ -29,7 +33,11 @@ import synth  # noqa: E402
 from synth import SoundError  # noqa: E402
 
 EFFECT_RATE = 44100
-TONE_KEYS = {"dur", "vol", "at", "duty", "attack", "release", "cutoff", "decay", "beat", "hold"}
+TONE_KEYS = {"dur", "vol", "at", "duty", "attack", "release", "cutoff", "decay", "beat", "hold",
+             "pan", "send"}
+# The kit across the stage: kick in the middle, snare a little left, hats to the right.
+DRUM_PAN = {"k": 0.0, "s": -0.15, "h": 0.4, "o": 0.35}
+ECHO_REPEATS = 3
 
 
 def read_options(words, where):
@@ -136,7 +144,8 @@ def build_effects(path, out_dir):
             samples = build_effect(lines, EFFECT_RATE)
             if not samples:
                 raise SoundError(f"{where}: sound {name} is silent")
-            synth.write_wav(os.path.join(out_dir, name), EFFECT_RATE, samples)
+            synth.write_wav(os.path.join(out_dir, name), EFFECT_RATE,
+                            [synth.finish_effect(samples, EFFECT_RATE)])
             name = None
         elif name is not None:
             lines.append((where, words))
@@ -202,8 +211,9 @@ def expand(token, beats, style, where):
 
 class Score:
     def __init__(self):
-        self.rate = 22050
+        self.rate = 44100
         self.tempo = 120.0
+        self.delay = (0.75, 0.0)
         self.instruments = {}
         self.drum_vol = 0.5
         self.patterns = {}
@@ -241,6 +251,8 @@ def read_score(path):
             score.tempo = float(words[1])
         elif words[0] == "instrument" and len(words) >= 3:
             score.instruments[words[1]] = (words[2], read_options(words[3:], where))
+        elif words[0] == "delay" and len(words) == 3:
+            score.delay = (float(words[1]), float(words[2]))
         elif words[0] == "drums":
             score.drum_vol = read_options(words[1:], where).get("vol", 0.5)
         elif words[0] == "pattern" and len(words) == 2:
@@ -259,6 +271,8 @@ def read_score(path):
 
 
 def render_pattern(score, name, cache, drums):
+    """Returns the pattern's (left, right, echo send) buffers and its length in samples; the
+    buffers run on past the length where notes ring out."""
     beat_s = 60.0 / score.tempo
     tracks = score.patterns[name]
     lengths = {t: sum(b for _, _, b in ev) for t, ev in tracks.items()}
@@ -267,48 +281,88 @@ def render_pattern(score, name, cache, drums):
         if abs(length - beats) > 1e-6:
             raise SoundError(f"pattern {name}: track {track} lasts {length} beats, "
                              f"the longest lasts {beats}")
-    buffer = [0.0] * int(round(beats * beat_s * score.rate))
+    length_n = int(round(beats * beat_s * score.rate))
+    left, right, send = [0.0] * length_n, [0.0] * length_n, []
     for track, events in tracks.items():
         at = 0.0
-        for where, token, length in events:
-            if track == "drums":
+        if track == "drums":
+            for where, token, length in events:
                 if token != "r":
                     for letter in token:
                         if letter not in drums:
-                            drums[letter] = synth.drum(score.rate, letter, score.drum_vol)
-                        synth.mix_into(buffer, drums[letter], int(at * beat_s * score.rate))
+                            drums[letter] = placed(synth.highpass(
+                                synth.drum(score.rate, letter, score.drum_vol), score.rate),
+                                DRUM_PAN.get(letter, 0.0), 0.0)
+                        mix_placed(left, right, send, drums[letter],
+                                   int(at * beat_s * score.rate))
                 at += length
-                continue
-            wave_kind, opts = score.instruments[track]
+            continue
+        wave_kind, opts = score.instruments[track]
+        for where, token, length in events:
             for semis, beats_each in expand(token, length, opts.get("style"), where):
                 if semis is not None:
                     key = (track, round(semis, 3), beats_each)
                     if key not in cache:
                         freq = 440.0 * 2 ** (semis / 12)
                         hold = opts.get("hold", 0.92)
-                        cache[key] = synth.tone(score.rate, wave_kind, [freq],
-                                                beats_each * beat_s * hold, opts.get("vol", 0.2),
-                                                **tone_args(opts))
-                    synth.mix_into(buffer, cache[key], int(at * beat_s * score.rate))
+                        note = synth.tone(score.rate, wave_kind, [freq],
+                                          beats_each * beat_s * hold, opts.get("vol", 0.2),
+                                          **tone_args(opts))
+                        cache[key] = placed(note, opts.get("pan", 0.0), opts.get("send", 0.0))
+                    mix_placed(left, right, send, cache[key], int(at * beat_s * score.rate))
                 at += beats_each
-    return buffer, int(round(beats * beat_s * score.rate))
+    return (left, right, send), length_n
+
+
+def placed(samples, pan, send):
+    """A mono sound made ready for the stage: its left and right copies and its echo send."""
+    gain_l, gain_r = synth.pan_gains(pan)
+    return ([v * gain_l for v in samples], [v * gain_r for v in samples],
+            [v * send for v in samples] if send else None)
+
+
+def mix_placed(left, right, send, sound, start):
+    sound_l, sound_r, sound_send = sound
+    synth.mix_into(left, sound_l, start)
+    synth.mix_into(right, sound_r, start)
+    if sound_send is not None:
+        synth.mix_into(send, sound_send, start)
+
+
+def rotated(samples, shift):
+    """samples delayed by shift around the loop: what falls off the end comes in at the start."""
+    shift %= len(samples)
+    return samples[len(samples) - shift:] + samples[:len(samples) - shift]
 
 
 def render_song(score):
+    """The whole loop as (left, right). Ringing tails and echoes past the end fold back onto
+    the start, so the last sample leads into the first without a step."""
     cache, drums, rendered = {}, {}, {}
-    song = []
+    song = ([], [], [])
     song_end = 0
     for name in score.song:
         if name not in rendered:
             rendered[name] = render_pattern(score, name, cache, drums)
-        samples, length = rendered[name]
-        synth.mix_into(song, samples, song_end)
+        buffers, length = rendered[name]
+        for into, samples in zip(song, buffers):
+            synth.mix_into(into, samples, song_end)
         song_end += length
-    # The tune loops: ringing tails past the end fold back onto the start.
-    tail = song[song_end:]
-    del song[song_end:]
-    synth.mix_into(song, tail, 0)
-    return song
+    for buffer in song:
+        buffer.extend([0.0] * max(0, song_end - len(buffer)))
+        tail = buffer[song_end:]
+        del buffer[song_end:]
+        synth.mix_into(buffer, tail, 0)
+    left, right, send = song
+    step = int(round(score.delay[0] * 60.0 / score.tempo * score.rate))
+    gain = score.delay[1]
+    if gain > 0 and step > 0:
+        # Odd repeats to the right, even ones to the left: the echo spans the whole stage.
+        repeats = [(gain ** n, rotated(send, step * n)) for n in range(1, ECHO_REPEATS + 1)]
+        (g1, r1), (g2, r2), (g3, r3) = repeats
+        right[:] = [a + g1 * b + g3 * c for a, b, c in zip(right, r1, r3)]
+        left[:] = [a + g2 * b for a, b in zip(left, r2)]
+    return left, right
 
 
 def main(argv):
@@ -321,7 +375,8 @@ def main(argv):
     try:
         build_effects(os.path.join(data, "snd", "effects.txt"), snd)
         score = read_score(os.path.join(data, "snd", "soundtrack.txt"))
-        synth.write_wav(track_wav, score.rate, render_song(score))
+        # Below full scale with room for the encoder's overshoot.
+        synth.write_wav(track_wav, score.rate, list(render_song(score)), peak=0.79)
     except (SoundError, OSError, ValueError) as error:
         print(f"make_sounds: {error}", file=sys.stderr)
         return 1

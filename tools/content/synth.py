@@ -34,9 +34,10 @@ def note_freq(name):
 
 
 def oscillator(kind, phase, duty):
-    """One sample of a waveform at phase (0..1)."""
+    """One sample of a waveform at phase (0..1). Every waveform is zero on average: a pulse
+    narrower than half a cycle would otherwise carry its duty as a DC offset."""
     if kind == "square":
-        return 1.0 if phase < duty else -1.0
+        return (1.0 if phase < duty else -1.0) + 1.0 - 2.0 * duty
     if kind == "triangle":
         return 4 * phase - 1 if phase < 0.5 else 3 - 4 * phase
     if kind == "saw":
@@ -108,20 +109,80 @@ def noise(rate, dur, vol, decay, seed, highpass=False, cutoff=None):
 
 def mix_into(buffer, samples, start):
     """Adds samples into buffer from index start, growing the buffer when needed."""
-    end = start + len(samples)
-    if end > len(buffer):
-        buffer.extend([0.0] * (end - len(buffer)))
-    buffer[start:end] = [a + b for a, b in zip(buffer[start:end], samples)]
+    if start > len(buffer):
+        buffer.extend([0.0] * (start - len(buffer)))
+    # Only the overlap is summed; the rest is appended as it is, which keeps joining long
+    # pieces end to end cheap.
+    overlap = min(len(samples), len(buffer) - start)
+    buffer[start:start + overlap] = [a + b for a, b in zip(buffer[start:start + overlap], samples)]
+    if overlap < len(samples):
+        buffer.extend(samples[overlap:])
 
 
-def write_wav(path, rate, samples):
-    peak = max(1e-9, max(abs(s) for s in samples))
-    gain = 0.89 / peak if peak > 0.89 else 1.0
-    data = array.array("h", (int(max(-1.0, min(1.0, s * gain)) * 32767) for s in samples))
+def highpass(samples, rate, cutoff=20.0):
+    """One-pole high-pass: takes out DC and the sub-audible drift an envelope leaves."""
+    k = math.exp(-2 * math.pi * cutoff / rate)
+    out = [0.0] * len(samples)
+    prev_in = prev_out = 0.0
+    for i, v in enumerate(samples):
+        prev_out = k * (prev_out + v - prev_in)
+        prev_in = v
+        out[i] = prev_out
+    return out
+
+
+def without_mean(samples):
+    mean = sum(samples) / max(1, len(samples))
+    return [v - mean for v in samples]
+
+
+def fade_edges(samples, rate, fade_in=0.002, fade_out=0.006):
+    """Short raised-cosine fades, so that a sound starts and stops at zero and cannot click."""
+    out = list(samples)
+    n = len(out)
+    for length, forward in ((int(fade_in * rate), True), (int(fade_out * rate), False)):
+        length = min(length, n // 2)
+        for j in range(length + 1):
+            gain = 0.5 - 0.5 * math.cos(math.pi * j / max(1, length))
+            i = j if forward else n - 1 - j
+            out[i] *= gain
+    return out
+
+
+def finish_effect(samples, rate):
+    """A one-shot effect as it is written: no DC, silent first and last samples."""
+    return fade_edges(without_mean(highpass(samples, rate)), rate)
+
+
+def pan_gains(pan):
+    """Constant-power pan: -1 hard left, 0 centre, 1 hard right."""
+    angle = (max(-1.0, min(1.0, pan)) + 1) * math.pi / 4
+    return math.cos(angle), math.sin(angle)
+
+
+def write_wav(path, rate, channels, peak=None):
+    """Writes 16-bit PCM from one list of samples per channel (all of one length). Each channel
+    loses its mean first. With peak the sound is scaled to that peak; without it, it is only
+    scaled down, to 0.89, when it would come too close to full scale."""
+    means = [sum(ch) / max(1, len(ch)) for ch in channels]
+    top = max(max(max(ch) - m, m - min(ch)) for ch, m in zip(channels, means) if ch)
+    top = max(top, 1e-9)
+    if peak is not None:
+        gain = peak / top
+    else:
+        gain = 0.89 / top if top > 0.89 else 1.0
+    frames = len(channels[0])
+    data = array.array("h", bytes(2 * frames * len(channels)))
+    for index, (ch, mean) in enumerate(zip(channels, means)):
+        # floor(x + 0.5) rounds to the nearest step; the offset keeps floor on positive numbers.
+        scale = gain * 32767
+        offset = 32768.5 - mean * scale
+        data[index::len(channels)] = array.array(
+            "h", [int(v * scale + offset) - 32768 for v in ch])
     if struct.pack("=h", 1) != struct.pack("<h", 1):
         data.byteswap()
     with wave.open(path, "wb") as handle:
-        handle.setnchannels(1)
+        handle.setnchannels(len(channels))
         handle.setsampwidth(2)
         handle.setframerate(rate)
         handle.writeframes(data.tobytes())
