@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "support/files.h"
+
 static SDL_Color colour_of(SDL_Surface *dst, Uint32 colour) {
     SDL_Color c{0, 0, 0, 255};
     SDL_GetRGB(colour, dst->format, &c.r, &c.g, &c.b);
@@ -23,7 +25,9 @@ SDL_Font *SDL_InitFont(const char *path, int size) {
     if (!record) {
         return nullptr;
     }
-    record->ttf = TTF_OpenFont(path, size);
+    // Through a checked stream, so that a FIFO or a device under the font's name is refused.
+    SDL_RWops *stream = open_regular_stream(path, font_file_max);
+    record->ttf = stream ? TTF_OpenFontRW(stream, 1, size) : nullptr;
     record->size = size;
     if (!record->ttf) {
         fprintf(stderr, "TTF_OpenFont failed for %s: %s\n", path, SDL_GetError());
