@@ -59,7 +59,7 @@ static void handle_window_event(const SDL_WindowEvent &w) {
     update_viewport();
 }
 
-// The reactions both builds share; false for any other event.
+// The frame loop's own reactions; false for any other event.
 static bool handle_shared_event(const SDL_Event &event) {
     switch (event.type) {
     case SDL_QUIT:
@@ -79,92 +79,11 @@ static bool handle_shared_event(const SDL_Event &event) {
     return true;
 }
 
-#ifndef ZNK_JOYSTICK
-
-static void handle_controller_button(const SDL_ControllerButtonEvent &b) {
-    // On the pause screen Back also abandons the game, as Y and B do there: the screen never
-    // sees Back held, because this event takes it to the menu first.
-    if (b.button == SDL_CONTROLLER_BUTTON_BACK && cur_scr == scr_pause) {
-        back_to_menu(false);
-        abandon_game();
-    } else if (b.button == SDL_CONTROLLER_BUTTON_BACK) {
-        back_to_menu(true);
-    } else if (b.button == SDL_CONTROLLER_BUTTON_START && cur_scr == scr_game) {
-        // The tick stays registered; it changes nothing while the pause screen is shown.
-        cur_scr = scr_pause;
-    }
-}
-
-static void handle_controller_removed(SDL_JoystickID which) {
-    if (!stick || SDL_JoystickInstanceID(stick) != which) {
-        return;
-    }
-    close_controller();
-    printf("znk: controller closed\n");
-    // Another pad may still be plugged in: play goes on with it.
-    open_first_controller();
-}
-
 void handle_frame_event(const SDL_Event &event) {
-    if (handle_shared_event(event)) {
-        return;
-    }
-    switch (event.type) {
-    case SDL_CONTROLLERBUTTONDOWN:
-        handle_controller_button(event.cbutton);
-        break;
-    case SDL_CONTROLLERDEVICEADDED:
-        if (!controller) {
-            open_controller(event.cdevice.which);
-        }
-        break;
-    case SDL_CONTROLLERDEVICEREMOVED:
-        handle_controller_removed(event.cdevice.which);
-        break;
-    default:
-        break;
+    if (!handle_shared_event(event)) {
+        handle_device_event(event);
     }
 }
-
-#else
-
-static void handle_joystick_removed(SDL_JoystickID which) {
-    if (!stick || SDL_JoystickInstanceID(stick) != which) {
-        return;
-    }
-    close_joystick();
-    printf("znk: Joystick closed..\n");
-    // Another joystick may still be plugged in: play goes on with it.
-    if (SDL_NumJoysticks() > 0) {
-        open_joystick(0);
-    }
-}
-
-void handle_frame_event(const SDL_Event &event) {
-    if (handle_shared_event(event)) {
-        return;
-    }
-    switch (event.type) {
-    case SDL_JOYBUTTONDOWN:
-        if (event.jbutton.button == 6 || event.jbutton.button == 11) {
-            back_to_menu(false);
-        }
-        break;
-    case SDL_JOYDEVICEADDED:
-        // Also sent for every joystick already there at start-up, which opened the first.
-        if (!stick) {
-            open_joystick(event.jdevice.which);
-        }
-        break;
-    case SDL_JOYDEVICEREMOVED:
-        handle_joystick_removed(event.jdevice.which);
-        break;
-    default:
-        break;
-    }
-}
-
-#endif
 
 void eventPump() {
     {

@@ -87,10 +87,8 @@ extern Mix_Music *game_track;
 extern const char *const img_str[];
 extern const char *const hstr[];
 
-// Input devices. In the joystick build there is no controller: stick is the raw joystick.
-#ifndef ZNK_JOYSTICK
-extern SDL_GameController *controller;
-#endif
+// The joystick in use: the open controller's own joystick in the standard build, the raw
+// joystick in the joystick build; null when none is open.
 extern SDL_Joystick *stick;
 
 // Id of the 225 ms start-menu poll.
@@ -130,22 +128,17 @@ void handle_frame_event(const SDL_Event &event);
 // Back to the start menu from any screen; on the menu itself, quit.
 void back_to_menu(bool restart_menu_poll);
 
-// Controller input. Safe to call from either thread with game_lock held.
-#ifndef ZNK_JOYSTICK
-void open_controller(int device_index);
-// Opens the first attached device that is a mapped game controller, if any.
-void open_first_controller();
-void close_controller();
-int controller_button(SDL_GameControllerButton button);
-Sint16 controller_axis(SDL_GameControllerAxis axis);
-#else
-// Opens device_index as the one joystick in use, closing any other first.
-void open_joystick(int device_index);
-void close_joystick();
-int joystick_button(int button);
-Sint16 joystick_axis(int axis);
-Uint8 joystick_hat(int hat);
-#endif
+// The device layer, one side per build (input_pad.cpp: the game controller; input_joystick.cpp:
+// the raw joystick). Each reads what its device holds; all run with game_lock held.
+// Start-up: device events on, the devices counted, the first usable one opened.
+void open_input_devices();
+// Shut-down: closes the device in use.
+void close_input_devices();
+// The frame loop's device events: hot-plug, removal, and the buttons that act in every screen
+// (Back; Start opens the pause screen). False for any other event.
+bool handle_device_event(const SDL_Event &event);
+// Prints how many joysticks are attached, as start-up reports it.
+void report_joysticks();
 
 // -1 for a stick pushed left or up, 1 for right or down, 0 within the dead zone (inclusive).
 int stick_direction(Sint16 value);

@@ -218,36 +218,6 @@ static bool set_gl_attributes() {
     return true;
 }
 
-static void report_joysticks() {
-    const int count = SDL_NumJoysticks();
-    if (count > 0) {
-        printf("znk: %d Joysticks Available\n", count);
-    } else if (count == 0) {
-        printf("znk: 0 joysticks avilable..\n");
-    }
-}
-
-static void open_input_devices() {
-#ifndef ZNK_JOYSTICK
-    SDL_GameControllerEventState(SDL_ENABLE);
-    report_joysticks();
-    const int count = SDL_NumJoysticks();
-    for (int i = 0; i < count; ++i) {
-        if (SDL_IsGameController(i)) {
-            open_controller(i);
-            break;
-        }
-    }
-#else
-    SDL_JoystickEventState(SDL_ENABLE);
-    report_joysticks();
-    stick = SDL_JoystickOpen(0);
-    if (stick) {
-        printf("znk: Joystick initalized.\n");
-    }
-#endif
-}
-
 static bool still_running() {
     std::lock_guard<std::mutex> guard(game_lock);
     return active == 1;
@@ -392,14 +362,7 @@ int zarnok_main(int argc, char **argv) {
     }
 
     rls();
-#ifndef ZNK_JOYSTICK
-    close_controller();
-#else
-    if (stick) {
-        SDL_JoystickClose(stick);
-        stick = nullptr;
-    }
-#endif
+    close_input_devices();
     SDL_Quit();
     printf("znk: exit\n");
     return 0;

@@ -47,9 +47,6 @@ const char *const hstr[] = {"hero1.bmp",      "hero2.bmp",      "hero3.bmp",
                             "hero_shot2.bmp", "hero_shot3.bmp", "hero_shot4.bmp",
                             nullptr};
 
-#ifndef ZNK_JOYSTICK
-SDL_GameController *controller = nullptr;
-#endif
 SDL_Joystick *stick = nullptr;
 
 SDL_TimerID check_in = 0;

@@ -166,10 +166,10 @@ play_input decide_play_input(const play_devices &devices);
 // Ends the wait of each released button and masks the pad buttons still waiting.
 void apply_pad_wait(play_devices &devices, pad_release_wait &wait);
 play_input read_play_input();
-#ifdef ZNK_JOYSTICK
 // Jump start, shot start and step for one tick; 1 when neither left nor right was held.
 int check_input(const play_input &input);
-#endif
+// The device's part of the held state (in the device layer's file of each build).
+void read_device_play(play_devices &devices);
 void game_tick(const play_input &input); // the rules of one tick, without locking
 Uint32 proccess_game(Uint32 interval, void *param);
 void logic();

@@ -29,11 +29,9 @@ static bool take_actions(const play_input &input) {
     return false;
 }
 
-#ifdef ZNK_JOYSTICK
 int check_input(const play_input &input) {
     return take_actions(input) ? 1 : 0;
 }
-#endif
 
 play_input decide_play_input(const play_devices &d) {
     play_input in{};
@@ -62,17 +60,7 @@ play_input read_play_input() {
         d.key_jump = keys[SDL_SCANCODE_A] != 0;
         d.key_shoot = keys[SDL_SCANCODE_S] != 0;
     }
-#ifndef ZNK_JOYSTICK
-    d.pad_left = controller_button(SDL_CONTROLLER_BUTTON_DPAD_LEFT) != 0;
-    d.pad_right = controller_button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT) != 0;
-    d.pad_jump = controller_button(SDL_CONTROLLER_BUTTON_A) != 0;
-    d.pad_shoot = controller_button(SDL_CONTROLLER_BUTTON_X) != 0;
-    d.stick_x = controller_axis(SDL_CONTROLLER_AXIS_LEFTX);
-#else
-    d.pad_jump = joystick_button(0) != 0;
-    d.pad_shoot = joystick_button(1) != 0;
-    d.stick_x = joystick_axis(0);
-#endif
+    read_device_play(d);
     apply_pad_wait(d, pad_wait);
     return decide_play_input(d);
 }
@@ -85,11 +73,7 @@ void game_tick(const play_input &input) {
     if (!level) {
         return;
     }
-#ifdef ZNK_JOYSTICK
     const bool no_direction = check_input(input) != 0;
-#else
-    const bool no_direction = take_actions(input);
-#endif
     proc_collect();
     proc_particles(emiter);
     hero_rise_or_fall();

@@ -34,7 +34,12 @@ void check_enter_in();
 void credits_in();
 // The poll's decision for one call: moves or selects, returns the next interval (0 ends it).
 Uint32 menu_poll_step(const menu_poll_input &input, Uint32 interval);
+// The device's side of the screens (in the device layer's file of each build): the menu poll's
+// held states, the device's menu events, the intro's start and the credits' leave buttons.
 menu_poll_input read_menu_poll_input();
+void handle_menu_device_event(const SDL_Event &event);
+bool device_intro_start_held();
+bool device_credits_leave_held();
 
 // Start menu.
 void render_start();
@@ -72,6 +77,13 @@ struct pause_buttons {
     bool resume;  // A or Start (joystick build: button 1)
     bool abandon; // Y, B or Back (joystick build: button 0)
 };
+// The pause screen's two lines, naming the device's buttons.
+struct pause_texts {
+    const char *resume;
+    const char *abandon;
+};
+extern const pause_texts device_pause_texts;
+pause_buttons read_pause_buttons();
 void render_pause();
 // The pause screen's decision for one frame.
 void pause_step(const pause_buttons &buttons);

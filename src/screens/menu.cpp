@@ -164,24 +164,6 @@ static void handle_key(SDL_Keycode key) {
     }
 }
 
-#ifndef ZNK_JOYSTICK
-static void handle_button(Uint8 button) {
-    switch (button) {
-    case SDL_CONTROLLER_BUTTON_DPAD_UP:
-        menu_row_up();
-        break;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-        menu_row_down();
-        break;
-    case SDL_CONTROLLER_BUTTON_A:
-        activate_menu_selection();
-        break;
-    default:
-        break;
-    }
-}
-#endif
-
 void handleInput(SDL_Event *event) {
     if (!event) {
         return;
@@ -189,10 +171,5 @@ void handleInput(SDL_Event *event) {
     if (event->type == SDL_KEYDOWN) {
         handle_key(event->key.keysym.sym);
     }
-#ifndef ZNK_JOYSTICK
-    // The joystick build's menu answers events from the keyboard only.
-    if (event->type == SDL_CONTROLLERBUTTONDOWN) {
-        handle_button(event->cbutton.button);
-    }
-#endif
+    handle_menu_device_event(*event);
 }

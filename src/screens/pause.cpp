@@ -5,14 +5,6 @@
 #include "level/level.h"
 #include "support/font.h"
 
-#ifndef ZNK_JOYSTICK
-static const char *const resume_text = "Paused - Press A or Start to continue ";
-static const char *const abandon_text = "Press Y or Back to Return to Menu ";
-#else
-static const char *const resume_text = "Paused - Press Circle to continue ";
-static const char *const abandon_text = "Press Triangle to Return to Menu ";
-#endif
-
 // Start opens this screen and also resumes from it, and it is still held on the first paused
 // frame: a resume counts only after the resume buttons have been seen released.
 static bool resume_armed = false;
@@ -23,11 +15,11 @@ void pause_expect_release() {
 
 void abandon_game() {
     resume_armed = false;
-#ifndef ZNK_JOYSTICK
-    init_game();
-#else
-    game_over();
-#endif
+    if constexpr (joystick_build) {
+        game_over();
+    } else {
+        init_game();
+    }
 }
 
 void pause_step(const pause_buttons &buttons) {
@@ -49,21 +41,6 @@ void pause_step(const pause_buttons &buttons) {
     }
 }
 
-static pause_buttons read_pause_buttons() {
-    pause_buttons b{};
-#ifndef ZNK_JOYSTICK
-    b.resume = controller_button(SDL_CONTROLLER_BUTTON_A) ||
-               controller_button(SDL_CONTROLLER_BUTTON_START);
-    b.abandon = controller_button(SDL_CONTROLLER_BUTTON_Y) ||
-                controller_button(SDL_CONTROLLER_BUTTON_B) ||
-                controller_button(SDL_CONTROLLER_BUTTON_BACK);
-#else
-    b.resume = joystick_button(1) != 0;
-    b.abandon = joystick_button(0) != 0;
-#endif
-    return b;
-}
-
 void render_pause() {
     pause_step(read_pause_buttons());
     if (bg) {
@@ -72,6 +49,8 @@ void render_pause() {
     }
     SDL_Rect box{50, 50, 540, 380};
     SDL_FillRect(front, &box, 0);
-    SDL_PrintText(front, font, 75, 75, SDL_MapRGB(front->format, 255, 255, 255), resume_text);
-    SDL_PrintText(front, font, 75, 110, SDL_MapRGB(front->format, 255, 0, 0), abandon_text);
+    SDL_PrintText(front, font, 75, 75, SDL_MapRGB(front->format, 255, 255, 255),
+                  device_pause_texts.resume);
+    SDL_PrintText(front, font, 75, 110, SDL_MapRGB(front->format, 255, 0, 0),
+                  device_pause_texts.abandon);
 }

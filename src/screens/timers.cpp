@@ -42,48 +42,13 @@ void cleanup_all_timers() {
     remove_timer(proc_game);
 }
 
-#ifndef ZNK_JOYSTICK
-
-menu_poll_input read_menu_poll_input() {
-    const int y = stick_direction(controller_axis(SDL_CONTROLLER_AXIS_LEFTY));
-    menu_poll_input in{};
-    in.up = y < 0 || controller_button(SDL_CONTROLLER_BUTTON_DPAD_UP);
-    in.down = controller_button(SDL_CONTROLLER_BUTTON_DPAD_DOWN) || y > 0;
-    in.select = controller_button(SDL_CONTROLLER_BUTTON_A) ||
-                controller_button(SDL_CONTROLLER_BUTTON_START);
-    return in;
-}
-
 static bool intro_start_held() {
-    return return_held() || controller_button(SDL_CONTROLLER_BUTTON_START);
+    return return_held() || device_intro_start_held();
 }
 
 static bool credits_leave_held() {
-    return return_held() || controller_button(SDL_CONTROLLER_BUTTON_B) ||
-           controller_button(SDL_CONTROLLER_BUTTON_BACK);
+    return return_held() || device_credits_leave_held();
 }
-
-#else
-
-menu_poll_input read_menu_poll_input() {
-    const Uint8 hat = joystick_hat(0);
-    const int y = stick_direction(joystick_axis(1));
-    menu_poll_input in{};
-    in.up = (hat & SDL_HAT_UP) || y < 0;
-    in.down = (hat & SDL_HAT_DOWN) || y > 0;
-    in.select = joystick_button(0) != 0;
-    return in;
-}
-
-static bool intro_start_held() {
-    return return_held() || joystick_button(1);
-}
-
-static bool credits_leave_held() {
-    return return_held() || joystick_button(1);
-}
-
-#endif
 
 Uint32 menu_poll_step(const menu_poll_input &input, Uint32 interval) {
     if (input.up) {
@@ -101,14 +66,11 @@ Uint32 menu_poll_step(const menu_poll_input &input, Uint32 interval) {
     // returned then ends it a second time, which SDL allows.
     const bool choosing_level_set = menu_level == 1;
     activate_menu_selection();
-#ifndef ZNK_JOYSTICK
     // The menus are left for good after a level set or Exit (also when Exit is chosen from the
     // credits, where the hidden menu still polls); the level-set menu or the credits keep it.
-    return choosing_level_set || active == 0 ? 0 : interval;
-#else
-    // This build keeps polling after every main-menu selection, Exit included.
-    return choosing_level_set ? 0 : interval;
-#endif
+    // The joystick build keeps polling after every main-menu selection, Exit included.
+    const bool exit_chosen = !joystick_build && active == 0;
+    return choosing_level_set || exit_chosen ? 0 : interval;
 }
 
 Uint32 check_start_in(Uint32 interval, void *) {

@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "core/game.h"
+#include "core/input_pad.h"
 #include "level/level.h"
 #include "screens/interface.h"
 

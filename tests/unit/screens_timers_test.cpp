@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "core/game.h"
+#include "core/input_pad.h"
 #include "level/level.h"
 #include "render/render.h"
 #include "screens/interface.h"

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/game.h"
+#include "core/input_joystick.h"
 
 namespace {
 

@@ -1,0 +1,170 @@
+// The standard build's device layer: one SDL game controller, its hot-plug, and the held
+// states the menu poll, the intro, the credits, the pause screen and the tick read from it.
+#include "core/input_pad.h"
+
+#include <cstdio>
+
+#include "core/game.h"
+#include "level/level.h"
+#include "screens/interface.h"
+
+SDL_GameController *controller = nullptr;
+
+void close_controller() {
+    if (controller) {
+        SDL_GameControllerClose(controller);
+        controller = nullptr;
+    }
+    stick = nullptr;
+}
+
+void open_controller(int device_index) {
+    close_controller();
+    if (!SDL_IsGameController(device_index)) {
+        fprintf(stderr, "znk: device %d is not a mapped game controller\n", device_index);
+        return;
+    }
+    controller = SDL_GameControllerOpen(device_index);
+    if (!controller) {
+        fprintf(stderr, "znk: failed to open game controller %d: %s\n", device_index,
+                SDL_GetError());
+        return;
+    }
+    stick = SDL_GameControllerGetJoystick(controller);
+    printf("znk: initialized controller: %s\n", SDL_GameControllerName(controller));
+}
+
+void open_first_controller() {
+    const int count = SDL_NumJoysticks();
+    for (int i = 0; i < count; ++i) {
+        if (SDL_IsGameController(i)) {
+            open_controller(i);
+            return;
+        }
+    }
+}
+
+int controller_button(SDL_GameControllerButton button) {
+    if (!controller) {
+        return 0;
+    }
+    return SDL_GameControllerGetButton(controller, button) ? 1 : 0;
+}
+
+Sint16 controller_axis(SDL_GameControllerAxis axis) {
+    if (!controller) {
+        return 0;
+    }
+    return SDL_GameControllerGetAxis(controller, axis);
+}
+
+void open_input_devices() {
+    SDL_GameControllerEventState(SDL_ENABLE);
+    report_joysticks();
+    open_first_controller();
+}
+
+void close_input_devices() {
+    close_controller();
+}
+
+static void handle_controller_button(const SDL_ControllerButtonEvent &b) {
+    // On the pause screen Back also abandons the game, as Y and B do there: the screen never
+    // sees Back held, because this event takes it to the menu first.
+    if (b.button == SDL_CONTROLLER_BUTTON_BACK && cur_scr == scr_pause) {
+        back_to_menu(false);
+        abandon_game();
+    } else if (b.button == SDL_CONTROLLER_BUTTON_BACK) {
+        back_to_menu(true);
+    } else if (b.button == SDL_CONTROLLER_BUTTON_START && cur_scr == scr_game) {
+        // The tick stays registered; it changes nothing while the pause screen is shown.
+        cur_scr = scr_pause;
+    }
+}
+
+static void handle_controller_removed(SDL_JoystickID which) {
+    if (!stick || SDL_JoystickInstanceID(stick) != which) {
+        return;
+    }
+    close_controller();
+    printf("znk: controller closed\n");
+    // Another pad may still be plugged in: play goes on with it.
+    open_first_controller();
+}
+
+bool handle_device_event(const SDL_Event &event) {
+    switch (event.type) {
+    case SDL_CONTROLLERBUTTONDOWN:
+        handle_controller_button(event.cbutton);
+        return true;
+    case SDL_CONTROLLERDEVICEADDED:
+        if (!controller) {
+            open_controller(event.cdevice.which);
+        }
+        return true;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        handle_controller_removed(event.cdevice.which);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void handle_menu_device_event(const SDL_Event &event) {
+    if (event.type != SDL_CONTROLLERBUTTONDOWN) {
+        return;
+    }
+    switch (event.cbutton.button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        menu_row_up();
+        break;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        menu_row_down();
+        break;
+    case SDL_CONTROLLER_BUTTON_A:
+        activate_menu_selection();
+        break;
+    default:
+        break;
+    }
+}
+
+menu_poll_input read_menu_poll_input() {
+    const int y = stick_direction(controller_axis(SDL_CONTROLLER_AXIS_LEFTY));
+    menu_poll_input in{};
+    in.up = y < 0 || controller_button(SDL_CONTROLLER_BUTTON_DPAD_UP);
+    in.down = controller_button(SDL_CONTROLLER_BUTTON_DPAD_DOWN) || y > 0;
+    in.select = controller_button(SDL_CONTROLLER_BUTTON_A) ||
+                controller_button(SDL_CONTROLLER_BUTTON_START);
+    return in;
+}
+
+bool device_intro_start_held() {
+    return controller_button(SDL_CONTROLLER_BUTTON_START) != 0;
+}
+
+bool device_credits_leave_held() {
+    return controller_button(SDL_CONTROLLER_BUTTON_B) ||
+           controller_button(SDL_CONTROLLER_BUTTON_BACK);
+}
+
+const pause_texts device_pause_texts = {"Paused - Press A or Start to continue ",
+                                        "Press Y or Back to Return to Menu "};
+
+pause_buttons read_pause_buttons() {
+    pause_buttons b{};
+    b.resume = controller_button(SDL_CONTROLLER_BUTTON_A) ||
+               controller_button(SDL_CONTROLLER_BUTTON_START);
+    b.abandon = controller_button(SDL_CONTROLLER_BUTTON_Y) ||
+                controller_button(SDL_CONTROLLER_BUTTON_B) ||
+                controller_button(SDL_CONTROLLER_BUTTON_BACK);
+    return b;
+}
+
+void read_device_play(play_devices &d) {
+    d.pad_left = controller_button(SDL_CONTROLLER_BUTTON_DPAD_LEFT) != 0;
+    d.pad_right = controller_button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT) != 0;
+    d.pad_jump = controller_button(SDL_CONTROLLER_BUTTON_A) != 0;
+    d.pad_shoot = controller_button(SDL_CONTROLLER_BUTTON_X) != 0;
+    d.stick_x = controller_axis(SDL_CONTROLLER_AXIS_LEFTX);
+}
