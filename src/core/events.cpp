@@ -31,19 +31,6 @@ void draw_current_screen() {
     }
 }
 
-void back_to_menu(bool restart_menu_poll) {
-    reset_collect_shader_effect();
-    if (cur_scr == scr_menu) {
-        active = 0;
-        return;
-    }
-    cleanup_all_timers();
-    cur_scr = scr_menu;
-    if (restart_menu_poll) {
-        check_in = SDL_AddTimer(225, check_start_in, nullptr);
-    }
-}
-
 void handleInputEvent(SDL_Event *event) {
     if (cur_scr == scr_menu) {
         handleInput(event);

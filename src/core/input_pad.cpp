@@ -77,8 +77,7 @@ static void handle_controller_button(const SDL_ControllerButtonEvent &b) {
     } else if (b.button == SDL_CONTROLLER_BUTTON_BACK) {
         back_to_menu(true);
     } else if (b.button == SDL_CONTROLLER_BUTTON_START && cur_scr == scr_game) {
-        // The tick stays registered; it changes nothing while the pause screen is shown.
-        cur_scr = scr_pause;
+        pause_play();
     }
 }
 

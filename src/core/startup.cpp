@@ -5,15 +5,18 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <unistd.h>
+
 #include <glad/gles2.h>
 
 #include "level/level.h"
 #include "render/render.h"
 #include "screens/interface.h"
+#include "support/files.h"
 
 #ifndef ZNK_JOYSTICK
-constexpr Uint32 sdl_subsystems = SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO |
-                                  SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER;
+constexpr Uint32 sdl_subsystems =
+    SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER;
 #else
 constexpr Uint32 sdl_subsystems =
     SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK;
@@ -25,6 +28,18 @@ static const char *const ev[] = {"img/grandma/", nullptr};
 constexpr Uint32 windowed_flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE;
 constexpr Uint32 fullscreen_flags = SDL_WINDOW_FULLSCREEN_DESKTOP | windowed_flags;
 constexpr int enemy_set_pictures = 10;
+// The widest and tallest window asked for on the command line: GL drivers commonly draw no
+// larger.
+constexpr int window_side_max = 16384;
+
+static const char *const bad_size_message =
+    joystick_build
+        ? "Warning: %s needs two whole numbers from 1 to %d and nothing else on the command "
+          "line; the window keeps its default size\n"
+        : "Warning: %s needs two whole numbers from 1 to %d; the window keeps its default size\n";
+
+// False when SDL could not start its audio: the game then plays silently.
+static bool audio_available = true;
 
 // Composed picture names are kept to 254 characters; failure messages print the same text.
 static char name_buf[256];
@@ -39,13 +54,13 @@ static const char *compose(const char *format, const char *text, int number) {
 }
 
 static SDL_Surface *load_picture(const char *path) {
-    return SDL_LoadBMP_RW(SDL_RWFromFile(get_path(nullptr, path), "rb"), 1);
+    return load_picture_file(get_path(nullptr, path));
 }
 
 static SDL_Surface *load_reported(const char *path) {
     SDL_Surface *picture = load_picture(path);
     if (!picture) {
-        fprintf(stderr, "Error couldnt load graphic %s\n", path);
+        fprintf(stderr, "Error couldnt load graphic %s: %s\n", path, SDL_GetError());
     }
     return picture;
 }
@@ -64,6 +79,42 @@ static void free_chunk(Mix_Chunk *&chunk) {
     }
 }
 
+// A whole number from 1 to window_side_max, in digits only.
+static bool window_side(const char *text, int &side) {
+    if (!text || !*text) {
+        return false;
+    }
+    int value = 0;
+    for (const char *c = text; *c; ++c) {
+        if (*c < '0' || *c > '9') {
+            return false;
+        }
+        value = value * 10 + (*c - '0');
+        if (value > window_side_max) {
+            return false;
+        }
+    }
+    side = value;
+    return value >= 1;
+}
+
+// Sets the size from W and H when both are usable; otherwise says so and keeps the size.
+static bool take_size(command_line &cl, const char *option, const char *w, const char *h) {
+    int width = 0;
+    int height = 0;
+    if (!window_side(w, width) || !window_side(h, height)) {
+        fprintf(stderr, bad_size_message, option, window_side_max);
+        return false;
+    }
+    cl.width = width;
+    cl.height = height;
+    return true;
+}
+
+static void unknown_option(const char *arg) {
+    fprintf(stderr, "Warning: unknown option %s ignored\n", arg);
+}
+
 command_line parse_command_line(int argc, char **argv, int width, int height) {
     command_line cl{width, height, false, false, false, nullptr};
     if (argc == 3 && strcmp(argv[1], "--run") == 0) {
@@ -71,21 +122,24 @@ command_line parse_command_line(int argc, char **argv, int width, int height) {
         cl.run_file = argv[2];
         cl.run_too_long = strlen(argv[2]) >= custom_lvl_size;
     }
-#ifndef ZNK_JOYSTICK
     for (int i = 1; i < argc; ++i) {
-        if (strcmp(argv[i], "--size") == 0 && i + 2 < argc) {
-            cl.width = atoi(argv[i + 1]);
-            cl.height = atoi(argv[i + 2]);
+        const char *arg = argv[i];
+        if (strcmp(arg, "--run") == 0) {
+            ++i; // its file, whether or not the line is the --run form
+        } else if (strcmp(arg, "--size") == 0 || (joystick_build && strcmp(arg, "--full") == 0)) {
+            // The standard build takes --size anywhere while two values follow it; the
+            // joystick build only as the whole command line.
+            const bool placed = joystick_build ? i == 1 && argc == 4 : i + 2 < argc;
+            if (!placed) {
+                fprintf(stderr, bad_size_message, arg, window_side_max);
+            } else if (take_size(cl, arg, argv[i + 1], argv[i + 2])) {
+                cl.full = strcmp(arg, "--full") == 0;
+            }
             i += 2;
+        } else if (strcmp(arg, "--full") != 0) {
+            unknown_option(arg);
         }
     }
-#else
-    if (argc == 4 && (strcmp(argv[1], "--size") == 0 || strcmp(argv[1], "--full") == 0)) {
-        cl.width = atoi(argv[2]);
-        cl.height = atoi(argv[3]);
-        cl.full = strcmp(argv[1], "--full") == 0;
-    }
-#endif
     return cl;
 }
 
@@ -96,14 +150,14 @@ static void choose_run_level(const command_line &cl) {
     custom_level = 0;
     memset(custom_lvl, 0, sizeof custom_lvl);
     if (cl.run_too_long) {
-        fprintf(stderr, "Error level map path is longer than %d characters, playing the level sets\n",
+        fprintf(stderr, "Error level map path is longer than %d bytes, playing the level sets\n",
                 custom_lvl_size - 1);
         return;
     }
     memcpy(custom_lvl, cl.run_file, strlen(cl.run_file));
-    FILE *probe = fopen(custom_lvl, "rb");
-    if (probe) {
-        fclose(probe);
+    const int probe = open_regular_file(custom_lvl, any_size);
+    if (probe >= 0) {
+        close(probe);
         custom_level = 1;
     } else {
         fprintf(stderr, "Error level map %s not found!", custom_lvl);
@@ -115,7 +169,7 @@ static void load_enemy_set(int set, const char *dir) {
         const char *path = compose("%sevil%d.bmp", dir, i + 1);
         evil_gfx[set].gfx[i] = load_picture(path);
         if (!evil_gfx[set].gfx[i]) {
-            fprintf(stderr, "Couldnt load %s ", path);
+            fprintf(stderr, "Couldnt load %s: %s\n", path, SDL_GetError());
         }
     }
     evil_gfx[set].num = set;
@@ -140,11 +194,16 @@ void load_pictures() {
     bg = load_picture("img/bg.bmp");
 }
 
+static Mix_Chunk *load_sound(const char *path) {
+    SDL_RWops *stream = open_regular_stream(get_path(nullptr, path), sound_file_max);
+    return stream ? Mix_LoadWAV_RW(stream, 1) : nullptr;
+}
+
 static void load_sounds() {
-    intro_snd = Mix_LoadWAV(get_path(nullptr, "snd/open.wav"));
-    collect_snd = Mix_LoadWAV(get_path(nullptr, "snd/line.wav"));
-    fire_snd = Mix_LoadWAV(get_path(nullptr, "snd/fire.wav"));
-    kill_snd = Mix_LoadWAV(get_path(nullptr, "snd/scream.wav"));
+    intro_snd = load_sound("snd/open.wav");
+    collect_snd = load_sound("snd/line.wav");
+    fire_snd = load_sound("snd/fire.wav");
+    kill_snd = load_sound("snd/scream.wav");
 }
 
 void open_fonts() {
@@ -154,7 +213,15 @@ void open_fonts() {
 
 #ifndef ZNK_JOYSTICK
 
+static Mix_Music *load_music(const char *path) {
+    SDL_RWops *stream = open_regular_stream(get_path(nullptr, path), music_file_max);
+    return stream ? Mix_LoadMUS_RW(stream, 1) : nullptr;
+}
+
 static void start_audio() {
+    if (!audio_available) {
+        return;
+    }
     if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0) {
         fprintf(stderr, "SDL_mixer codec support unavailable: %s\n", Mix_GetError());
     }
@@ -164,7 +231,7 @@ static void start_audio() {
     }
     load_sounds();
     const char *track = "snd/soundtrack.mp3";
-    game_track = Mix_LoadMUS(get_path(nullptr, track));
+    game_track = load_music(track);
     if (!game_track) {
         fprintf(stderr, "Failed to load soundtrack %s: %s\n", track, SDL_GetError());
     } else if (Mix_PlayMusic(game_track, -1) != 0) {
@@ -183,8 +250,10 @@ static void load_assets() {
 
 static void load_assets() {
     load_pictures();
-    Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 4096);
-    load_sounds();
+    if (audio_available) {
+        Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 4096);
+        load_sounds();
+    }
     play_sound(intro_snd);
 }
 
@@ -195,7 +264,7 @@ static void init() {
     open_fonts();
     std::lock_guard<std::mutex> guard(game_lock);
     init_game();
-    SDL_AddTimer(1000, intro_wait, nullptr);
+    start_logo_delay();
     load_assets();
 }
 
@@ -281,14 +350,55 @@ static void rls() {
     }
 }
 
+// SDL with every subsystem, or without audio when only audio cannot start.
+static bool start_sdl() {
+    if (SDL_Init(sdl_subsystems) == 0) {
+        return true;
+    }
+    char reason[256];
+    snprintf(reason, sizeof reason, "%s", SDL_GetError());
+    SDL_Quit();
+    if (SDL_Init(sdl_subsystems & ~SDL_INIT_AUDIO) != 0) {
+        return false;
+    }
+    audio_available = false;
+    printf("znk: audio unavailable (%s), playing without sound\n", reason);
+    return true;
+}
+
+// SDL falls back to drivers that draw nowhere when no display answers; a window nobody can
+// see or close is worse than stopping, unless the user asked for such a driver.
+static bool video_driver_shows_windows() {
+    const char *driver = SDL_GetCurrentVideoDriver();
+    const char *asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (!driver || (asked && *asked)) {
+        return true;
+    }
+    if (strcmp(driver, "offscreen") != 0 && strcmp(driver, "dummy") != 0) {
+        return true;
+    }
+    fprintf(stderr,
+            "Error no display to show the window on (SDL could only start its %s video "
+            "driver); check DISPLAY, or set SDL_VIDEODRIVER to use that driver anyway\n",
+            driver);
+    return false;
+}
+
 int zarnok_main(int argc, char **argv) {
+    // Before anything opens a file or a connection: none of them may become standard error.
+    open_standard_descriptors();
     // Line-buffered, so progress lines reach a pipe as they happen.
     setvbuf(stdout, nullptr, _IOLBF, 0);
     const command_line cl = parse_command_line(argc, argv, WIDTH, HEIGHT);
     WIDTH = cl.width;
     HEIGHT = cl.height;
-    if (SDL_Init(sdl_subsystems) < 0) {
+    audio_available = true;
+    if (!start_sdl()) {
         return -1;
+    }
+    if (!video_driver_shows_windows()) {
+        SDL_Quit();
+        return 1;
     }
     SDL_ShowCursor(SDL_DISABLE);
     SDL_Surface *icon = load_picture("img/col1.bmp");

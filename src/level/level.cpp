@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "core/game.h"
+#include "screens/interface.h"
 #include "support/files.h"
 
 const char *const level_str[] = {"", "Brannock/", ""};
@@ -162,7 +163,7 @@ void reload_level() {
     }
     offset = 0;
     init_particles(emiter);
-    cur_scr = scr_intro;
+    show_level_intro();
 }
 
 bool cell_in_level(int64_t cell) {

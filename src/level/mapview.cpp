@@ -7,6 +7,7 @@
 
 #include "core/game.h"
 #include "render/render.h"
+#include "screens/interface.h"
 #include "support/font.h"
 #include "support/pixelbuffer.h"
 
@@ -208,8 +209,7 @@ void render_map(SDL_Surface *target, level_rec *record) {
     // The exit: only the hero's top-left body cell counts. This replaces the record, so
     // nothing below may use it.
     if (tile_of(record, hero_abs_cell()) == exit_tile) {
-        reset_collect_shader_effect();
-        reload_level();
+        reach_level_exit();
     }
     if (lives < 0) {
         game_over();

@@ -13,10 +13,10 @@ extern int shown_logo; // 1 once the logo-only first second is over
 extern SDL_TimerID check_start; // the 1000 ms start-menu poll
 extern SDL_TimerID proc_game;   // the 75 ms game tick
 
-// Timer periods.
+// Timer periods (the game tick's is tick_ms, with the level rules).
 constexpr Uint32 menu_poll_fast_ms = 225;
 constexpr Uint32 menu_poll_slow_ms = 1000;
-constexpr Uint32 game_tick_ms = 75;
+constexpr Uint32 logo_delay_ms = 1000; // the logo alone, before the menu rows are shown
 
 // Held state of the menu inputs at one poll, read once from the controller (or joystick).
 struct menu_poll_input {
@@ -24,6 +24,19 @@ struct menu_poll_input {
     bool down;
     bool select;
 };
+
+// The screen flow (flow.cpp): each screen change with its timers and effects.
+void start_logo_delay();     // start-up: the one-second logo timer
+void start_slow_menu_poll(); // after the logo second, on the menu only
+void show_new_game_menu();   // a new game's menu with its fast poll
+void show_credits();         // the menu's Credits row
+void show_level_intro();     // a level loaded
+void start_play();           // the intro confirmed: all timers removed, the tick started
+void pause_play();           // Start in play
+void resume_play();          // A or Start on the pause screen
+void leave_credits();        // effects emptied
+void reach_level_exit();     // effects emptied, the next level's intro
+// back_to_menu (core/game.h) is the Escape and Back transition.
 
 // Screen timers and game start.
 void init_game();

@@ -118,7 +118,7 @@ static void choose_main_row() {
         cl2_pos = 0;
         break;
     case 1:
-        cur_scr = scr_credits;
+        show_credits();
         break;
     case 2:
         active = 0;

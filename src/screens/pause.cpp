@@ -26,7 +26,7 @@ void pause_step(const pause_buttons &buttons) {
     if (!buttons.resume) {
         resume_armed = true;
     } else if (resume_armed) {
-        cur_scr = scr_game;
+        resume_play();
         resume_armed = false;
         // The resume button that is also a play button is still held for the next tick.
         if constexpr (joystick_build) {

@@ -9,17 +9,6 @@ int menu_level = 0;
 int cl_pos = 0;
 int cl2_pos = 0;
 int shown_logo = 0;
-SDL_TimerID check_start = 0;
-SDL_TimerID proc_game = 0;
-
-static void remove_timer(SDL_TimerID &id) {
-    if (id == 0) {
-        return;
-    }
-    // A timer that ended itself by returning 0 is unknown to SDL by now; that is harmless.
-    SDL_RemoveTimer(id);
-    id = 0;
-}
 
 static bool return_held() {
     const Uint8 *keys = SDL_GetKeyboardState(nullptr);
@@ -32,14 +21,7 @@ void init_game() {
     cur_level = 0;
     reload_level();
     // The level is loaded, but a new game starts on the menu, not on its intro.
-    cur_scr = scr_menu;
-    check_in = SDL_AddTimer(menu_poll_fast_ms, check_start_in, nullptr);
-}
-
-void cleanup_all_timers() {
-    remove_timer(check_start);
-    remove_timer(check_in);
-    remove_timer(proc_game);
+    show_new_game_menu();
 }
 
 static bool intro_start_held() {
@@ -92,12 +74,7 @@ Uint32 intro_wait(Uint32, void *) {
         return 0;
     }
     shown_logo = 1;
-    remove_timer(check_start);
-    // Only the menu gets the slow poll: in play it would select rows of the hidden menu each
-    // time the jump button is held.
-    if (cur_scr == scr_menu) {
-        check_start = SDL_AddTimer(menu_poll_slow_ms, check_start_in, nullptr);
-    }
+    start_slow_menu_poll();
     return 0;
 }
 
@@ -105,16 +82,12 @@ void check_enter_in() {
     if (!intro_start_held()) {
         return;
     }
-    cleanup_all_timers();
-    cur_scr = scr_game;
-    pause_expect_release();
-    proc_game = SDL_AddTimer(game_tick_ms, proccess_game, nullptr);
+    start_play();
 }
 
 void credits_in() {
     if (!credits_leave_held()) {
         return;
     }
-    reset_collect_shader_effect();
-    cur_scr = scr_menu;
+    leave_credits();
 }

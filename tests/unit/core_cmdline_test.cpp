@@ -13,6 +13,7 @@ struct cmdline_case {
     int width, height;
     bool run;
     const char *run_file;
+    const char *messages; // standard error while scanning
 };
 
 // The arguments stay alive between calls: run_file points into them.
@@ -29,19 +30,43 @@ command_line parse(const std::vector<std::string> &args) {
     return parse_command_line(static_cast<int>(all.size()), argv.data(), 1440, 1080);
 }
 
+constexpr const char *no_size =
+    "Warning: --size needs two whole numbers from 1 to 16384; the window keeps its default "
+    "size\n";
+
 TEST(CommandLine, StandardBuildTable) {
     const cmdline_case cases[] = {
-        {{}, 1440, 1080, false, nullptr},
-        {{"--size", "800", "600"}, 800, 600, false, nullptr},
-        {{"--full", "--size", "800", "600"}, 800, 600, false, nullptr},
-        {{"--size", "800", "600", "--size", "1024", "768"}, 1024, 768, false, nullptr},
-        {{"--size", "800"}, 1440, 1080, false, nullptr},        // too few values: ignored
-        {{"--size", "wide", "tall"}, 0, 0, false, nullptr},     // atoi of text is 0
-        {{"--full", "800", "600"}, 1440, 1080, false, nullptr}, // --full takes no size here
-        {{"--run", "my.zlv"}, 1440, 1080, true, "my.zlv"},
-        {{"--run", "my.zlv", "--full"}, 1440, 1080, false, nullptr},
-        {{"--full", "--run", "my.zlv"}, 1440, 1080, false, nullptr},
-        {{"x", "--size", "320", "200"}, 320, 200, false, nullptr},
+        {{}, 1440, 1080, false, nullptr, ""},
+        {{"--size", "800", "600"}, 800, 600, false, nullptr, ""},
+        {{"--full", "--size", "800", "600"}, 800, 600, false, nullptr, ""},
+        {{"--size", "800", "600", "--size", "1024", "768"}, 1024, 768, false, nullptr, ""},
+        {{"--size", "1", "16384"}, 1, 16384, false, nullptr, ""},
+        {{"--run", "my.zlv"}, 1440, 1080, true, "my.zlv", ""},
+        {{"--run", "my.zlv", "--full"}, 1440, 1080, false, nullptr, ""},
+        {{"--full", "--run", "my.zlv"}, 1440, 1080, false, nullptr, ""},
+        {{"x", "--size", "320", "200"},
+         320,
+         200,
+         false,
+         nullptr,
+         "Warning: unknown option x ignored\n"},
+        // Sizes SDL cannot make, or that are not two whole numbers: the default stays.
+        {{"--size", "800"}, 1440, 1080, false, nullptr, no_size},
+        {{"--size", "wide", "tall"}, 1440, 1080, false, nullptr, no_size},
+        {{"--size", "0", "0"}, 1440, 1080, false, nullptr, no_size},
+        {{"--size", "800", "16385"}, 1440, 1080, false, nullptr, no_size},
+        {{"--size", "-800", "600"}, 1440, 1080, false, nullptr, no_size},
+        {{"--size", "800x", "600"}, 1440, 1080, false, nullptr, no_size},
+        {{"--size", "", "600"}, 1440, 1080, false, nullptr, no_size},
+        {{"--size", "99999999999", "600"}, 1440, 1080, false, nullptr, no_size},
+        {{"--size", "640", "480", "--size", "0", "1"}, 640, 480, false, nullptr, no_size},
+        // --full takes no size in this build: what follows it is not an option.
+        {{"--full", "800", "600"},
+         1440,
+         1080,
+         false,
+         nullptr,
+         "Warning: unknown option 800 ignored\nWarning: unknown option 600 ignored\n"},
     };
     for (const auto &c : cases) {
         std::string shown;
@@ -49,7 +74,9 @@ TEST(CommandLine, StandardBuildTable) {
             shown += a + " ";
         }
         SCOPED_TRACE(shown);
+        testing::internal::CaptureStderr();
         const command_line cl = parse(c.args);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.messages);
         EXPECT_EQ(cl.width, c.width);
         EXPECT_EQ(cl.height, c.height);
         EXPECT_EQ(cl.run, c.run);

@@ -206,10 +206,15 @@ TEST_F(level_sets, a_run_level_is_played_again_and_keeps_the_level_counter) {
     EXPECT_STREQ(level->title, "old 1");
     EXPECT_EQ(hero.cell, 32);
     EXPECT_EQ(cur_level, 3);
-    // A path that fills the whole buffer without an end is cut, not overrun.
+    // A path that fills the whole buffer without an end is cut, not overrun; the cut name
+    // opens nothing, and the level sets take over.
     memset(custom_lvl, 'a', sizeof(custom_lvl));
+    testing::internal::CaptureStderr();
     reload_level();
-    EXPECT_EQ(level, nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Error level map " + std::string(255, 'a') + " not found!");
+    ASSERT_NE(level, nullptr);
+    EXPECT_STREQ(level->title, "own 1");
     EXPECT_EQ(cur_scr, scr_intro);
 }
 

@@ -1,0 +1,93 @@
+// The screen flow: every change of cur_scr, each with the timers it starts or stops and the
+// effects it empties. The screens, the frame loop and the level code call these; nothing else
+// assigns cur_scr or starts a screen timer.
+#include "screens/interface.h"
+
+#include "core/game.h"
+#include "level/level.h"
+#include "render/render.h"
+
+SDL_TimerID check_start = 0;
+SDL_TimerID proc_game = 0;
+
+static void remove_timer(SDL_TimerID &id) {
+    if (id == 0) {
+        return;
+    }
+    // A timer that ended itself by returning 0 is unknown to SDL by now; that is harmless.
+    SDL_RemoveTimer(id);
+    id = 0;
+}
+
+void cleanup_all_timers() {
+    remove_timer(check_start);
+    remove_timer(check_in);
+    remove_timer(proc_game);
+}
+
+void start_logo_delay() {
+    // One-shot: it ends itself, so it keeps no id.
+    SDL_AddTimer(logo_delay_ms, intro_wait, nullptr);
+}
+
+void start_slow_menu_poll() {
+    remove_timer(check_start);
+    // Only the menu gets the slow poll: in play it would select rows of the hidden menu each
+    // time the jump button is held.
+    if (cur_scr == scr_menu) {
+        check_start = SDL_AddTimer(menu_poll_slow_ms, check_start_in, nullptr);
+    }
+}
+
+void show_new_game_menu() {
+    cur_scr = scr_menu;
+    check_in = SDL_AddTimer(menu_poll_fast_ms, check_start_in, nullptr);
+}
+
+void show_credits() {
+    cur_scr = scr_credits;
+}
+
+void show_level_intro() {
+    cur_scr = scr_intro;
+}
+
+void start_play() {
+    cleanup_all_timers();
+    cur_scr = scr_game;
+    pause_expect_release();
+    proc_game = SDL_AddTimer(tick_ms, proccess_game, nullptr);
+}
+
+void pause_play() {
+    // The tick stays registered; it changes nothing while the pause screen is shown.
+    cur_scr = scr_pause;
+}
+
+void resume_play() {
+    cur_scr = scr_game;
+}
+
+void leave_credits() {
+    reset_collect_shader_effect();
+    cur_scr = scr_menu;
+}
+
+void reach_level_exit() {
+    reset_collect_shader_effect();
+    // Loads the next level and shows its intro.
+    reload_level();
+}
+
+void back_to_menu(bool restart_menu_poll) {
+    reset_collect_shader_effect();
+    if (cur_scr == scr_menu) {
+        active = 0;
+        return;
+    }
+    cleanup_all_timers();
+    cur_scr = scr_menu;
+    if (restart_menu_poll) {
+        check_in = SDL_AddTimer(menu_poll_fast_ms, check_start_in, nullptr);
+    }
+}
