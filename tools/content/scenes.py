@@ -4,6 +4,7 @@ They are procedural (gradients, ridges, stars) with letter shapes from data/img/
 random generator is seeded, so every build paints the same pixels.
 """
 
+import bisect
 import math
 import random
 
@@ -83,6 +84,30 @@ def disc(canvas, cx, cy, r, rgb, shade=None):
                 canvas.set(x, y, c)
 
 
+def cloud(canvas, cx, base, width, size, rng):
+    """A flat-bottomed cumulus: puffs along a base line, shaded underneath."""
+    white, shade, under = (248, 251, 255), (220, 230, 246), (196, 210, 236)
+    puffs = []
+    x = cx - width // 2
+    while x < cx + width // 2:
+        r = size + rng.randrange(-size // 3, size // 2 + 1)
+        middle = 1 - abs(x - cx) / (width / 2 + 1)
+        r = max(3, int(r * (0.6 + 0.6 * middle)))
+        puffs.append((x, base - r // 2, r))
+        x += max(2, r * 2 // 3)
+    for px, py, r in puffs:
+        for y in range(py - r, min(py + r, base) + 1):
+            for x in range(px - r, px + r + 1):
+                if (x - px) ** 2 + (y - py) ** 2 > r * r:
+                    continue
+                rgb = white
+                if y > base - 3:
+                    rgb = under
+                elif (x - px + r * 0.35) ** 2 + (y - py + r * 0.45) ** 2 > r * r:
+                    rgb = shade
+                canvas.set(x, y, rgb)
+
+
 def glow(canvas, cx, cy, r, rgb, strength):
     for y in range(max(0, cy - r), min(canvas.height, cy + r + 1)):
         for x in range(max(0, cx - r), min(canvas.width, cx + r + 1)):
@@ -103,16 +128,19 @@ def glyph_mask(grid):
     return [[c is not None and c != (255, 255, 255) for c in row] for row in grid]
 
 
-def stamp(canvas, mask, x0, y0, scale, colour_at):
-    """Draws a letter mask scaled up; colour_at(u, v) gives the colour at glyph pixel u, v."""
+def stamp(canvas, mask, x0, y0, scale, colour_at, scale_y=None):
+    """Draws a letter mask scaled up (scale_y, when given, stretches rows apart from columns);
+    colour_at(u, v, w, h) gives the colour at pixel u, v of the w x h letter."""
+    scale_y = scale if scale_y is None else scale_y
     for gy, row in enumerate(mask):
         for gx, on in enumerate(row):
             if not on:
                 continue
-            for sy in range(scale):
+            for sy in range(scale_y):
                 for sx in range(scale):
-                    u, v = gx * scale + sx, gy * scale + sy
-                    canvas.set(x0 + u, y0 + v, colour_at(u, v, len(row) * scale, len(mask) * scale))
+                    u, v = gx * scale + sx, gy * scale_y + sy
+                    canvas.set(x0 + u, y0 + v,
+                               colour_at(u, v, len(row) * scale, len(mask) * scale_y))
 
 
 def word_masks(parts, prefix, text):
@@ -143,73 +171,202 @@ def sprite(canvas, picture, x0, y0, scale, flip=False):
                 rect(canvas, x0 + x * scale, y0 + y * scale, scale, scale, rgb)
 
 
-def castle(canvas, x0, base, pal):
-    """A far-off keep on the hills, in the haze colour of the distant ridge."""
-    body, dark = (88, 122, 176), (70, 100, 156)
-    for tx, w, h in ((0, 18, 70), (16, 40, 46), (54, 18, 86), (70, 36, 40), (104, 16, 62)):
-        rect(canvas, x0 + tx, base - h, w, h, body if tx % 3 else dark)
-        for k in range(0, w, 6):
-            rect(canvas, x0 + tx + k, base - h - 4, 3, 4, body)
-    rect(canvas, x0 + 60, base - 74, 4, 6, (255, 236, 170))
-    rect(canvas, x0 + 6, base - 58, 4, 6, (255, 236, 170))
+# The start menu fills this rectangle with black (src/screens/menu.cpp: a 50-pixel margin), so the
+# title picture keeps everything a player must see in the frame around it.
+MENU_PANEL = (50, 50, 540, 380)
+LOGO_SCALE = (5, 4)          # columns and rows per letter pixel: a squat word for the top band
+LOGO_GAP = 10
+LOGO_TOP = 6
+LOGO_DEPTH = 4               # the extruded edge below and right of each letter
+FIGURE_SCALE = 2
+GROUND_Y = 470               # where the hero and the granny stand, in the bottom band
+HERO_FRAME = "hero/hero_shot3.bmp"   # aiming, the spark on his blaster
+GRANNY_FRAME = "grandma/evil1.bmp"
+CASTLE_X, CASTLE_BASE = 594, 176
+CASTLE_STONE = ((196, 188, 214), (150, 140, 178), (104, 94, 136))
+CASTLE_ROOF = ((200, 64, 70), (140, 34, 52))
+CASTLE_WINDOW = (255, 226, 130)
 
 
-def paint_logo(pal, parts, drawn):
-    """The title picture: a sunrise over green hills, a far keep, the hero facing a granny,
-    and the word ZARNOK in gold."""
-    c = Canvas(640, 480)
-    sky(c, [(0.0, (40, 60, 150)), (0.5, (96, 150, 226)), (0.8, (190, 214, 240)),
-            (1.0, (255, 220, 160))], 12, 0, 360)
-    sky(c, [(0.0, (255, 220, 160)), (1.0, (255, 236, 190))], 2, 360, 480)
-    glow(c, 320, 330, 260, (255, 236, 170), 0.55)
-    rng = random.Random(5)
-    for _ in range(9):
-        cx, cy = rng.randrange(0, 640), rng.randrange(30, 200)
-        for k in range(6):
-            disc(c, cx + k * 14 - 35, cy + rng.randrange(-6, 6), 12 + rng.randrange(10),
-                 (246, 250, 255), (214, 226, 246))
-    far = ridge(640, 330, 40, 4)
-    castle(c, 420, far[480] + 8, pal)
-    fill_below(c, far, (104, 150, 200), (80, 120, 180), (150, 190, 230))
-    fill_below(c, ridge(640, 380, 30, 9, 2.0), pal["grass"], pal["grass_dark"],
-               pal["grass_light"])
-    front = ridge(640, 430, 20, 17, 2.5)
-    fill_below(c, front, (54, 132, 44), (30, 84, 34), (120, 196, 70))
-    hero, granny = drawn["hero/hero_shot3.bmp"], drawn["grandma/evil1.bmp"]
-    sprite(c, hero, 70, min(front[70:166]) - 64 * 3 + 10, 3)
-    sprite(c, granny, 470, min(front[470:566]) - 64 * 3 + 10, 3, flip=True)
+def painted_box(picture, flip=False):
+    """(x, y, w, h) of the non-white pixels of a white-keyed picture."""
+    xs, ys = [], []
+    for y in range(picture.height):
+        for x in range(picture.width):
+            if picture.get(x, y) != (255, 255, 255):
+                xs.append(picture.width - 1 - x if flip else x)
+                ys.append(y)
+    return min(xs), min(ys), max(xs) - min(xs) + 1, max(ys) - min(ys) + 1
 
+
+def title_layout(parts, drawn):
+    """Where the title picture puts what a player must see on the start menu: name to
+    (x, y, w, h). The logo fills the top band, the hero and the granny stand in the side
+    columns facing each other across the panel, the castle tops the crag on the right."""
     masks = word_masks(parts, "big_", "ZARNOK")
-    scale, gap = 9, 12
-    widths = [len(m[0]) * scale for m in masks]
-    total = sum(widths) + gap * (len(masks) - 1)
-    x, y = (640 - total) // 2, 120
+    sx, sy = LOGO_SCALE
+    width = sum(len(m[0]) * sx for m in masks) + LOGO_GAP * (len(masks) - 1)
+    outline = 3
+    layout = {"logo": ((640 - width) // 2 - outline, LOGO_TOP - outline,
+                       width + 2 * outline + LOGO_DEPTH,
+                       len(masks[0]) * sy + 2 * outline + LOGO_DEPTH)}
+    margin = MENU_PANEL[0]
+    for name, frame, flip, column_x in (("hero", HERO_FRAME, False, 0),
+                                        ("granny", GRANNY_FRAME, True, 640 - margin)):
+        bx, by, bw, bh = painted_box(drawn[frame], flip)
+        w, h = bw * FIGURE_SCALE, bh * FIGURE_SCALE
+        layout[name] = (column_x + (margin - w) // 2, GROUND_Y - h, w, h)
+    layout["castle"] = (CASTLE_X, CASTLE_BASE - 62, 42, 62)
+    return layout
+
+
+def place_sprite(canvas, picture, box, flip):
+    """Pastes a figure scaled by FIGURE_SCALE so that its painted pixels fill box."""
+    bx, by, _, _ = painted_box(picture, flip)
+    sprite(canvas, picture, box[0] - bx * FIGURE_SCALE, box[1] - by * FIGURE_SCALE, FIGURE_SCALE,
+           flip)
+
+
+def castle(canvas, x0, base):
+    """The granny's keep on its crag: two side towers, a taller keep with a red spire, lit
+    windows and a pennant. 42 pixels wide and 62 high, standing on base."""
+    light, mid, dark = CASTLE_STONE
+    roof, roof_dark = CASTLE_ROOF
+
+    def tower(x, w, h, spire):
+        top = base - h
+        rect(canvas, x0 + x, top, w, h, mid)
+        rect(canvas, x0 + x, top, 2, h, light)
+        rect(canvas, x0 + x + w - 2, top, 2, h, dark)
+        if spire:
+            for k in range(spire):
+                half = (w + 2) * (spire - k) // (2 * spire)
+                cx = x0 + x + w // 2
+                rect(canvas, cx - half, top - k - 1, half, 1, roof)
+                rect(canvas, cx, top - k - 1, half, 1, roof_dark)
+        else:
+            for k in range(0, w, 4):
+                rect(canvas, x0 + x + k, top - 3, 2, 3, light if k == 0 else mid)
+
+    rect(canvas, x0 + 4, base - 18, 34, 18, mid)                  # curtain wall
+    for k in range(4, 38, 4):
+        rect(canvas, x0 + k, base - 21, 2, 3, mid)
+    rect(canvas, x0 + 4, base - 18, 34, 2, light)
+    tower(0, 10, 34, 0)
+    tower(32, 10, 28, 0)
+    tower(14, 14, 44, 16)
+    rect(canvas, x0 + 20, base - 62, 1, 6, dark)                  # pennant pole and flag
+    rect(canvas, x0 + 21, base - 62, 5, 3, roof)
+    for wx, wy in ((19, 36), (4, 26), (35, 20)):
+        rect(canvas, x0 + wx, base - wy, 2, 4, CASTLE_WINDOW)
+    rect(canvas, x0 + 19, base - 10, 4, 10, (60, 40, 56))          # gate
+
+
+def crag(canvas, left_x, top):
+    """A rock spire at the right edge, flat-topped for the castle from left_x on, falling to
+    the hills on its left. Lit from the sun on the left: a bright front face, a shaded side
+    right of the ridge line, uneven ledges broken into blocks, tufts of grass on them."""
+    rng = random.Random(12)
+    lit = [(0.0, (178, 180, 214)), (1.0, (118, 120, 166))]
+    shaded = [(0.0, (104, 104, 150)), (1.0, (66, 66, 110))]
+    crack, ledge = (58, 56, 96), (200, 202, 230)
+    ledges, y = [], 0
+    while y < 340:
+        y += rng.randrange(8, 19)
+        ledges.append(y)
+    step = wobble = 0
+    for x in range(470, 640):
+        d = left_x - x
+        if d % 5 == 0:
+            step = rng.randrange(3)
+        y0 = top if d <= 0 else top + int(d ** 1.45 * 0.75) + step
+        if x % 7 == 0:
+            wobble = rng.randrange(-2, 3)
+        for y in range(max(0, y0), 480):
+            ridge_x = 618 + (y - top) // 9
+            depth = min(1.0, (y - top) / 300)
+            r = y - top + wobble + (x * 3) // 10
+            index = bisect.bisect_left(ledges, r)
+            face = x < ridge_x
+            # Each layer breaks into blocks a shade apart, so the face reads as stone.
+            shift = 0.08 if (x + index * 13) // 15 % 3 == 0 else 0.0
+            if face:
+                rgb = band_colour(lit, min(1.0, depth + shift + (ridge_x - x) / 260), x, y, 5)
+            else:
+                rgb = band_colour(shaded, min(1.0, depth + shift), x, y, 4)
+            broken = (x // 6 * 7 + index) % 5 == 0
+            if index < len(ledges) and r == ledges[index] and not broken:
+                rgb = crack
+            elif face and index and r == ledges[index - 1] + 1 and not broken:
+                rgb = ledge
+                if (x * 5 + index * 3) % 23 < 3:
+                    rgb = (96, 170, 60)
+                    canvas.set(x, y - 1, (140, 214, 72))
+            if y - y0 < 2:
+                rgb = ledge
+            canvas.set(x, y, rgb)
+
+
+def gold_word(canvas, masks, x, y, pal):
+    sx, sy = LOGO_SCALE
     gold = [(0.0, pal["gold_light"]), (0.45, pal["gold"]), (1.0, pal["gold_dark"])]
 
-    def extrude(u, v, w, h):
-        return (120, 50, 20)
-
     def face(u, v, w, h):
-        if v < 4 or u < 4:
+        if v < 3 or u < 3:
             return (255, 248, 200)
         return band_colour(gold, v / h, u, v, 6)
 
-    for mask, w in zip(masks, widths):
-        for d in range(10, 0, -1):
-            stamp(c, mask, x + d, y + d, scale, extrude)
-        outline_stamp(c, mask, x, y, scale, pal["ink"], 4)
-        stamp(c, mask, x, y, scale, face)
-        x += w + gap
-    paint_small_text(c, parts, "VELMORA", 320, 228, 3, pal["ink"], (255, 255, 255), centre=True)
+    for mask in masks:
+        for d in range(LOGO_DEPTH, 0, -1):
+            stamp(canvas, mask, x + d, y + d, sx, lambda u, v, w, h: (120, 50, 20), sy)
+        outline_stamp(canvas, mask, x, y, sx, pal["ink"], 3, sy)
+        stamp(canvas, mask, x, y, sx, face, sy)
+        x += len(mask[0]) * sx + LOGO_GAP
+
+
+def paint_logo(pal, parts, drawn):
+    """The title picture: a bright morning over green hills. Around the start menu's panel:
+    the word ZARNOK in gold across the top, the sun in the corner, the hero on the left facing
+    the granny on the right, and her keep on the crag above her."""
+    c = Canvas(640, 480)
+    layout = title_layout(parts, drawn)
+    sky(c, [(0.0, (34, 52, 140)), (0.4, (80, 132, 214)), (0.75, (170, 204, 240)),
+            (1.0, (255, 226, 172))], 12, 0, 400)
+    sky(c, [(0.0, (255, 226, 172)), (1.0, (255, 238, 196))], 2, 400, 480)
+    glow(c, 26, 26, 90, (255, 240, 190), 0.6)
+    disc(c, 26, 26, 17, (255, 246, 206), (255, 222, 140))
+    rng = random.Random(5)
+    # Small clouds beside the word, bigger ones over the middle for the moments the panel is
+    # away.
+    for cx, base, width, size in ((96, 40, 44, 7), (548, 30, 40, 6), (190, 160, 110, 14),
+                                  (430, 118, 130, 16), (330, 240, 80, 11)):
+        cloud(c, cx, base, width, size, rng)
+    fill_below(c, ridge(640, 330, 40, 4), (112, 156, 206), (84, 124, 184), (156, 194, 232))
+    crag(c, CASTLE_X, CASTLE_BASE)
+    castle(c, CASTLE_X, CASTLE_BASE)
+    fill_below(c, ridge(640, 400, 26, 9, 2.0), pal["grass"], pal["grass_dark"],
+               pal["grass_light"])
+    # The front hills rise to a knoll under each figure, where the band is deepest in view.
+    front = ridge(640, 462, 6, 17, 2.5)
+    for x in range(640):
+        knoll = max(0.0, 1 - min(x, 639 - x) / 70.0)
+        front[x] = int(front[x] + (GROUND_Y - front[x]) * knoll) if knoll else front[x]
+    fill_below(c, front, (54, 132, 44), (30, 84, 34), (120, 196, 70))
+    place_sprite(c, drawn[HERO_FRAME], layout["hero"], False)
+    place_sprite(c, drawn[GRANNY_FRAME], layout["granny"], True)
+    lx, ly = layout["logo"][0] + 3, layout["logo"][1] + 3
+    gold_word(c, word_masks(parts, "big_", "ZARNOK"), lx, ly, pal)
+    paint_small_text(c, parts, "VELMORA", 320, 447, 2, pal["ink"], (255, 255, 255), centre=True)
     return c
 
 
-def outline_stamp(canvas, mask, x0, y0, scale, ink, thickness):
+def outline_stamp(canvas, mask, x0, y0, scale, ink, thickness, scale_y=None):
+    scale_y = scale if scale_y is None else scale_y
     for gy, row in enumerate(mask):
         for gx, on in enumerate(row):
             if on:
-                rect(canvas, x0 + gx * scale - thickness, y0 + gy * scale - thickness,
-                     scale + 2 * thickness, scale + 2 * thickness, ink)
+                rect(canvas, x0 + gx * scale - thickness, y0 + gy * scale_y - thickness,
+                     scale + 2 * thickness, scale_y + 2 * thickness, ink)
 
 
 def paint_small_text(canvas, parts, text, x, y, scale, ink, paper, centre=False):
