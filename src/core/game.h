@@ -109,6 +109,12 @@ struct command_line {
 };
 command_line parse_command_line(int argc, char **argv, int width, int height);
 
+// Game progress back to its values at process start: score, lives, level counters, no --run.
+void reset_game_progress();
+// Empties every asset slot without freeing (the caller owns what was there), enemy sprite sets
+// included.
+void forget_assets();
+
 // Asset loading and release as start-up and shut-down do them (pictures in load order; free_assets
 // also releases sounds, music and fonts and closes the audio and font libraries).
 void open_fonts();

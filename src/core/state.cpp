@@ -2,6 +2,9 @@
 #include "core/game.h"
 
 #include <cstdio>
+#include <cstring>
+
+#include "level/level.h"
 
 std::mutex game_lock;
 bool game_shutting_down = false;
@@ -50,6 +53,33 @@ const char *const hstr[] = {"hero1.bmp",      "hero2.bmp",      "hero3.bmp",
 SDL_Joystick *stick = nullptr;
 
 SDL_TimerID check_in = 0;
+
+void reset_game_progress() {
+    score = 0;
+    lives = 0;
+    cur_level = 0;
+    cur_levels = 0;
+    custom_level = 0;
+    memset(custom_lvl, 0, sizeof(custom_lvl));
+}
+
+void forget_assets() {
+    memset(gfx, 0, sizeof(gfx));
+    memset(hgfx, 0, sizeof(hgfx));
+    memset(collect, 0, sizeof(collect));
+    memset(particles, 0, sizeof(particles));
+    bg = nullptr;
+    logo = nullptr;
+    vlm = nullptr;
+    font = nullptr;
+    cfont = nullptr;
+    intro_snd = nullptr;
+    collect_snd = nullptr;
+    fire_snd = nullptr;
+    kill_snd = nullptr;
+    game_track = nullptr;
+    forget_enemy_pictures();
+}
 
 static char sbuf[4096];
 

@@ -27,6 +27,7 @@ int jump_ok = 0;
 int shoot_ani = 0;
 uint32_t last_fire_ticks = 0;
 pad_release_wait pad_wait{};
+int walk_step = 0;
 
 constexpr size_t level_path_size = 256;
 constexpr int levels_per_set = 8;
@@ -198,4 +199,105 @@ bool gfx_index_valid(int tile) {
 
 bool collect_index_valid(int kind) {
     return kind >= 0 && kind < collect_slots && collect[kind];
+}
+
+void clear_play_state() {
+    if (level) {
+        release_level(level);
+        level = nullptr;
+    }
+    hero = hero_rec{};
+    fill_enemy_table(nullptr);
+    init_particles(emiter);
+    memset(lost_focus, 0, sizeof(lost_focus));
+    offset = 0;
+    hero_ani = 0;
+    jump = 0;
+    jump_ok = 0;
+    shoot_ani = 0;
+    walk_step = 0;
+    last_fire_ticks = 0;
+    pad_wait = pad_release_wait{};
+}
+
+void forget_enemy_pictures() {
+    memset(evil_gfx, 0, sizeof(evil_gfx));
+}
+
+void take_play_snapshot(play_snapshot &out) {
+    if (level) {
+        memcpy(out.items.data(), level->items, sizeof(level->items));
+    }
+    out.hero = hero;
+    memcpy(out.evil.data(), evil, sizeof(evil));
+    memcpy(out.emiter.data(), emiter, sizeof(emiter));
+    memcpy(out.lost_focus.data(), lost_focus, sizeof(lost_focus));
+    out.offset = offset;
+    out.hero_ani = hero_ani;
+    out.jump = jump;
+    out.jump_ok = jump_ok;
+    out.shoot_ani = shoot_ani;
+    out.walk_step = walk_step;
+    out.last_fire_ticks = last_fire_ticks;
+    out.pad_wait = pad_wait;
+    out.score = score;
+    out.lives = lives;
+}
+
+void restore_play_snapshot(const play_snapshot &in) {
+    if (level) {
+        memcpy(level->items, in.items.data(), sizeof(level->items));
+    }
+    hero = in.hero;
+    memcpy(evil, in.evil.data(), sizeof(evil));
+    memcpy(emiter, in.emiter.data(), sizeof(emiter));
+    memcpy(lost_focus, in.lost_focus.data(), sizeof(lost_focus));
+    offset = in.offset;
+    hero_ani = in.hero_ani;
+    jump = in.jump;
+    jump_ok = in.jump_ok;
+    shoot_ani = in.shoot_ani;
+    walk_step = in.walk_step;
+    last_fire_ticks = in.last_fire_ticks;
+    pad_wait = in.pad_wait;
+    score = in.score;
+    lives = in.lives;
+}
+
+// FNV-1a over 32-bit values.
+static void mix(uint32_t &h, int64_t value) {
+    const uint32_t v = static_cast<uint32_t>(value);
+    for (int shift = 0; shift < 32; shift += 8) {
+        h = (h ^ ((v >> shift) & 0xff)) * 16777619u;
+    }
+}
+
+uint32_t play_snapshot_checksum(const play_snapshot &s) {
+    uint32_t h = 2166136261u;
+    for (const level_item &item : s.items) {
+        mix(h, item.cell);
+        mix(h, item.type);
+    }
+    for (int v : {s.hero.cell, s.hero.x, s.hero.y, s.hero.frame, s.hero.facing}) {
+        mix(h, v);
+    }
+    for (const enemy_rec &e : s.evil) {
+        for (int v : {e.cell, e.x, e.y, e.frame, e.dir, e.kind, e.dying}) {
+            mix(h, v);
+        }
+    }
+    for (const shot_rec &shot : s.emiter) {
+        for (int v : {shot.x, shot.y, shot.flying, shot.cell, shot.dir}) {
+            mix(h, v);
+        }
+    }
+    for (int v : s.lost_focus) {
+        mix(h, v);
+    }
+    for (int v : {s.offset, s.hero_ani, s.jump, s.jump_ok, s.shoot_ani, s.walk_step, s.score,
+                  s.lives, static_cast<int>(s.last_fire_ticks), static_cast<int>(s.pad_wait.jump),
+                  static_cast<int>(s.pad_wait.shoot)}) {
+        mix(h, v);
+    }
+    return h;
 }

@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -134,6 +135,39 @@ extern int jump_ok;
 extern int shoot_ani;
 extern uint32_t last_fire_ticks;
 extern pad_release_wait pad_wait;
+extern int walk_step; // the map view's walking-animation step 0..3, carried across frames
+
+// The play state as one record: everything the tick and the map view's play logic read and
+// write, taken and put back by one pair of functions. The level's cells never change in play,
+// so of the level record only its items are kept: a snapshot belongs to the level it was
+// taken on. The sprite-set pointers in the enemies point into evil_gfx.
+struct play_snapshot {
+    std::array<level_item, max_items> items;
+    hero_rec hero;
+    std::array<enemy_rec, max_enemies> evil;
+    std::array<shot_rec, max_shots> emiter;
+    std::array<int, max_enemies> lost_focus;
+    int offset;
+    int hero_ani;
+    int jump;
+    int jump_ok;
+    int shoot_ani;
+    int walk_step;
+    uint32_t last_fire_ticks;
+    pad_release_wait pad_wait;
+    int score;
+    int lives;
+};
+
+// Both need a level loaded (items are taken from and put into the current record).
+void take_play_snapshot(play_snapshot &out);
+void restore_play_snapshot(const play_snapshot &in);
+// A checksum of what decides play (no pointers), the same on every run of every build.
+uint32_t play_snapshot_checksum(const play_snapshot &s);
+// Empties the play state: no level, hero, enemies or shots, every flag and counter at rest.
+void clear_play_state();
+// Drops the enemy sprite sets without freeing them (their owner frees them).
+void forget_enemy_pictures();
 
 // Level file and level sets.
 level_rec *load_level(const char *path);

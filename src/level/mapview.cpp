@@ -15,7 +15,6 @@
 static int bx = view_x;
 static int by = view_y;
 static int startby = view_y;
-static int w = 0; // walking-animation step 0..3, carried across frames
 static char buf[256];
 
 static void start_walk() {
@@ -87,8 +86,8 @@ static void advance_walking_animation() {
     if (hero_ani != 1) {
         return;
     }
-    w = (w + 1) % 4;
-    hero.frame = w;
+    walk_step = (walk_step + 1) % 4;
+    hero.frame = walk_step;
 }
 
 static void draw_hero(SDL_Surface *target, int j) {

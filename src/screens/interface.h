@@ -39,6 +39,8 @@ void reach_level_exit();     // effects emptied, the next level's intro
 // back_to_menu (core/game.h) is the Escape and Back transition.
 
 // Screen timers and game start.
+// The menu state back to the main menu's first row before the logo second.
+void reset_menu_state();
 void init_game();
 void cleanup_all_timers();
 Uint32 check_start_in(Uint32 interval, void *param);

@@ -113,17 +113,11 @@ play_input input_for(int t, const uint8_t *script, size_t script_size) {
 }
 
 // What a new game starts from, so that each input plays the same way whatever came before.
-void reset_play_state() {
+void new_game_state() {
+    clear_play_state();
     score = 0;
     lives = 10;
     cur_level = 0;
-    hero = hero_rec{};
-    hero_ani = 0;
-    jump = 0;
-    jump_ok = 0;
-    shoot_ani = 0;
-    last_fire_ticks = 0;
-    memset(lost_focus, 0, sizeof lost_focus);
 }
 
 } // namespace
@@ -137,7 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const size_t script_size = size - level_size;
 
     std::lock_guard<std::mutex> hold(game_lock);
-    reset_play_state();
+    new_game_state();
     reload_level();
     if (level) {
         // The kinds were rolled from the clock; fixed ones keep each input repeatable.

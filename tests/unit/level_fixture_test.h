@@ -161,39 +161,16 @@ class play_test : public ::testing::Test {
         }
     }
 
+    // Each module's own reset, then what these tests play with: ten lives, the game screen.
     static void clear_state() {
-        if (level) {
-            release_level(level);
-            level = nullptr;
-        }
-        hero = hero_rec{};
-        fill_enemy_table(nullptr);
-        init_particles(emiter);
-        memset(lost_focus, 0, sizeof(lost_focus));
-        memset(evil_gfx, 0, sizeof(evil_gfx));
-        memset(gfx, 0, sizeof(gfx));
-        memset(hgfx, 0, sizeof(hgfx));
-        memset(collect, 0, sizeof(collect));
-        memset(particles, 0, sizeof(particles));
-        bg = nullptr;
-        font = nullptr;
-        cfont = nullptr;
-        offset = 0;
-        hero_ani = 0;
-        jump = 0;
-        jump_ok = 0;
-        shoot_ani = 0;
-        score = 0;
+        clear_play_state();
+        forget_assets();
+        reset_game_progress();
+        reset_collect_shader_effect();
         lives = 10;
         cur_scr = scr_game;
-        cur_level = 0;
-        cur_levels = 0;
-        custom_level = 0;
-        memset(custom_lvl, 0, sizeof(custom_lvl));
-        collect_fx_count = 0;
         // Far enough back that the first shot of a test is never refused by the spacing.
         last_fire_ticks = SDL_GetTicks() - 10000;
-        pad_wait = pad_release_wait{};
     }
 
     SDL_Surface *own(SDL_Surface *s) {

@@ -51,19 +51,15 @@ struct ScreenDrawTest : ::testing::Test {
         SDL_FillRect(hero_pic.get(), &body, SDL_MapRGB(hero_pic->format, 0, 200, 0));
         font = SDL_InitFont(font_path().c_str(), 12);
         cfont = SDL_InitFont(font_path().c_str(), 16);
-        menu_level = 0;
-        cl_pos = 0;
+        reset_menu_state();
     }
     void TearDown() override {
         cleanup_all_timers();
         SDL_FreeFont(font);
         SDL_FreeFont(cfont);
-        font = nullptr;
-        cfont = nullptr;
+        forget_assets();
         front = nullptr;
-        logo = nullptr;
-        hgfx[0] = nullptr;
-        shown_logo = 0;
+        reset_menu_state();
         cur_scr = 0;
         hold.unlock();
         TTF_Quit();

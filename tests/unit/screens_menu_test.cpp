@@ -18,9 +18,7 @@ struct MenuTest : ::testing::Test {
 
     void SetUp() override {
         ASSERT_EQ(SDL_Init(SDL_INIT_TIMER), 0) << SDL_GetError();
-        menu_level = 0;
-        cl_pos = 0;
-        cl2_pos = 0;
+        reset_menu_state();
         cur_scr = scr_menu;
         active = 1;
     }
@@ -28,7 +26,7 @@ struct MenuTest : ::testing::Test {
         cleanup_all_timers();
         cur_scr = scr_intro;
         active = 1;
-        menu_level = 0;
+        reset_menu_state();
         hold.unlock();
         SDL_Quit();
     }

@@ -34,12 +34,9 @@ struct TimersTest : ::testing::Test {
         controller = SDL_GameControllerOpen(index);
         ASSERT_NE(controller, nullptr) << SDL_GetError();
         pad = SDL_GameControllerGetJoystick(controller);
-        menu_level = 0;
-        cl_pos = 0;
-        cl2_pos = 0;
+        reset_menu_state();
         cur_scr = scr_menu;
         active = 1;
-        shown_logo = 0;
     }
     void TearDown() override {
         cleanup_all_timers();
@@ -51,8 +48,7 @@ struct TimersTest : ::testing::Test {
         }
         SDL_JoystickDetachVirtual(0);
         active = 1;
-        menu_level = 0;
-        shown_logo = 0;
+        reset_menu_state();
         hold.unlock();
         SDL_Quit();
     }

@@ -27,9 +27,7 @@ struct JoystickScreensTest : ::testing::Test {
         stick = SDL_JoystickOpen(index);
         ASSERT_NE(stick, nullptr) << SDL_GetError();
         front = frame.get();
-        menu_level = 0;
-        cl_pos = 0;
-        cl2_pos = 0;
+        reset_menu_state();
         cur_scr = scr_menu;
         active = 1;
     }
@@ -38,7 +36,7 @@ struct JoystickScreensTest : ::testing::Test {
         cleanup_all_timers();
         cur_scr = 0;
         active = 1;
-        menu_level = 0;
+        reset_menu_state();
         if (stick) {
             SDL_JoystickClose(stick);
             stick = nullptr;
