@@ -376,7 +376,7 @@ def main(argv):
         build_effects(os.path.join(data, "snd", "effects.txt"), snd)
         score = read_score(os.path.join(data, "snd", "soundtrack.txt"))
         # Below full scale with room for the encoder's overshoot.
-        synth.write_wav(track_wav, score.rate, list(render_song(score)), peak=0.79)
+        synth.write_wav(track_wav, score.rate, list(render_song(score)), peak=0.85)
     except (SoundError, OSError, ValueError) as error:
         print(f"make_sounds: {error}", file=sys.stderr)
         return 1
