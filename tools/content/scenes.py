@@ -307,6 +307,15 @@ def crag(canvas, left_x, top):
             canvas.set(x, y, rgb)
 
 
+def tree(canvas, x, base, size, pal):
+    """A round leafy tree on the hills, lit from the left."""
+    rect(canvas, x - 1, base - size - 4, 3, size + 4, (92, 60, 40))
+    cy = base - size - 4 - size // 2
+    disc(canvas, x, cy, size, pal["grass_dark"])
+    disc(canvas, x - size // 4, cy - size // 4, size * 2 // 3, pal["grass"])
+    disc(canvas, x - size // 3, cy - size // 3, size // 3, pal["grass_light"])
+
+
 def gold_word(canvas, masks, x, y, pal):
     sx, sy = LOGO_SCALE
     gold = [(0.0, pal["gold_light"]), (0.45, pal["gold"]), (1.0, pal["gold_dark"])]
@@ -344,8 +353,10 @@ def paint_logo(pal, parts, drawn):
     fill_below(c, ridge(640, 330, 40, 4), (112, 156, 206), (84, 124, 184), (156, 194, 232))
     crag(c, CASTLE_X, CASTLE_BASE)
     castle(c, CASTLE_X, CASTLE_BASE)
-    fill_below(c, ridge(640, 400, 26, 9, 2.0), pal["grass"], pal["grass_dark"],
-               pal["grass_light"])
+    hills = ridge(640, 400, 26, 9, 2.0)
+    fill_below(c, hills, pal["grass"], pal["grass_dark"], pal["grass_light"])
+    for x, size in ((150, 9), (172, 7), (318, 10), (338, 7), (470, 8)):
+        tree(c, x, hills[x] + 3, size, pal)
     # The front hills rise to a knoll under each figure, where the band is deepest in view.
     front = ridge(640, 462, 6, 17, 2.5)
     for x in range(640):
