@@ -12,15 +12,15 @@ effects.txt: blocks 'sound NAME.wav' ... 'end' whose lines each add one layer:
     noise dur S [vol V] [at S] [decay S] [cutoff HZ] [highpass 1]
     notes WAVE beat S [same options as tone] : NOTE[*BEATS] ...   (r is a rest)
 
-soundtrack.txt: 'rate', 'tempo', 'instrument NAME WAVE [options] [pan P] [send S] [style bass|arp]',
-'drums vol V', 'delay BEATS GAIN', blocks 'pattern NAME' with lines 'INSTRUMENT: TOKEN/DUR ...' (DUR 1 = a whole bar of 4/4, 4 = a
-beat, a trailing '.' dots it), and 'song: PATTERN ...'. Tokens: notes (a4, g#5), rests (r),
-chords for styled instruments (Am, F, G7, Bdim), drum letters (k kick, s snare, h hat,
-o open hat; several at once as 'kh').
+soundtrack.txt: 'rate', 'tempo', 'instrument NAME WAVE [options] [pan P] [send S]
+[style bass|arp]', 'drums vol V', 'delay BEATS GAIN', blocks 'pattern NAME' with lines
+'INSTRUMENT: TOKEN/DUR ...' (DUR 1 = a whole bar of 4/4, 4 = a beat, a trailing '.' dots it), and
+'song: PATTERN ...'. Tokens: notes (a4, g#5), rests (r), chords for styled instruments (Am, F,
+G7, Bdim), drum letters (k kick, s snare, h hat, o open hat; several at once as 'kh').
 
 The soundtrack is stereo: each instrument sits at its pan (-1 left .. 1 right) and sends a share
-of itself to an echo whose repeats, BEATS apart and GAIN quieter each time, alternate between
-the right and the left side.
+of itself to an echo whose three repeats, BEATS apart and each GAIN times the one before, go
+right, left and right.
 """
 
 import math
@@ -37,7 +37,6 @@ TONE_KEYS = {"dur", "vol", "at", "duty", "attack", "release", "cutoff", "decay",
              "pan", "send"}
 # The kit across the stage: kick in the middle, snare a little left, hats to the right.
 DRUM_PAN = {"k": 0.0, "s": -0.15, "h": 0.4, "o": 0.35}
-ECHO_REPEATS = 3
 
 
 def read_options(words, where):
@@ -357,9 +356,9 @@ def render_song(score):
     step = int(round(score.delay[0] * 60.0 / score.tempo * score.rate))
     gain = score.delay[1]
     if gain > 0 and step > 0:
-        # Odd repeats to the right, even ones to the left: the echo spans the whole stage.
-        repeats = [(gain ** n, rotated(send, step * n)) for n in range(1, ECHO_REPEATS + 1)]
-        (g1, r1), (g2, r2), (g3, r3) = repeats
+        # Three repeats: right, left, right, so the echo spans the whole stage.
+        g1, g2, g3 = gain, gain ** 2, gain ** 3
+        r1, r2, r3 = (rotated(send, step * n) for n in (1, 2, 3))
         right[:] = [a + g1 * b + g3 * c for a, b, c in zip(right, r1, r3)]
         left[:] = [a + g2 * b for a, b in zip(left, r2)]
     return left, right
