@@ -58,13 +58,14 @@ test)
     export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
     # One virtual display for the whole run; whole-program sessions take it one at a time.
     # The bad-input table (label badinput) runs with the plain and the AddressSanitizer
-    # programs, the soak with the two sanitizer builds.
+    # programs, the soak with the two sanitizer builds, the installed game and its package
+    # (label package) with the plain tree only.
     xvfb-run -a -s "-screen 0 1280x1024x24" sh -eu -c '
         cd "$1/build" && ctest --output-on-failure --timeout 900 -j 2 -LE "e2e|soak|fuzz"
         cd "$1/build" && ctest --output-on-failure --timeout 900 -L e2e
         cd "$1/build-tsan" && ctest --output-on-failure --timeout 900 -j 2 \
-            -LE "e2e|tools|fuzz|badinput"
-        cd "$1/build-asan" && ctest --output-on-failure --timeout 900 -j 2 -LE "e2e|tools"
+            -LE "e2e|tools|fuzz|badinput|package"
+        cd "$1/build-asan" && ctest --output-on-failure --timeout 900 -j 2 -LE "e2e|tools|package"
     ' sh "$top"
     echo "All tests passed."
     ;;

@@ -28,8 +28,11 @@ def shoot(zdriver, out):
         zdriver.screenshot(display).save_png(os.path.join(out, "menu.png"))
         driver.open_first_level_set(game)
         zdriver.screenshot(display).save_png(os.path.join(out, "intro.png"))
-        game.key("Return")
-        driver.wait_for_screen(game, "game", 60.0)
+        if hasattr(driver, "start_level"):
+            driver.start_level(game)
+        else:
+            game.key("Return")
+            driver.wait_for_screen(game, "game", 60.0)
         game.hold("Right", 1.0)  # a few steps in, so the view has scrolled
         zdriver.screenshot(display).save_png(os.path.join(out, "play.png"))
         game.key("Escape")
