@@ -66,7 +66,7 @@ class Package(zinstall.InstalledGameTestCase):
         cls.work = tempfile.mkdtemp(prefix="znk-deb-")
         tree = source_copy(cls.work)
         # Half the machine: the package build runs beside the other tests of the plain tree.
-        jobs = max(1, (os.cpu_count() or 2) // 2)
+        jobs = max(1, len(os.sched_getaffinity(0)) // 2)
         env = dict(os.environ, DEB_BUILD_OPTIONS="nocheck noddebs parallel=%d" % jobs)
         env.pop("DISPLAY", None)  # the screenshots are taken on a display of their own
         built = run(["dpkg-buildpackage", "-us", "-uc", "-b"], cwd=tree, env=env)
