@@ -117,7 +117,7 @@ class InstalledTree(zinstall.InstalledGameTestCase):
             with self.subTest(program=program):
                 page = run(["man", "--warnings", "-l", self.path("share/man/man6/%s.6"
                                                                   % program)],
-                           env=dict(os.environ, MANWIDTH="80", MAN_KEEP_FORMATTING=""))
+                           env=dict(os.environ, MANWIDTH="80"))
                 self.assertEqual((page.returncode, page.stderr), (0, ""))
                 text = " ".join(page.stdout.split())
                 for section in ("SYNOPSIS", "OPTIONS", "CONTROLS", "FILES", "EXIT STATUS",
