@@ -72,7 +72,8 @@ void handle_frame_event(const SDL_Event &event) {
     }
 }
 
-void eventPump() {
+bool run_frame() {
+    bool running = true;
     {
         std::lock_guard<std::mutex> guard(game_lock);
         draw_current_screen();
@@ -80,7 +81,30 @@ void eventPump() {
             handleInputEvent(&e);
             handle_frame_event(e);
         }
+        running = active == 1;
     }
     present_frame();
+    return running;
+}
+
+bool run_playback_frame() {
+    bool stop = false;
+    {
+        std::lock_guard<std::mutex> guard(game_lock);
+        draw_current_screen();
+        while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_WINDOWEVENT) {
+                handle_window_event(e.window);
+            }
+            stop = stop || e.type == SDL_QUIT ||
+                   (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE);
+        }
+    }
+    present_frame();
+    return stop;
+}
+
+void eventPump() {
+    run_frame();
     SDL_Delay(10);
 }

@@ -103,9 +103,12 @@ struct command_line {
     int width;
     int height;
     bool full;         // joystick build: --full W H asks for a full-screen window
-    bool run;          // exactly "--run FILE"
+    bool run;          // exactly "--run FILE" (beside the demo options)
     bool run_too_long; // the --run path does not fit custom_lvl
     const char *run_file;
+    const char *record_file; // --record FILE
+    const char *demo_file;   // --playdemo FILE or --timedemo FILE
+    bool timed_demo;         // --timedemo: play-back as fast as it goes
 };
 command_line parse_command_line(int argc, char **argv, int width, int height);
 
@@ -126,6 +129,19 @@ int zarnok_main(int argc, char **argv);
 
 // One frame of the main loop.
 void eventPump();
+// The same frame without the pause after it; false once the program is to end.
+bool run_frame();
+// A frame of demo play-back: the screen drawn and presented, the player's input ignored but
+// for quitting and Escape; true when either asked play-back to stop.
+bool run_playback_frame();
+
+// The game tick runs in the frame loop, one tick and then a fixed number of frames, instead of
+// on SDL's timer thread: set while a demo is recorded or played back.
+extern bool tick_in_frame_loop;
+// The clock play reads for the shot spacing and the item effects: SDL's ticks, or while the
+// tick runs in the frame loop the clock that loop sets for each tick and frame.
+uint32_t play_clock_ms();
+void set_play_clock(uint32_t ms);
 // Draws the screen cur_scr names into front; other values leave front as it is.
 void draw_current_screen();
 void handleInputEvent(SDL_Event *event);

@@ -4,11 +4,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include <unistd.h>
 
 #include <glad/gles2.h>
 
+#include "core/demo.h"
 #include "level/level.h"
 #include "render/render.h"
 #include "screens/interface.h"
@@ -115,8 +117,44 @@ static void unknown_option(const char *arg) {
     fprintf(stderr, "Warning: unknown option %s ignored\n", arg);
 }
 
-command_line parse_command_line(int argc, char **argv, int width, int height) {
-    command_line cl{width, height, false, false, false, nullptr};
+// Takes the demo options, each with its file, out of the command line; the rest is read as if
+// they had never been there.
+static int take_demo_options(int argc, char **argv, command_line &cl, char **rest) {
+    int kept = 0;
+    for (int i = 0; i < argc; ++i) {
+        const char *arg = argv[i];
+        const bool record = strcmp(arg, "--record") == 0;
+        const bool play = strcmp(arg, "--playdemo") == 0;
+        const bool timed = strcmp(arg, "--timedemo") == 0;
+        if (i == 0 || !(record || play || timed)) {
+            rest[kept++] = argv[i];
+            continue;
+        }
+        if (i + 1 >= argc) {
+            fprintf(stderr, "Warning: %s needs a file; ignored\n", arg);
+            continue;
+        }
+        ++i;
+        if (record) {
+            cl.record_file = argv[i];
+        } else {
+            cl.demo_file = argv[i];
+            cl.timed_demo = timed;
+        }
+    }
+    rest[kept] = nullptr;
+    return kept;
+}
+
+command_line parse_command_line(int all_argc, char **all_argv, int width, int height) {
+    command_line cl{width, height, false, false, false, nullptr, nullptr, nullptr, false};
+    std::vector<char *> rest(static_cast<size_t>(all_argc) + 1);
+    const int argc = take_demo_options(all_argc, all_argv, cl, rest.data());
+    char **argv = rest.data();
+    if (cl.record_file && cl.demo_file) {
+        fprintf(stderr, "Warning: a demo is either recorded or played back; --record ignored\n");
+        cl.record_file = nullptr;
+    }
     if (argc == 3 && strcmp(argv[1], "--run") == 0) {
         cl.run = true;
         cl.run_file = argv[2];
@@ -384,12 +422,27 @@ static bool video_driver_shows_windows() {
     return false;
 }
 
+// The frame loop of the mode the command line chose; returns the exit status.
+static int run_main_loop(const command_line &cl) {
+    if (cl.demo_file) {
+        return run_demo_playback(cl.demo_file, cl.timed_demo);
+    }
+    if (cl.record_file) {
+        return run_recording_loop(cl.record_file);
+    }
+    while (still_running()) {
+        eventPump();
+    }
+    return 0;
+}
+
 int zarnok_main(int argc, char **argv) {
     // Before anything opens a file or a connection: none of them may become standard error.
     open_standard_descriptors();
     // Line-buffered, so progress lines reach a pipe as they happen.
     setvbuf(stdout, nullptr, _IOLBF, 0);
     const command_line cl = parse_command_line(argc, argv, WIDTH, HEIGHT);
+    tick_in_frame_loop = cl.record_file || cl.demo_file;
     WIDTH = cl.width;
     HEIGHT = cl.height;
     audio_available = true;
@@ -467,13 +520,11 @@ int zarnok_main(int argc, char **argv) {
     printf("znk: initialized\n");
     fflush(stdout);
 
-    while (still_running()) {
-        eventPump();
-    }
+    const int status = run_main_loop(cl);
 
     rls();
     close_input_devices();
     SDL_Quit();
     printf("znk: exit\n");
-    return 0;
+    return status;
 }

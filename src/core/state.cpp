@@ -54,6 +54,17 @@ SDL_Joystick *stick = nullptr;
 
 SDL_TimerID check_in = 0;
 
+bool tick_in_frame_loop = false;
+static uint32_t fixed_play_clock = 0;
+
+uint32_t play_clock_ms() {
+    return tick_in_frame_loop ? fixed_play_clock : SDL_GetTicks();
+}
+
+void set_play_clock(uint32_t ms) {
+    fixed_play_clock = ms;
+}
+
 void reset_game_progress() {
     score = 0;
     lives = 0;

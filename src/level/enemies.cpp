@@ -199,7 +199,7 @@ void rls_particle(shot_rec *table, int cell, int flying, int dir) {
 }
 
 void rls_bullet() {
-    const uint32_t now = SDL_GetTicks();
+    const uint32_t now = play_clock_ms();
     if (static_cast<int32_t>(now - last_fire_ticks) < static_cast<int32_t>(shot_spacing_ms)) {
         return;
     }

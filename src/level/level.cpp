@@ -33,6 +33,8 @@ constexpr size_t level_path_size = 256;
 constexpr int levels_per_set = 8;
 constexpr int item_kinds = 5;
 
+static char loaded_path[level_path_size] = {};
+
 // Every present item becomes kind 1 to 5 with equal chance.
 static void roll_item_kinds(level_rec *record) {
     for (level_item &item : record->items) {
@@ -135,6 +137,10 @@ void fill_enemy_table(const level_rec *record) {
     }
 }
 
+const char *loaded_level_path() {
+    return loaded_path;
+}
+
 void reload_level() {
     if (cur_level > levels_per_set - 1) {
         cur_level = 0;
@@ -147,6 +153,7 @@ void reload_level() {
         level = nullptr;
     }
     level = load_reported(path);
+    snprintf(loaded_path, sizeof(loaded_path), "%s", level ? path : "");
     if (!level && custom_level) {
         // The --run file has gone: the level sets from their first level, as when it is
         // missing at start-up.
@@ -154,6 +161,7 @@ void reload_level() {
         cur_level = 0;
         next_level_path(path);
         level = load_reported(path);
+        snprintf(loaded_path, sizeof(loaded_path), "%s", level ? path : "");
     }
     if (level) {
         hero.cell = level->start_cell;
@@ -294,9 +302,10 @@ uint32_t play_snapshot_checksum(const play_snapshot &s) {
     for (int v : s.lost_focus) {
         mix(h, v);
     }
+    // The pad's release wait is left out: it shapes the input a tick reads from the devices,
+    // which recorded play keeps already decided.
     for (int v : {s.offset, s.hero_ani, s.jump, s.jump_ok, s.shoot_ani, s.walk_step, s.score,
-                  s.lives, static_cast<int>(s.last_fire_ticks), static_cast<int>(s.pad_wait.jump),
-                  static_cast<int>(s.pad_wait.shoot)}) {
+                  s.lives, static_cast<int>(s.last_fire_ticks)}) {
         mix(h, v);
     }
     return h;

@@ -173,6 +173,8 @@ void forget_enemy_pictures();
 level_rec *load_level(const char *path);
 void release_level(level_rec *record);
 void reload_level();
+// The path reload_level last loaded the level from ("" when none loaded).
+const char *loaded_level_path();
 void fill_evil(enemy_rec *slot, int cell, int kind);
 // Fills the enemy table from the level's enemy cells (as at load and after a death).
 void fill_enemy_table(const level_rec *record);

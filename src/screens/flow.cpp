@@ -56,7 +56,9 @@ void start_play() {
     cleanup_all_timers();
     cur_scr = scr_game;
     pause_expect_release();
-    proc_game = SDL_AddTimer(tick_ms, proccess_game, nullptr);
+    if (!tick_in_frame_loop) {
+        proc_game = SDL_AddTimer(tick_ms, proccess_game, nullptr);
+    }
 }
 
 void pause_play() {
