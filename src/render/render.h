@@ -22,7 +22,7 @@ extern GLuint gl_tex;
 extern GLuint gl_pingpong_fbo[2];
 extern GLuint gl_pingpong_tex[2];
 
-// Uniform locations; -1 when the program lacks the uniform (or the build has no such program).
+// Uniform locations; -1 when the program lacks the uniform or the build has no such program.
 extern GLint gl_program_flip_y_loc;
 extern GLint gl_fx_mix_base_loc;
 extern GLint gl_fx_mix_effect_loc;
@@ -85,7 +85,8 @@ void update_viewport();
 // Deletes the GL objects and finally the context; the window and front are the caller's.
 void release_gl_renderer();
 
-// Collect effects.
+// Collect effects. Both builds keep their effects in this one record of entries, oldest first:
+// the stack build holds up to eight, the single-effect build at most one (guarded by game_lock).
 struct collect_fx_entry {
     int32_t type;
     uint32_t until_ticks;
@@ -94,65 +95,63 @@ struct collect_fx_entry {
 
 constexpr int collect_fx_capacity = 8;
 constexpr uint32_t collect_fx_life_ms = 8000;
-// The last live entry cross-fades back to the clean picture over this many final ms.
-constexpr int collect_fx_fade_ms = 900;
 // A fade amount below this runs the cross-fade; at or above it the effect is drawn in full.
 constexpr float collect_fx_crossfade_below = 0.999f;
+
+// Effect types; the pictures of the last two are the build's own (see its shader texts).
+constexpr int32_t collect_fx_wobble = 1;
+constexpr int32_t collect_fx_kaleidoscope = 2;
+constexpr int32_t collect_fx_of_item5 = 3;
+constexpr int32_t collect_fx_of_item4 = 5;
+
+// The wobble's strength: a first one at rest, each wobble collected onto a running one stronger
+// by a step, up to the cap.
+constexpr float collect_fx_wobble_rest = 0.012f;
+constexpr float collect_fx_wobble_step = 0.008f;
+constexpr float collect_fx_wobble_cap = 0.072f;
 
 extern std::array<collect_fx_entry, collect_fx_capacity> collect_fx_stack;
 extern int collect_fx_count;
 
-#ifdef ZNK_JOYSTICK
-// The joystick build runs one effect at a time (guarded by game_lock).
-constexpr uint32_t collect_fx_decay_ms = 3000; // wobble fade-out after the 8 s
-extern int active_collect_fx_type;             // 0 = none
-extern uint32_t collect_fx_until_ticks;
-extern uint32_t collect_fx_decay_end_ticks;
-extern float collect_fx_wobble_intensity;
-#endif
+// Signed so that an end just past the wrap of the 32-bit tick counter still lies ahead.
+inline int32_t collect_fx_ticks_left(uint32_t until, uint32_t now) {
+    return static_cast<int32_t>(until - now);
+}
 
 // Effect type for an item type, 0 for none.
 int collect_fx_type_for_item(int item_type);
 // Called with game_lock held (from the tick or the main thread).
 void activate_collect_shader_effect(int item_type);
-void reset_collect_shader_effect();
 
-// The rules behind them, with the tick count passed in; game_lock held by the caller.
+// The passes of one frame, copied out of the effects so that drawing needs no lock.
+struct collect_fx_frame {
+    int count; // the single-effect build fills at most one
+    std::array<collect_fx_entry, collect_fx_capacity> entries;
+    float fade; // 1.0, or below while the last effect cross-fades to the clean picture
+};
+
+// The build's own effect rules (effects_pad.cpp or effects_joystick.cpp), game_lock held by the
+// caller. An item without an effect changes nothing.
 void collect_fx_activate_at(int item_type, uint32_t now);
+void reset_collect_shader_effect();
+// Brings the effects to now, dropping what has ended, and returns the passes to draw. A frame
+// that shows something else of its own (drawn false) gets no passes; how the effects age on such
+// a frame is the build's rule.
+collect_fx_frame collect_fx_take_frame(uint32_t now, bool drawn);
+
 // Wobble strength of the credits screen's breathing effect at shader time time_s.
 float credits_wobble_intensity(float time_s);
 // Seconds since midnight UTC as a float, from a calendar time.
 float shader_clock_seconds(long long tv_sec, long tv_nsec);
 
-#ifndef ZNK_JOYSTICK
-// The live entries of one frame, copied out of the stack so that drawing needs no lock.
-struct collect_fx_frame {
-    int count;
-    std::array<collect_fx_entry, collect_fx_capacity> entries;
-    float fade; // 1.0, or below while the only entry is in its last 900 ms
-};
-// Drops the ended entries (keeping order) and returns the rest with the fade amount.
-collect_fx_frame collect_fx_take_frame(uint32_t now);
-#else
-// One frame of the single effect: decays a stacked wobble that has passed its 8 s.
-void collect_fx_decay(uint32_t now);
-// The type to draw this frame away from the credits, 0 for none; an ended effect is reset.
-int collect_fx_live_type(uint32_t now);
-#endif
-
 // What one frame draws, decided under game_lock.
 struct frame_plan {
     bool credits;
     float credits_wobble;
-#ifndef ZNK_JOYSTICK
-    collect_fx_frame fx;
-#else
-    int fx_type;
-    float fx_wobble;
-#endif
+    collect_fx_frame fx; // empty on the credits
 };
 
-// Takes game_lock briefly: reads the screen, prunes or decays the effects and copies them out.
+// Takes game_lock briefly: reads the screen, brings the effects to now and copies them out.
 frame_plan plan_frame(uint32_t now, float time_s);
 // Copies front into the frame texture.
 void upload_frame();
@@ -161,10 +160,11 @@ void draw_frame(const frame_plan &plan, float time_s);
 // One full-screen pass of program reading source into target (0 = the window).
 void render_texture_pass(GLuint program, GLuint source, GLuint target, int x, int y, int w, int h,
                          float time_s, float wobble_intensity);
-#ifndef ZNK_JOYSTICK
-// Cross-fade from base to effect into the letterbox by amount (clamped to 0..1 in the shader).
+// Cross-fade from base to effect into the letterbox by amount (clamped to 0..1 in the shader);
+// only a build with the ping-pong framebuffers has the mix program.
 void render_mix_pass(GLuint base_tex, GLuint effect_tex, float amount);
-#endif
+// The full-screen quad, with whatever program and textures are bound.
+void draw_quad();
 
 // Uploads front, composes the live effects into the letterbox and swaps. Called without
 // game_lock held.

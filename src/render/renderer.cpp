@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "core/game.h"
 #include "render/shaders.h"
@@ -54,7 +55,7 @@ GLint gl_fx_item5_samp_loc = -1;
 GLint gl_fx_item5_time_loc = -1;
 GLint gl_fx_item5_flip_y_loc = -1;
 
-// The plain copy's sampler, kept so that its pass sets it like every other.
+// The plain copy's sampler, looked up like every other program's.
 static GLint gl_program_samp_loc = -1;
 
 const std::array<pass_uniforms, 5> pass_programs = {{
@@ -98,23 +99,19 @@ static void look_up(GLuint program, GLint *loc, const char *name) {
 
 // Every program is attempted so that all compile errors are reported in one run.
 static bool build_programs() {
-    gl_program = create_program(vertex_shader_src, plain_fragment_src);
-#ifndef ZNK_JOYSTICK
-    gl_fx_mix_program = create_program(vertex_shader_src, mix_fragment_src);
-    gl_fx_program = create_program(vertex_shader_src, wobble_fragment_src);
-    gl_fx_type5_program = create_program(vertex_shader_src, hypno_fragment_src);
-    gl_fx_type0_program = create_program(vertex_shader_src, kaleidoscope_fragment_src);
-    gl_fx_item5_program = create_program(vertex_shader_src, ripple_fragment_src);
-    return gl_program && gl_fx_mix_program && gl_fx_program && gl_fx_type5_program &&
-           gl_fx_type0_program && gl_fx_item5_program;
-#else
-    gl_fx_program = create_program(vertex_shader_src, wobble_fragment_src);
-    gl_fx_type5_program = create_program(vertex_shader_src, blur_fragment_src);
-    gl_fx_type0_program = create_program(vertex_shader_src, kaleidoscope_fragment_src);
-    gl_fx_item5_program = create_program(vertex_shader_src, pixelate_fragment_src);
-    return gl_program && gl_fx_program && gl_fx_type5_program && gl_fx_type0_program &&
-           gl_fx_item5_program;
-#endif
+    const render_build &b = this_render_build;
+    const std::string kaleidoscope =
+        std::string(kaleidoscope_fragment_src) + b.kaleidoscope_end_src;
+    gl_program = create_program(b.vertex_src, b.plain_fragment_src);
+    if (b.mix_fragment_src) {
+        gl_fx_mix_program = create_program(b.vertex_src, b.mix_fragment_src);
+    }
+    gl_fx_program = create_program(b.vertex_src, wobble_fragment_src);
+    gl_fx_type5_program = create_program(b.vertex_src, b.type5_fragment_src);
+    gl_fx_type0_program = create_program(b.vertex_src, kaleidoscope.c_str());
+    gl_fx_item5_program = create_program(b.vertex_src, b.item5_fragment_src);
+    return gl_program && (gl_fx_mix_program || !b.mix_fragment_src) && gl_fx_program &&
+           gl_fx_type5_program && gl_fx_type0_program && gl_fx_item5_program;
 }
 
 static void build_quad() {
@@ -130,7 +127,6 @@ static void build_quad() {
                           reinterpret_cast<const void *>(2 * sizeof(GLfloat)));
 }
 
-#ifndef ZNK_JOYSTICK
 static bool build_pingpong() {
     glGenTextures(2, gl_pingpong_tex);
     glGenFramebuffers(2, gl_pingpong_fbo);
@@ -149,10 +145,9 @@ static bool build_pingpong() {
     return true;
 }
 
-#endif
-
-// A uniform a build's program lacks (the joystick build has no flip_y, for one) is found at -1.
-// Sampler units are kept by each program, so they are set here once and never per pass.
+// A uniform a build's program lacks (a build without framebuffers has no flip_y, for one) is
+// found at -1. Sampler units are kept by each program, so they are set here once and never per
+// pass.
 static void look_up_uniforms() {
     for (const pass_uniforms &u : pass_programs) {
         const GLuint program = *u.program;
@@ -164,7 +159,9 @@ static void look_up_uniforms() {
         look_up(program, u.wobble, "wobble_intensity");
         look_up(program, u.flip_y, "flip_y");
     }
-#ifndef ZNK_JOYSTICK
+    if (!gl_fx_mix_program) {
+        return;
+    }
     glUseProgram(gl_fx_mix_program);
     gl_fx_mix_base_loc = glGetUniformLocation(gl_fx_mix_program, "base_samp");
     set_sampler_unit(gl_fx_mix_base_loc, 0);
@@ -172,7 +169,6 @@ static void look_up_uniforms() {
     set_sampler_unit(gl_fx_mix_effect_loc, 1);
     gl_fx_mix_amount_loc = glGetUniformLocation(gl_fx_mix_program, "mix_amount");
     gl_fx_mix_flip_y_loc = glGetUniformLocation(gl_fx_mix_program, "flip_y");
-#endif
 }
 
 GLuint compile_shader(GLenum type, const char *source) {
@@ -240,12 +236,10 @@ letterbox compute_letterbox(int w, int h) {
 }
 
 int init_gl_renderer() {
-#ifndef ZNK_JOYSTICK
-    // Writes to the window must never be converted to sRGB.
-    if (srgb_write_control_listed(reinterpret_cast<const char *>(glGetString(GL_EXTENSIONS)))) {
+    if (this_render_build.srgb_writes_off &&
+        srgb_write_control_listed(reinterpret_cast<const char *>(glGetString(GL_EXTENSIONS)))) {
         glDisable(GL_FRAMEBUFFER_SRGB_EXT);
     }
-#endif
     if (!build_programs()) {
         return -1;
     }
@@ -255,18 +249,14 @@ int init_gl_renderer() {
     glBindTexture(GL_TEXTURE_2D, gl_tex);
     setup_frame_sized_texture();
 
-#ifndef ZNK_JOYSTICK
-    if (!build_pingpong()) {
+    if (this_render_build.framebuffers && !build_pingpong()) {
         return -1;
     }
-#endif
     look_up_uniforms();
 
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindVertexArray(0);
-#ifndef ZNK_JOYSTICK
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-#endif
     // front's rows follow each other with no gap.
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     return 0;
@@ -292,7 +282,6 @@ static void delete_program(GLuint &program) {
 }
 
 void release_gl_renderer() {
-#ifndef ZNK_JOYSTICK
     if (gl_pingpong_fbo[0] || gl_pingpong_fbo[1]) {
         glDeleteFramebuffers(2, gl_pingpong_fbo);
         gl_pingpong_fbo[0] = 0;
@@ -305,12 +294,6 @@ void release_gl_renderer() {
         gl_pingpong_tex[0] = 0;
         gl_pingpong_tex[1] = 0;
     }
-#else
-    if (gl_tex) {
-        glDeleteTextures(1, &gl_tex);
-        gl_tex = 0;
-    }
-#endif
     if (gl_vbo) {
         glDeleteBuffers(1, &gl_vbo);
         gl_vbo = 0;

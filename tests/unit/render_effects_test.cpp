@@ -93,7 +93,7 @@ TEST_F(RenderEffects, ActivationUsesTheTickCounter) {
 
 TEST_F(RenderEffects, PruningKeepsTheLiveEntriesInOrder) {
     fill({5000, 900, 7000, 1000, 1001, 3000});
-    collect_fx_frame frame = collect_fx_take_frame(1000);
+    collect_fx_frame frame = collect_fx_take_frame(1000, true);
     // An entry ending exactly now is over.
     const int32_t want_types[] = {1, 3, 5, 6};
     ASSERT_EQ(frame.count, 4);
@@ -104,7 +104,7 @@ TEST_F(RenderEffects, PruningKeepsTheLiveEntriesInOrder) {
     }
     EXPECT_FLOAT_EQ(frame.fade, 1.0f);
 
-    frame = collect_fx_take_frame(10000);
+    frame = collect_fx_take_frame(10000, true);
     EXPECT_EQ(frame.count, 0);
     EXPECT_EQ(collect_fx_count, 0);
 }
@@ -121,14 +121,14 @@ TEST_F(RenderEffects, LastEntryFadesOverItsFinal900ms) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.left);
         fill({20000 + c.left});
-        collect_fx_frame frame = collect_fx_take_frame(20000);
+        collect_fx_frame frame = collect_fx_take_frame(20000, true);
         ASSERT_EQ(frame.count, 1);
         EXPECT_FLOAT_EQ(frame.fade, c.fade);
         EXPECT_EQ(frame.fade < collect_fx_crossfade_below, c.crossfade);
     }
     // With two live entries an ending one just vanishes.
     fill({20450, 25000});
-    EXPECT_FLOAT_EQ(collect_fx_take_frame(20000).fade, 1.0f);
+    EXPECT_FLOAT_EQ(collect_fx_take_frame(20000, true).fade, 1.0f);
 }
 
 TEST_F(RenderEffects, EntryStaysLiveAcrossTheTickWrap) {
@@ -137,12 +137,12 @@ TEST_F(RenderEffects, EntryStaysLiveAcrossTheTickWrap) {
     const uint32_t end = collect_fx_stack[0].until_ticks;
     ASSERT_LT(end, start);
 
-    EXPECT_EQ(collect_fx_take_frame(start + 1).count, 1);
-    EXPECT_EQ(collect_fx_take_frame(0xFFFFFFFFu).count, 1);
-    collect_fx_frame frame = collect_fx_take_frame(end - 450); // after the wrap
+    EXPECT_EQ(collect_fx_take_frame(start + 1, true).count, 1);
+    EXPECT_EQ(collect_fx_take_frame(0xFFFFFFFFu, true).count, 1);
+    collect_fx_frame frame = collect_fx_take_frame(end - 450, true); // after the wrap
     EXPECT_EQ(frame.count, 1);
     EXPECT_FLOAT_EQ(frame.fade, 0.5f);
-    EXPECT_EQ(collect_fx_take_frame(end).count, 0);
+    EXPECT_EQ(collect_fx_take_frame(end, true).count, 0);
 }
 
 TEST_F(RenderEffects, CreditsWobbleBreathesEverySixSeconds) {

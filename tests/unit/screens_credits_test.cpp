@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/game.h"
+#include "credits_reference.h"
 #include "level/level.h"
 #include "screens/interface.h"
 #include "support/pixelbuffer.h"
@@ -38,47 +39,6 @@ void fill_pattern(SDL_Surface *s, unsigned seed) {
 
 void fill_uniform(SDL_Surface *s, Uint8 r, Uint8 g, Uint8 b) {
     SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, r, g, b));
-}
-
-// Red, green and blue of the picture at x, y: black outside it or without it, and read through
-// the pixel value at depths other than 24 bits.
-void reference_rgb(SDL_Surface *s, int x, int y, uint8_t out[3]) {
-    out[0] = out[1] = out[2] = 0;
-    if (!s || x >= s->w || y >= s->h) {
-        return;
-    }
-    const uint8_t bpp = s->format->BitsPerPixel;
-    const uint32_t v = getpixel(s, x, y, bpp, static_cast<uint16_t>(s->pitch), out);
-    if (bpp != 24) {
-        SDL_GetRGB(v, s->format, &out[0], &out[1], &out[2]);
-    }
-}
-
-// The blend the slow, obvious way: column after column, one pixel at a time.
-void reference_blend(SDL_Surface *dst, SDL_Surface *lg, SDL_Surface *bgp, float a) {
-    uint8_t *d = lock(dst);
-    for (int x = 0; x < dst->w; ++x) {
-        for (int y = 0; y < dst->h; ++y) {
-            uint8_t L[3];
-            uint8_t B[3];
-            reference_rgb(lg, x, y, L);
-            reference_rgb(bgp, x, y, B);
-            int c[3];
-            for (int ch = 0; ch < 3; ++ch) {
-                const int t = static_cast<int>(L[ch] * a) & 255;
-                const float s = t + B[ch] * (1 - a);
-                c[ch] = static_cast<int>(s) & 255;
-            }
-            Uint32 p = SDL_MapRGB(dst->format, c[0], c[1], c[2]);
-            if (rand() % 2) {
-                p = p - (static_cast<int>(cosf(a)) * L[2]) / (L[0] + 1);
-            } else {
-                p = p + (static_cast<int>(sinf(a)) * L[0]) / (B[1] + 1);
-            }
-            setpixel(d, x, y, p, dst->format->BitsPerPixel, static_cast<uint16_t>(dst->pitch));
-        }
-    }
-    unlock(dst);
 }
 
 Uint32 pixel_at(SDL_Surface *s, int x, int y) {
@@ -177,7 +137,7 @@ TEST_P(BlendMatchesReference, SamePixelsAndSameRandSequence) {
         SCOPED_TRACE(a);
         const unsigned seed = static_cast<unsigned>(77 + static_cast<int>(a * 10));
         srand(seed);
-        reference_blend(slow.get(), lg.get(), bgp.get(), a);
+        reference_credits_blend(slow.get(), lg.get(), bgp.get(), a);
         const int next_slow = rand();
         srand(seed);
         credits_blend(fast.get(), lg.get(), bgp.get(), a);
@@ -200,7 +160,7 @@ TEST(CreditsBlend, ConsecutiveFramesFollowRandAcrossReseeds) {
     std::vector<int> expected;
     srand(5);
     for (int frame = 0; frame < 2; ++frame) {
-        reference_blend(slow.get(), lg.get(), bgp.get(), 0.0f);
+        reference_credits_blend(slow.get(), lg.get(), bgp.get(), 0.0f);
         expected.push_back(rand());
     }
     srand(5);

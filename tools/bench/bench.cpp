@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "core/game.h"
+#include "credits_reference.h"
 #include "level/level.h"
 #include "render/render.h"
 #include "screens/interface.h"
@@ -324,9 +325,7 @@ static bench_figure time_present_floor(int frames) {
                          glUseProgram(gl_program);
                          glActiveTexture(GL_TEXTURE0);
                          glBindTexture(GL_TEXTURE_2D, gl_tex);
-                         glBindVertexArray(gl_vao);
-                         glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-                         glBindVertexArray(0);
+                         draw_quad();
                          SDL_GL_SwapWindow(window);
                          glFinish();
                      });

@@ -1,4 +1,4 @@
-// The benchmark's shared pieces: timing samples, the plain credits blend, the game sessions.
+// The benchmark's shared pieces: timing samples, the credits blend check, the game sessions.
 #pragma once
 
 #include <SDL.h>
@@ -19,10 +19,6 @@ double median_of(std::vector<double> v);
 // 99th percentile by nearest rank.
 double p99_of(std::vector<double> v);
 double max_of(const std::vector<double> &v);
-
-// The credits blend written the straightforward way: column by column, getpixel on both
-// pictures, SDL_MapRGB, rand(), cosf and sinf and setpixel for every pixel.
-void reference_credits_blend(SDL_Surface *dst, SDL_Surface *logo_pic, SDL_Surface *bg_pic, float a);
 
 // Result of comparing the game's blend with the reference over one alpha cycle.
 struct blend_check {

@@ -1,4 +1,4 @@
-// The straightforward credits blend, and the check that the game's blend gives the same pixels.
+// The check that the game's credits blend gives the reference blend's pixels.
 #include "bench.h"
 
 #include <cmath>
@@ -8,61 +8,9 @@
 #include <vector>
 
 #include "core/game.h"
+#include "credits_reference.h"
 #include "screens/interface.h"
 #include "support/pixelbuffer.h"
-
-// Red, green, blue of one picture pixel the plain way; positions outside the picture are black,
-// as the game treats them.
-static void read_rgb(SDL_Surface *picture, const uint8_t *pixels, int x, int y, uint8_t rgb[3]) {
-    rgb[0] = rgb[1] = rgb[2] = 0;
-    if (!picture || !pixels || x >= picture->w || y >= picture->h) {
-        return;
-    }
-    const uint8_t bpp = picture->format->BitsPerPixel;
-    const uint32_t v = getpixel(picture, x, y, bpp, static_cast<uint16_t>(picture->pitch), rgb);
-    if (bpp != 24) {
-        SDL_GetRGB(v, picture->format, &rgb[0], &rgb[1], &rgb[2]);
-    }
-}
-
-void reference_credits_blend(SDL_Surface *dst, SDL_Surface *logo_pic, SDL_Surface *bg_pic,
-                             float a) {
-    uint8_t *out = lock(dst);
-    const uint8_t *lp = logo_pic ? lock(logo_pic) : nullptr;
-    const uint8_t *bp = bg_pic ? lock(bg_pic) : nullptr;
-    const uint8_t depth = dst->format->BitsPerPixel;
-    const uint16_t pitch = static_cast<uint16_t>(dst->pitch);
-    for (int x = 0; x < dst->w; ++x) {
-        for (int y = 0; y < dst->h; ++y) {
-            uint8_t l[3];
-            uint8_t b[3];
-            read_rgb(logo_pic, lp, x, y, l);
-            read_rgb(bg_pic, bp, x, y, b);
-            uint8_t ch[3];
-            for (int c = 0; c < 3; ++c) {
-                const int t = static_cast<int>(static_cast<float>(l[c]) * a) & 255;
-                const float s = static_cast<float>(t) + static_cast<float>(b[c]) * (1.0f - a);
-                ch[c] = static_cast<uint8_t>(static_cast<int>(s) & 255);
-            }
-            uint32_t p = SDL_MapRGB(dst->format, ch[0], ch[1], ch[2]);
-            if (rand() & 1) {
-                const int k = static_cast<int>(cosf(a));
-                p -= static_cast<uint32_t>((k * l[2]) / (l[0] + 1));
-            } else {
-                const int k = static_cast<int>(sinf(a));
-                p += static_cast<uint32_t>((k * l[0]) / (b[1] + 1));
-            }
-            setpixel(out, static_cast<unsigned>(x), static_cast<unsigned>(y), p, depth, pitch);
-        }
-    }
-    if (bg_pic) {
-        unlock(bg_pic);
-    }
-    if (logo_pic) {
-        unlock(logo_pic);
-    }
-    unlock(dst);
-}
 
 static long long count_differing(SDL_Surface *a, SDL_Surface *b) {
     long long n = 0;
