@@ -192,7 +192,7 @@ static bool parse_header(reader &r, demo_header &h, std::string &error) {
 bool parse_demo(const uint8_t *bytes, size_t size, demo &out, std::string &error) {
     out = demo{};
     reader r{bytes, size, 0};
-    if (!bytes || !parse_header(r, out.header, error)) {
+    if (!parse_header(r, out.header, error)) {
         return false;
     }
     while (r.has(entry_bytes)) {
