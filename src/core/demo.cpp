@@ -270,9 +270,34 @@ static bool level_file_checksum(const char *path, uint64_t &sum) {
 
 // ---- Recording ----
 
+// What recording and play-back report, taken after each tick and before its frames (a game over in a
+// frame resets the score and lives, an exit replaces the level).
+struct playback_result {
+    std::string title;
+    uint32_t ticks;
+    int score;
+    int lives;
+    bool exit_reached;
+    bool game_over;
+    uint32_t frames_hash;
+    uint32_t frames;
+};
+
+static const char *ending_of(const playback_result &r) {
+    return r.exit_reached ? "exit reached" : r.game_over ? "game over" : "exit not reached";
+}
+
+// After a tick's frames: the exit shows the next level's intro, a lost game the menu.
+static void note_ending(playback_result &r) {
+    r.exit_reached = r.exit_reached || cur_scr == scr_intro;
+    r.game_over = r.game_over || (cur_scr == scr_menu && !r.exit_reached && r.lives < 0);
+}
+
+
 static FILE *record_file = nullptr;
 static uint32_t recorded_ticks = 0;
 static std::string record_path;
+static playback_result recorded{};
 
 bool demo_recording() {
     return record_file != nullptr;
@@ -305,6 +330,7 @@ bool demo_record_begin(const char *path) {
     take_play_snapshot(h.start);
     srand(h.seed);
     recorded_ticks = 0;
+    recorded = playback_result{};
     record_path = path;
     if (!write_bytes(encode_demo_header(h))) {
         fprintf(stderr, "Error: cannot write the demo %s: %s\n", path, strerror(errno));
@@ -347,7 +373,8 @@ void demo_record_end() {
         fprintf(stderr, "Error: writing the demo %s failed: %s\n", record_path.c_str(),
                 strerror(errno));
     } else {
-        printf("znk: demo recorded: %s, %u ticks\n", record_path.c_str(), recorded_ticks);
+        printf("znk: demo recorded: %s: %u ticks, score %d, lives %d, %s\n", record_path.c_str(),
+               recorded_ticks, recorded.score, recorded.lives, ending_of(recorded));
     }
     record_file = nullptr;
 }
@@ -364,19 +391,6 @@ static void wait_until(uint32_t ms, bool timed) {
         SDL_Delay(static_cast<uint32_t>(left));
     }
 }
-
-// What play-back reports, taken after each tick and before its frames (a game over in a
-// frame resets the score and lives, an exit replaces the level).
-struct playback_result {
-    std::string title;
-    uint32_t ticks;
-    int score;
-    int lives;
-    bool exit_reached;
-    bool game_over;
-    uint32_t frames_hash;
-    uint32_t frames;
-};
 
 // One tick and the frames after it, in the order play-back repeats: the tick at clock, then
 // frame f at clock + f * tick_ms / frames, each frame paced to end at pace + (f + 1) *
@@ -456,8 +470,9 @@ int run_recording_loop(const char *path) {
         const uint32_t clock = SDL_GetTicks();
         int frames = demo_frames_per_tick;
         const uint32_t state =
-            tick_and_frames(input, clock, frames, clock, false, false, stop, nullptr);
+            tick_and_frames(input, clock, frames, clock, false, false, stop, &recorded);
         std::lock_guard<std::mutex> hold(game_lock);
+        note_ending(recorded);
         demo_record_tick(demo_entry{input, static_cast<uint8_t>(frames), clock, state});
     }
     std::lock_guard<std::mutex> hold(game_lock);
@@ -481,9 +496,8 @@ static uint32_t front_checksum() {
 }
 
 static void print_summary(const playback_result &r, bool timed, double seconds) {
-    const char *ending = r.exit_reached ? "exit reached" : r.game_over ? "game over" : "exit not reached";
     printf("znk: demo \"%s\": %u ticks, score %d, lives %d, %s, frames %08x", r.title.c_str(),
-           r.ticks, r.score, r.lives, ending, r.frames_hash);
+           r.ticks, r.score, r.lives, ending_of(r), r.frames_hash);
     if (timed) {
         printf("; %u frames in %.2f s, %.1f fps", r.frames, seconds,
                seconds > 0 ? r.frames / seconds : 0.0);
@@ -579,8 +593,7 @@ int run_demo_playback(const char *path, bool timed) {
         hash = (hash ^ front_checksum()) * 16777619u;
         {
             std::lock_guard<std::mutex> hold(game_lock);
-            r.exit_reached = r.exit_reached || cur_scr == scr_intro;
-            r.game_over = r.game_over || (cur_scr == scr_menu && !r.exit_reached);
+            note_ending(r);
         }
         if (state != e.state) {
             fprintf(stderr,

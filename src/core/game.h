@@ -136,7 +136,8 @@ bool run_frame();
 bool run_playback_frame();
 
 // The game tick runs in the frame loop, one tick and then a fixed number of frames, instead of
-// on SDL's timer thread: set while a demo is recorded or played back.
+// on SDL's timer thread: set at start-up, before any timer runs, when a demo is recorded or
+// played back.
 extern bool tick_in_frame_loop;
 // The clock play reads for the shot spacing and the item effects: SDL's ticks, or while the
 // tick runs in the frame loop the clock that loop sets for each tick and frame.

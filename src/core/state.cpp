@@ -1,6 +1,7 @@
 // Definitions of the core shared state, the path buffer and the sound helper.
 #include "core/game.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 
@@ -55,10 +56,11 @@ SDL_Joystick *stick = nullptr;
 SDL_TimerID check_in = 0;
 
 bool tick_in_frame_loop = false;
-static uint32_t fixed_play_clock = 0;
+// Set under game_lock by the frame loop, read by presentation without it.
+static std::atomic<uint32_t> fixed_play_clock{0};
 
 uint32_t play_clock_ms() {
-    return tick_in_frame_loop ? fixed_play_clock : SDL_GetTicks();
+    return tick_in_frame_loop ? fixed_play_clock.load() : SDL_GetTicks();
 }
 
 void set_play_clock(uint32_t ms) {

@@ -43,7 +43,7 @@ void activate_collect_shader_effect(int item_type) {
     if (collect_fx_type_for_item(item_type) == 0) {
         return;
     }
-    collect_fx_activate_at(item_type, SDL_GetTicks());
+    collect_fx_activate_at(item_type, play_clock_ms());
 }
 
 frame_plan plan_frame(uint32_t now, float time_s) {

@@ -162,7 +162,8 @@ void upload_frame() {
 }
 
 void present_frame() {
-    uint32_t now = SDL_GetTicks();
+    // The effects run on the play clock, so that a demo played back shows them as recorded.
+    uint32_t now = play_clock_ms();
     float time_s = shader_clock_now();
     upload_frame();
     frame_plan plan = plan_frame(now, time_s);
