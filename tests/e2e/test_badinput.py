@@ -7,7 +7,10 @@ build's programs). The cases run on private virtual displays, ZNK_E2E_WORKERS at
 import os
 import random
 import re
+import struct
+import subprocess
 import sys
+import tempfile
 import threading
 import time
 import unittest
@@ -69,24 +72,29 @@ def walk_level_with(change):
     return make
 
 
+NO_FILE = "No such file or directory"
+
+
 def picture_cases():
     tiles = sorted(set(zlevel.TILE_FILES))
     for name in tiles:
         rows = zlevel.TILE_FILES.count(name)  # black.bmp is rows 0 and 14
         yield case("missing img/" + name, removed("img/" + name),
-                   messages=[literal("Error couldnt load graphic img/%s\n" % name)] * rows)
+                   messages=[literal("Error couldnt load graphic img/%s: %s\n" % (name, NO_FILE))] *
+                   rows)
     for name in ("hero1", "hero2", "hero3", "hero4", "hero_jump1", "hero_shot1", "hero_shot2",
                  "hero_shot3", "hero_shot4"):
         path = "img/hero/%s.bmp" % name
         yield case("missing " + path, removed(path),
-                   messages=[literal("Error couldnt load graphic %s\n" % path)])
+                   messages=[literal("Error couldnt load graphic %s: %s\n" % (path, NO_FILE))])
     for number in range(2, 7):
         path = "img/col%d.bmp" % number
         yield case("missing " + path, removed(path),
-                   messages=[literal("Error couldnt load graphic %s\n" % path)])
+                   messages=[literal("Error couldnt load graphic %s: %s\n" % (path, NO_FILE))])
     for number in range(1, 11):
         path = "img/grandma/evil%d.bmp" % number
-        yield case("missing " + path, removed(path), messages=[literal("Couldnt load %s " % path)])
+        yield case("missing " + path, removed(path),
+                   messages=[literal("Couldnt load %s: %s\n" % (path, NO_FILE))])
     for name in ("shot", "vlm", "logo", "bg"):
         yield case("missing img/%s.bmp" % name, removed("img/%s.bmp" % name))
 
@@ -138,9 +146,9 @@ def sound_cases():
     yield case("audio device cannot be opened", removed(),
                env={"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": "/nonexistent/znk.raw"},
                std_messages=[literal("SDL_mixer audio open failed: ") + r"[^\n]*\n"])
-    # SDL_Init itself fails on a driver it does not know: status -1 and no message.
-    yield case("unknown audio driver", removed(), env={"SDL_AUDIODRIVER": "nosuchdriver"},
-               status=255, play=None)
+    # SDL cannot start audio at all: the game plays silently (the line it says so on standard
+    # output is checked by StartUpConditionsTest).
+    yield case("unknown audio driver", removed(), env={"SDL_AUDIODRIVER": "nosuchdriver"})
     yield case("icon picture missing", removed("img/col1.bmp"), status=1, play=None,
                messages=[literal("Error loading icon, wrong path place this program in the "
                                  "directory with the resources.\n")])
@@ -168,10 +176,10 @@ def run_file_cases():
     yield case("--run file longer than a record",
                level_file(write_bytes(good + rng.randbytes(5000))), ("--run", "bad.zlv"))
     yield case("--run directory", lambda res: os.mkdir(os.path.join(res, "adir")),
-               ("--run", "adir"), play=None)
+               ("--run", "adir"), play="bar", messages=[literal("Error level map adir not found!")])
     yield case("--run path of 300 characters", long_file, ("--run", long_path), play="bar",
-               messages=[literal("Error level map path is longer than 255 characters, playing "
-                                 "the level sets")])
+               messages=[literal("Error level map path is longer than 255 bytes, playing the "
+                                 "level sets\n")])
 
 
 def wild_level_cases():
@@ -216,8 +224,77 @@ def wild_level_cases():
                ("--run", "bad.zlv"), play="bar", credits=False)
 
 
+def huge_bmp_header(path):
+    """A 1 KB picture whose header declares 30000 x 30000 pixels at 24 bits."""
+    header = struct.pack("<2sIHHI", b"BM", 1024, 0, 0, 54)
+    info = struct.pack("<IiiHHIIiiII", 40, 30000, 30000, 1, 24, 0, 0, 2835, 2835, 0, 0)
+    with open(path, "wb") as f:
+        f.write((header + info).ljust(1024, b"\0"))
+
+
+def make_fifo(path):
+    os.mkfifo(path)
+
+
+def zero_device(path):
+    os.symlink("/dev/zero", path)
+
+
+def replaced_by(make, *paths):
+    """Resources replaced by what make(path) puts in their place."""
+    def prepare(res):
+        zlevel.walk_test_level().write(os.path.join(res, "walk.zlv"))
+        for path in paths:
+            full = os.path.join(res, path)
+            if os.path.exists(full):
+                os.remove(full)
+            make(full)
+    return prepare
+
+
+def file_kind_cases():
+    """Files that would make start-up allocate without bound, wait for ever or read for ever:
+    pictures declaring huge sizes, FIFOs nobody writes to, links to /dev/zero. The pictures
+    the driver reads itself to tell the screens apart (logo, bg, vlm, hero1) get no FIFO: the
+    test would wait on it."""
+    huge = "picture of 30000 x 30000 pixels is larger than the 4096 x 4096 the game can use"
+    not_regular = "not a regular file"
+    icon = literal("Error loading icon, wrong path place this program in the directory with the "
+                   "resources.\n")
+    yield case("pictures declaring 30000 x 30000 pixels",
+               replaced_by(huge_bmp_header, "img/grass.bmp", "img/hero/hero2.bmp",
+                           "img/grandma/evil2.bmp", "img/col3.bmp", "img/bg.bmp", "img/logo.bmp"),
+               messages=[literal("Error couldnt load graphic img/grass.bmp: %s\n" % huge),
+                         literal("Error couldnt load graphic img/hero/hero2.bmp: %s\n" % huge),
+                         literal("Couldnt load img/grandma/evil2.bmp: %s\n" % huge),
+                         literal("Error couldnt load graphic img/col3.bmp: %s\n" % huge)])
+    yield case("icon declaring 30000 x 30000 pixels", replaced_by(huge_bmp_header, "img/col1.bmp"),
+               status=1, play=None, messages=[icon])
+    yield case("FIFOs as pictures, font and sounds",
+               replaced_by(make_fifo, "img/bluesky.bmp", "img/hero/hero3.bmp",
+                           "img/grandma/evil4.bmp", "img/shot.bmp", "font/DejaVuSans.ttf",
+                           "snd/fire.wav", "snd/soundtrack.mp3"),
+               messages=[literal("Error couldnt load graphic img/bluesky.bmp: %s\n" % not_regular),
+                         literal("Error couldnt load graphic img/hero/hero3.bmp: %s\n" %
+                                 not_regular),
+                         literal("Couldnt load img/grandma/evil4.bmp: %s\n" % not_regular)] +
+               [literal("TTF_OpenFont failed for font/DejaVuSans.ttf: %s\n" % not_regular)] * 2,
+               std_messages=[literal("Failed to load soundtrack snd/soundtrack.mp3: %s\n" %
+                                     not_regular)])
+    yield case("FIFO as the icon", replaced_by(make_fifo, "img/col1.bmp"), status=1, play=None,
+               messages=[icon])
+    yield case("links to /dev/zero as snd/open.wav and a tile",
+               replaced_by(zero_device, "snd/open.wav", "img/brick.bmp"),
+               messages=[literal("Error couldnt load graphic img/brick.bmp: %s\n" % not_regular)])
+    yield case("FIFO as the --run file", replaced_by(make_fifo, "bad.zlv"), ("--run", "bad.zlv"),
+               play="bar", messages=[literal("Error level map bad.zlv not found!")])
+    # Read once at start-up and again when the tour picks the first level set.
+    yield case("FIFO as level/level1.zlv", replaced_by(make_fifo, "level/level1.zlv"), args=(),
+               play=None, messages=[literal("Error level map level/level1.zlv not found!")] * 2)
+
+
 CASES = list(picture_cases()) + list(picture_shape_cases()) + list(sound_cases()) + \
-    list(run_file_cases()) + list(wild_level_cases())
+    list(run_file_cases()) + list(wild_level_cases()) + list(file_kind_cases())
 # ZNK_BADINPUT_ONLY=REGEX runs only the cases whose names it finds, when looking into one.
 if os.environ.get("ZNK_BADINPUT_ONLY"):
     CASES = [c for c in CASES if re.search(os.environ["ZNK_BADINPUT_ONLY"], c.name)]
@@ -328,6 +405,113 @@ class BadInputTest(unittest.TestCase):
             self.assertEqual(lines[-1], "znk: exit", where)
         elif item.status == 1:
             self.assertEqual(result.stdout, "", where)
+
+
+def free_display_name():
+    """An X display name that no server answers on."""
+    number = 5000 + os.getpid() % 1000
+    while os.path.exists("/tmp/.X11-unix/X%d" % number) or os.path.exists("/tmp/.X%d-lock" %
+                                                                           number):
+        number += 1
+    return ":%d" % number
+
+
+def without_vsync_warning(text):
+    return re.sub(r"Warning: could not enable vsync: [^\n]*\n", "", text)
+
+
+class StartUpConditionsTest(unittest.TestCase):
+    """What the table's tour cannot set up: standard output or error closed by whoever started
+    the game, a DISPLAY that names no X server, and the audio line on standard output."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.server, cls.display = zdriver.start_display()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.kill()
+        cls.server.wait()
+
+    def game(self, program, env=None, prepare=None):
+        game = zdriver.Game(program, args=("--run", "walk.zlv"), prepare=prepare or removed(),
+                            env=dict({"DISPLAY": self.display}, **(env or {})), sanitized=True)
+        self.addCleanup(game.close)
+        return game
+
+    def run_with_closed(self, program, closed):
+        """Started through a shell that closes one descriptor, then quit with Escape."""
+        game = self.game(program, prepare=removed("img/grass.bmp"))
+        paths = [os.path.join(game.dir, name) for name in ("stdout", "stderr")]
+        with open(paths[0], "w") as out, open(paths[1], "w") as err:
+            game.proc = subprocess.Popen(["sh", "-c", 'exec "$0" "$@" %d>&-' % closed,
+                                          game.binary, *game.args], cwd=game.res, env=game.env,
+                                         stdout=out, stderr=err)
+        status = None
+        if game.find_window(30):
+            end = time.time() + 60
+            while status is None and time.time() < end:
+                game.key("Escape")
+                try:
+                    status = game.proc.wait(timeout=5)
+                except subprocess.TimeoutExpired:
+                    pass
+        if status is None:
+            game.proc.kill()
+            game.proc.wait()
+        texts = []
+        for path in paths:
+            with open(path) as f:
+                texts.append(f.read())
+        return status, texts[0], texts[1]
+
+    def test_closed_standard_output_or_error(self):
+        grass = "Error couldnt load graphic img/grass.bmp: %s\n" % NO_FILE
+        for program in zdriver.PROGRAMS:
+            with self.subTest(program=program, closed="stdout"):
+                status, _, err = self.run_with_closed(program, 1)
+                self.assertEqual(status, 0, err)
+                self.assertEqual(without_vsync_warning(err), grass)
+            with self.subTest(program=program, closed="stderr"):
+                status, out, _ = self.run_with_closed(program, 2)
+                self.assertEqual(status, 0, out)
+                self.assertIn("znk: initialized", out.splitlines())
+                self.assertEqual(out.splitlines()[-1], "znk: exit")
+
+    def test_display_naming_no_server(self):
+        runtime = tempfile.mkdtemp(prefix="znk-runtime-")
+        self.addCleanup(os.rmdir, runtime)
+        for program in zdriver.PROGRAMS:
+            with self.subTest(program=program):
+                # Nor a Wayland compositor to fall back to.
+                game = self.game(program, env={"DISPLAY": free_display_name(),
+                                               "WAYLAND_DISPLAY": "znk-no-compositor",
+                                               "XDG_RUNTIME_DIR": runtime})
+                game.start()
+                status = game.wait(60)
+                time.sleep(0.2)  # the last lines
+                self.assertEqual(status, 1, game.stdout() + game.stderr())
+                self.assertEqual(game.stdout(), "")
+                self.assertRegex(game.stderr(), r"\AError no display to show the window on \(SDL "
+                                 r"could only start its (offscreen|dummy) video driver\); check "
+                                 r"DISPLAY, or set SDL_VIDEODRIVER to use that driver anyway\Z")
+
+    def test_audio_that_cannot_start_is_said_once(self):
+        for program in zdriver.PROGRAMS:
+            with self.subTest(program=program):
+                game = self.game(program, env={"SDL_AUDIODRIVER": "nosuchdriver"})
+                game.start()
+                self.assertTrue(game.wait_for("znk: initialized", 30), game.stderr())
+                game.terminate()
+                self.assertEqual(game.wait(60), 0, game.stderr())
+                time.sleep(0.2)  # the last lines
+                lines = game.stdout().splitlines()
+                said = [i for i, line in enumerate(lines) if line.startswith("znk: audio")]
+                self.assertEqual(len(said), 1, game.stdout())
+                self.assertRegex(lines[said[0]], r"\Aznk: audio unavailable \(.+\), playing "
+                                 r"without sound\Z")
+                self.assertLess(said[0], lines.index("znk: initialized"))
+                self.assertEqual(without_vsync_warning(game.stderr() + "\n").strip(), "")
 
 
 if __name__ == "__main__":
