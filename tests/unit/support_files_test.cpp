@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -25,19 +26,26 @@ namespace {
 
 using lvtest::temp_dir;
 
-// Runs call on another thread and gives it a generous time. A call stuck opening a FIFO is
-// released by opening the FIFO's other end, so that the test fails instead of hanging.
-template <typename Result>
-Result without_waiting(const std::string &path, Result (*call)(const std::string &)) {
-    auto pending = std::async(std::launch::async, call, path);
-    if (pending.wait_for(std::chrono::seconds(10)) == std::future_status::timeout) {
-        ADD_FAILURE() << path << ": still waiting after 10 s";
-        const int other_end = open(path.c_str(), O_RDWR | O_NONBLOCK);
-        if (other_end >= 0) {
-            close(other_end);
+// Runs call with a watchdog that gives it a generous time. A call stuck opening a FIFO is
+// released by opening the FIFO's other end, so that the test fails instead of hanging. (The
+// call stays on the test's thread: SDL keeps its error text per thread.)
+template <typename Call> auto without_waiting(const std::string &path, Call call) {
+    std::promise<void> done;
+    std::future<void> finished = done.get_future();
+    int other_end = -1;
+    std::thread watchdog([&] {
+        if (finished.wait_for(std::chrono::seconds(10)) == std::future_status::timeout) {
+            other_end = open(path.c_str(), O_RDWR | O_NONBLOCK);
         }
+    });
+    auto result = call(path);
+    done.set_value();
+    watchdog.join();
+    EXPECT_EQ(other_end, -1) << path << ": still waiting after 10 s";
+    if (other_end >= 0) {
+        close(other_end);
     }
-    return pending.get();
+    return result;
 }
 
 std::string sdl_error() {
@@ -102,11 +110,9 @@ TEST_F(checked_files, what_is_not_a_usable_regular_file_is_refused_at_once) {
     };
     for (const row &r : rows) {
         SCOPED_TRACE(r.path);
-        static int64_t limit;
-        limit = r.limit;
-        const std::string error = without_waiting<std::string>(r.path, [](const std::string &p) {
+        const std::string error = without_waiting(r.path, [&](const std::string &p) {
             SDL_ClearError();
-            const int fd = open_regular_file(p.c_str(), limit);
+            const int fd = open_regular_file(p.c_str(), r.limit);
             if (fd >= 0) {
                 close(fd);
                 return std::string("opened");
@@ -172,20 +178,19 @@ TEST_F(checked_files, a_usable_picture_loads_and_a_fifo_picture_does_not_wait) {
     EXPECT_EQ(loaded->h, 10);
     SDL_FreeSurface(loaded);
 
-    const std::string error =
-        without_waiting<std::string>(fifo("picture.bmp"), [](const std::string &p) {
-            SDL_Surface *s = load_picture_file(p.c_str());
-            SDL_FreeSurface(s);
-            return s ? std::string("loaded") : sdl_error();
-        });
+    const std::string error = without_waiting(fifo("picture.bmp"), [](const std::string &p) {
+        SDL_Surface *s = load_picture_file(p.c_str());
+        SDL_FreeSurface(s);
+        return s ? std::string("loaded") : sdl_error();
+    });
     EXPECT_EQ(error, "not a regular file");
 }
 
 TEST_F(checked_files, a_level_that_is_a_fifo_or_a_device_is_not_loaded) {
     for (const std::string &path : {fifo("level.zlv"), std::string("/dev/zero")}) {
         SCOPED_TRACE(path);
-        level_rec *record = without_waiting<level_rec *>(
-            path, [](const std::string &p) { return load_level(p.c_str()); });
+        level_rec *record =
+            without_waiting(path, [](const std::string &p) { return load_level(p.c_str()); });
         EXPECT_EQ(record, nullptr);
         release_level(record);
     }
