@@ -400,6 +400,8 @@ static void wait_until(uint32_t ms, bool timed) {
 static uint32_t tick_and_frames(const play_input &input, uint32_t clock, int &frames,
                                 uint32_t pace, bool timed, bool playback, bool &stop,
                                 playback_result *result) {
+    play_snapshot after{};
+    uint32_t state = 0;
     {
         std::lock_guard<std::mutex> hold(game_lock);
         set_play_clock(clock);
@@ -409,6 +411,8 @@ static uint32_t tick_and_frames(const play_input &input, uint32_t clock, int &fr
             result->score = score;
             result->lives = lives;
         }
+        take_play_snapshot(after);
+        state = play_snapshot_checksum(after);
     }
     const int planned = frames;
     int f = 0;
@@ -423,12 +427,15 @@ static uint32_t tick_and_frames(const play_input &input, uint32_t clock, int &fr
         wait_until(pace + static_cast<uint32_t>(f * tick_ms / planned), timed);
         std::lock_guard<std::mutex> hold(game_lock);
         in_play = cur_scr == scr_game;
+        // A frame that left play may have loaded the next level (or the first, after a game
+        // over): the state checked is the last one still in play.
+        if (in_play) {
+            take_play_snapshot(after);
+            state = play_snapshot_checksum(after);
+        }
     }
     frames = f;
-    std::lock_guard<std::mutex> hold(game_lock);
-    play_snapshot after{};
-    take_play_snapshot(after);
-    return play_snapshot_checksum(after);
+    return state;
 }
 
 int run_recording_loop(const char *path) {
