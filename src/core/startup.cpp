@@ -388,19 +388,17 @@ static void rls() {
     }
 }
 
-// SDL with every subsystem, or without audio when only audio cannot start.
+// SDL with every subsystem, or without audio when only audio cannot start. Audio starts on its
+// own, after the rest, so that nothing else is started twice.
 static bool start_sdl() {
-    if (SDL_Init(sdl_subsystems) == 0) {
-        return true;
-    }
-    char reason[256];
-    snprintf(reason, sizeof reason, "%s", SDL_GetError());
-    SDL_Quit();
     if (SDL_Init(sdl_subsystems & ~SDL_INIT_AUDIO) != 0) {
         return false;
     }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        return true;
+    }
     audio_available = false;
-    printf("znk: audio unavailable (%s), playing without sound\n", reason);
+    printf("znk: audio unavailable (%s), playing without sound\n", SDL_GetError());
     return true;
 }
 
