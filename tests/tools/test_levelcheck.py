@@ -1,6 +1,7 @@
 #!/usr/bin/python3
-"""The level checker: every shipped level can be finished; a level whose exit cannot be reached
-is reported stuck at the furthest column the hero gets to."""
+"""The level checker: every shipped level can be finished and is fair; a level whose exit cannot
+be reached is reported stuck at the furthest column the hero gets to; each fairness error and
+warning is shown on a small field that has it."""
 
 import os
 import re
@@ -17,6 +18,7 @@ sys.path.insert(0, os.path.join(SOURCE, "tools", "content"))
 
 import levelc  # noqa: E402
 
+CELLS_AT = 460  # where the level file's cells begin
 HEAD = """title: Checker Field
 background: .
 legend:
@@ -27,24 +29,33 @@ map:
 """
 
 
-def field(walls, ground=20, holes=()):
-    """A 40-column field with ground from row `ground`, the hero at column 2 and the exit at
-    column 34; walls and holes are lists of (first column, last column, top row, bottom row)
-    turned into bricks or dug out."""
-    cells = [["." if r < ground else "#" for _ in range(40)] for r in range(24)]
+def field(walls=(), ground=20, holes=(), enemies=(), items=(), width=40, start=2, door=None,
+          tops=()):
+    """A field of `width` columns with ground from row `ground`, the hero at column `start` and
+    the exit at column `door` (default: six columns before the end); walls and holes are lists
+    of (first column, last column, top row, bottom row) turned into bricks or dug out, tops a
+    list of (column, row) standing cells made of brick (they may hang in the air); enemies and
+    items are (column, row) top-left cells."""
+    door = width - 6 if door is None else door
+    cells = [["." if r < ground else "#" for _ in range(width)] for r in range(24)]
     for spots, char in ((walls, "B"), (holes, ".")):
         for c0, c1, r0, r1 in spots:
             for c in range(c0, c1 + 1):
                 for r in range(r0, r1 + 1):
                     cells[r][c] = char
-    cells[ground - 4][2] = "@"
+    for c, r in tops:
+        cells[r][c] = "B"
+    cells[ground - 4][start] = "@"
     for r in range(ground - 4, ground):
-        cells[r][34] = "D"
+        cells[r][door] = "D"
+    for marks, char in ((enemies, "E"), (items, "*")):
+        for c, r in marks:
+            cells[r][c] = char
     return HEAD + "\n".join("".join(r) for r in cells) + "\n"
 
 
-def check(*paths, route=False):
-    args = [CHECKER] + (["--route"] if route else []) + list(paths)
+def check(*paths, route=False, options=()):
+    args = [CHECKER] + (["--route"] if route else []) + list(options) + list(paths)
     return subprocess.run(args, capture_output=True, text=True, timeout=300)
 
 
@@ -63,12 +74,21 @@ class Checker(unittest.TestCase):
             handle.write(levelc.compile_map(name, text))
         return path
 
-    def test_every_shipped_level_can_be_finished(self):
+    def test_every_shipped_level_can_be_finished_fairly(self):
         levels = [os.path.join(GAME, s, "level", f"level{n}.zlv")
                   for s in ("", "Brannock") for n in range(1, 9)]
         run = check(*levels)
         self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
         self.assertEqual(len(re.findall(r": finished in \d+ ticks", run.stdout)), 16, run.stdout)
+        self.assertNotIn("error", run.stdout)
+        # Each level is long: most of the grid's columns, about twenty seconds of walking.
+        for path in levels:
+            with self.subTest(path):
+                line = re.search(re.escape(path) + r": route ([\d.]+) s, .* exit at column (\d+)",
+                                 run.stdout)
+                self.assertIsNotNone(line, run.stdout)
+                self.assertGreaterEqual(float(line.group(1)), 19.5)
+                self.assertGreaterEqual(int(line.group(2)), 250)
 
     def test_fixtures(self):
         # (case, walls, finished, what the report must say)
@@ -102,6 +122,122 @@ class Checker(unittest.TestCase):
     def test_the_route_is_shown_on_request(self):
         run = check(self.compiled("open", field([])), route=True)
         self.assertIn("route: Rx32", run.stdout)
+
+    def test_route_figures(self):
+        # (case, field, what the summary must say)
+        cases = [
+            ("open field", field(), "route 2.4 s, 0 jumps, tightest jump 8 rows of margin"),
+            ("wall of eight rows: no margin", field([(15, 16, 12, 19)]),
+             "1 jumps, tightest jump 0 rows of margin"),
+            ("wall of five rows", field([(15, 16, 15, 19)]),
+             "1 jumps, tightest jump 3 rows of margin"),
+            ("two walls", field([(8, 8, 17, 19), (24, 25, 14, 19)]),
+             "2 jumps, tightest jump 2 rows of margin"),
+            ("a granny penned on the way", field([(14, 14, 19, 19), (40, 40, 19, 19)], width=60,
+                                                 enemies=[(26, 16)]),
+             "1 of 1 enemies on the route"),
+            ("a granny penned below the way",
+             field([(10, 14, 12, 19), (15, 30, 12, 12), (31, 31, 13, 19)], width=50,
+                   enemies=[(20, 16)]),
+             "0 of 1 enemies on the route"),
+        ]
+        for case, text, words in cases:
+            with self.subTest(case):
+                run = check(self.compiled("figures", text))
+                self.assertIn(words, run.stdout)
+
+    def test_each_unfair_placement_is_an_error(self):
+        # (case, field, what the error must say)
+        cases = [
+            ("a granny half in the ground", field(width=50, enemies=[(30, 18)]),
+             "the enemy at column 30, row 18 starts with its body in 4 solid cells"),
+            ("a granny right in front of the start", field([(10, 10, 19, 19)], width=50,
+                                                          enemies=[(12, 16)]),
+             "the enemy at column 12, row 16 starts in the first view 10 columns from the start"),
+            ("a granny that walks to the start", field(width=60, enemies=[(24, 16)]),
+             "the enemy from column 24, row 16 reaches the start's columns on its own after "
+             "21 ticks"),
+            # Over a slot one column wide its left column falls and drags the right one into
+            # the ground, where it sticks.
+            ("a granny that sinks into a slot", field([(6, 6, 19, 19)], width=50,
+                                                      enemies=[(26, 16)], holes=[(15, 15, 20, 22)]),
+             "the enemy from column 26, row 16 walks into solid ground: at column 15, row 17 "
+             "after 12 ticks its body is in 1 solid cells"),
+            ("a hero who starts in a wall", field(tops=[(3, 17)]),
+             "the hero's body gets into solid cells at column 2, row 16"),
+        ]
+        for case, text, words in cases:
+            with self.subTest(case):
+                run = check(self.compiled("unfair", text))
+                self.assertEqual(run.returncode, 1, run.stdout)
+                self.assertIn("error: " + words, run.stdout)
+        # The compiler keeps marks off solid cells, so the item's cell is made solid in the file.
+        path = self.compiled("item", field(items=[(20, 18)]))
+        with open(path, "r+b") as handle:
+            handle.seek(CELLS_AT + 8 * (20 * 24 + 18) + 4)
+            handle.write(b"\1")
+        run = check(path)
+        self.assertEqual(run.returncode, 1, run.stdout)
+        self.assertIn("error: the item at column 20, row 18 lies in a solid cell", run.stdout)
+        fair = check(self.compiled("fair", field([(10, 10, 19, 19)], width=60, enemies=[(24, 16)])))
+        self.assertEqual(fair.returncode, 0, fair.stdout)
+        self.assertNotIn("error", fair.stdout)
+
+    def test_the_places_where_the_hero_rose_into_a_wall(self):
+        # Meadow Road's exit tower: a gate whose doorway is lower than the tower beside it, and
+        # the red wall of The Red Halls, hanging from row 6 to row 14 over the way. A rise that
+        # tested only the body's left column let the right one into the brick, where the hero
+        # hung; the game's rise tests both, and the checker sees the difference.
+        tower = field([(36, 40, 0, 14), (38, 40, 15, 19)], width=44, door=36)
+        red_wall = field([(10, 10, 6, 14)], width=40)
+        for case, text, place in (("exit tower", tower, "column 35, row 14"),
+                                  ("red wall", red_wall, "column 9, row 14")):
+            with self.subTest(case):
+                path = self.compiled("rise", text)
+                old = check(path, options=["--rise-left-only"])
+                self.assertEqual(old.returncode, 1, old.stdout)
+                self.assertIn("error: the hero's body gets into solid cells at " + place,
+                              old.stdout)
+                now = check(path)
+                self.assertEqual(now.returncode, 0, now.stdout)
+                self.assertNotIn("solid cells", now.stdout)
+
+    def test_warnings_carry_their_numbers(self):
+        # (case, field, what the warning must say)
+        pen = [(10, 10, 19, 19)]  # a kerb the grannies turn at, so none walks to the start
+        cases = [
+            ("grannies in a pit", field(pen, width=60, enemies=[(24, 16), (30, 16)],
+                                        holes=[(40, 41, 20, 22)]),
+             ["the pit at columns 40 to 41, row 19 collects 2 enemies",
+              "the enemy from column 24, row 16 ends up walking at column 40, row 19 to column "
+              "40, where no shot from a place the hero can stand reaches it"]),
+            ("items close together", field(width=200, items=[(8, 18), (60, 18)]),
+             ["the items at column 8, row 18 and column 60, row 18 are 52 columns apart "
+              "(3.9 s at walking pace); an effect lasts 8 s (107 columns)"]),
+            ("a granny soon after an item",
+             field([(30, 30, 19, 19), (50, 50, 19, 19)], width=70, items=[(12, 18)],
+                   enemies=[(40, 16)]),
+             ["the enemy from column 40, row 16 walks 19 columns (1.4 s) after the item at "
+              "column 12, row 18"]),
+            ("a deep drop soon after an item", field(ground=14, width=60, items=[(8, 12)],
+                                                     holes=[(30, 33, 14, 19)]),
+             ["a drop of 6 rows lies 22 columns (1.6 s) after the item at column 8, row 12"]),
+        ]
+        for case, text, lines in cases:
+            with self.subTest(case):
+                run = check(self.compiled("warned", text))
+                for words in lines:
+                    self.assertIn("warning: " + words, run.stdout)
+        quiet = check(self.compiled("quiet", field(width=200, items=[(8, 18), (120, 18)])))
+        self.assertNotIn("warning", quiet.stdout)
+
+    def test_the_table_lists_every_level(self):
+        paths = [self.compiled("one", field()), self.compiled("two", field([(15, 16, 15, 19)]))]
+        run = check(*paths, options=["--table"])
+        rows = [line for line in run.stdout.splitlines() if line.startswith("| ")]
+        self.assertEqual(len(rows), 3, run.stdout)
+        self.assertIn("| Checker Field | 2.4 s | 0 | 8 rows |", rows[1])
+        self.assertIn("| Checker Field |", rows[2])
 
     def test_a_missing_file_fails(self):
         run = check(os.path.join(self.tmp.name, "none.zlv"))
