@@ -1,10 +1,7 @@
 # The resource directory: pictures, sounds, music, font and levels, built from the sources in
 # data/ by the tools in tools/content/ into ZNK_GAME_DIR, as part of the default build.
 
-find_program(ZNK_CONTENT_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
-if(NOT ZNK_CONTENT_PYTHON)
-  message(FATAL_ERROR "Debian's /usr/bin/python3 is needed to build the game's content")
-endif()
+set(ZNK_CONTENT_PYTHON ${ZNK_PYTHON})
 find_program(ZNK_LAME lame REQUIRED)
 set(ZNK_FONT_SOURCE /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf CACHE FILEPATH
     "DejaVu Sans from fonts-dejavu-core, copied into the resource directory")

@@ -117,8 +117,8 @@ std::vector<uint8_t> encode_demo_header(const demo_header &header) {
     put_u8(out, header.frames_per_tick);
     put_u32(out, header.seed);
     put_u64(out, header.level_checksum);
-    const size_t n = header.level_path.size() < level_path_max ? header.level_path.size()
-                                                                : level_path_max;
+    const size_t n =
+        header.level_path.size() < level_path_max ? header.level_path.size() : level_path_max;
     put_u16(out, static_cast<uint32_t>(n));
     out.insert(out.end(), header.level_path.begin(), header.level_path.begin() + n);
     play_snapshot start = header.start;
@@ -263,15 +263,15 @@ static bool level_file_checksum(const char *path, uint64_t &sum) {
     if (!read_whole_file(path, any_size, bytes)) {
         return false;
     }
-    sum = demo_level_checksum(bytes.data(), bytes.size() < sizeof(level_rec) ? bytes.size()
-                                                                             : sizeof(level_rec));
+    sum = demo_level_checksum(bytes.data(),
+                              bytes.size() < sizeof(level_rec) ? bytes.size() : sizeof(level_rec));
     return true;
 }
 
 // ---- Recording ----
 
-// What recording and play-back report, taken after each tick and before its frames (a game over in a
-// frame resets the score and lives, an exit replaces the level).
+// What recording and play-back report, taken after each tick and before its frames (a game over in
+// a frame resets the score and lives, an exit replaces the level).
 struct playback_result {
     std::string title;
     uint32_t ticks;
@@ -288,11 +288,10 @@ static const char *ending_of(const playback_result &r) {
 }
 
 // After a tick's frames: the exit shows the next level's intro, a lost game the menu.
-static void note_ending(playback_result &r) {
+static void note_ending(playback_result &r) ZNK_REQUIRES(game_lock) {
     r.exit_reached = r.exit_reached || cur_scr == scr_intro;
     r.game_over = r.game_over || (cur_scr == scr_menu && !r.exit_reached && r.lives < 0);
 }
-
 
 static FILE *record_file = nullptr;
 static uint32_t recorded_ticks = 0;
@@ -397,13 +396,12 @@ static void wait_until(uint32_t ms, bool timed) {
 // tick_ms / frames on SDL's clock. The frames end early when one leaves the game screen (the
 // exit, a game over, or the player's Escape or pause while recording); frames is set to the
 // number drawn. Returns the state checksum after them; stop is set when the loop is to end.
-static uint32_t tick_and_frames(const play_input &input, uint32_t clock, int &frames,
-                                uint32_t pace, bool timed, bool playback, bool &stop,
-                                playback_result *result) {
+static uint32_t tick_and_frames(const play_input &input, uint32_t clock, int &frames, uint32_t pace,
+                                bool timed, bool playback, bool &stop, playback_result *result) {
     play_snapshot after{};
     uint32_t state = 0;
     {
-        std::lock_guard<std::mutex> hold(game_lock);
+        lock_hold hold(game_lock);
         set_play_clock(clock);
         game_tick(input);
         if (result && level) {
@@ -419,13 +417,13 @@ static uint32_t tick_and_frames(const play_input &input, uint32_t clock, int &fr
     bool in_play = true;
     while (f < planned && in_play && !stop) {
         {
-            std::lock_guard<std::mutex> hold(game_lock);
+            lock_hold hold(game_lock);
             set_play_clock(clock + static_cast<uint32_t>(f * tick_ms / planned));
         }
         stop = playback ? run_playback_frame() : !run_frame();
         ++f;
         wait_until(pace + static_cast<uint32_t>(f * tick_ms / planned), timed);
-        std::lock_guard<std::mutex> hold(game_lock);
+        lock_hold hold(game_lock);
         in_play = cur_scr == scr_game;
         // A frame that left play may have loaded the next level (or the first, after a game
         // over): the state checked is the last one still in play.
@@ -445,7 +443,7 @@ int run_recording_loop(const char *path) {
         bool playing = false;
         play_input input{};
         {
-            std::lock_guard<std::mutex> hold(game_lock);
+            lock_hold hold(game_lock);
             if (active != 1) {
                 break;
             }
@@ -465,7 +463,7 @@ int run_recording_loop(const char *path) {
             // Menus, intro, pause: frames as usual. A recording ends when play leaves for
             // anything but the pause screen.
             {
-                std::lock_guard<std::mutex> hold(game_lock);
+                lock_hold hold(game_lock);
                 if (cur_scr != scr_pause) {
                     demo_record_end();
                 }
@@ -478,11 +476,11 @@ int run_recording_loop(const char *path) {
         int frames = demo_frames_per_tick;
         const uint32_t state =
             tick_and_frames(input, clock, frames, clock, false, false, stop, &recorded);
-        std::lock_guard<std::mutex> hold(game_lock);
+        lock_hold hold(game_lock);
         note_ending(recorded);
         demo_record_tick(demo_entry{input, static_cast<uint8_t>(frames), clock, state});
     }
-    std::lock_guard<std::mutex> hold(game_lock);
+    lock_hold hold(game_lock);
     demo_record_end();
     return 0;
 }
@@ -535,12 +533,12 @@ static bool start_demo_level(const demo &d, const char *path) {
                 h.level_path.c_str());
         return false;
     }
+    lock_hold hold(game_lock);
     level_rec *record = load_level(h.level_path.c_str());
     if (!record) {
         fprintf(stderr, "Error: the demo's level %s cannot be opened\n", h.level_path.c_str());
         return false;
     }
-    std::lock_guard<std::mutex> hold(game_lock);
     if (level) {
         release_level(level);
     }
@@ -574,7 +572,7 @@ int run_demo_playback(const char *path, bool timed) {
     }
     playback_result r{};
     {
-        std::lock_guard<std::mutex> hold(game_lock);
+        lock_hold hold(game_lock);
         r.title = level->title;
         r.score = score;
         r.lives = lives;
@@ -585,7 +583,7 @@ int run_demo_playback(const char *path, bool timed) {
     uint32_t hash = 2166136261u;
     for (const demo_entry &e : d.entries) {
         {
-            std::lock_guard<std::mutex> hold(game_lock);
+            lock_hold hold(game_lock);
             if (stop || cur_scr != scr_game || !level) {
                 break; // Escape, the exit, or the game lost
             }
@@ -599,7 +597,7 @@ int run_demo_playback(const char *path, bool timed) {
         r.frames += static_cast<uint32_t>(frames);
         hash = (hash ^ front_checksum()) * 16777619u;
         {
-            std::lock_guard<std::mutex> hold(game_lock);
+            lock_hold hold(game_lock);
             note_ending(r);
         }
         if (state != e.state) {
@@ -619,7 +617,7 @@ int run_demo_playback(const char *path, bool timed) {
                 d.entries.size());
         status = 3;
     }
-    std::lock_guard<std::mutex> hold(game_lock);
+    lock_hold hold(game_lock);
     active = 0;
     return status;
 }

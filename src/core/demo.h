@@ -62,7 +62,7 @@ const char *demo_program_name(demo_program program);
 // Recording, with game_lock held: started at the first tick of a level's play, one entry per
 // tick, ended when play leaves the level (exit, game over, the menu) or the program quits. The
 // file is flushed about once a second.
-bool demo_record_begin(const char *path);
+bool demo_record_begin(const char *path) ZNK_REQUIRES(game_lock);
 void demo_record_tick(const demo_entry &entry);
 void demo_record_end();
 bool demo_recording();

@@ -47,7 +47,7 @@ static void handle_window_event(const SDL_WindowEvent &w) {
 }
 
 // The frame loop's own reactions; false for any other event.
-static bool handle_shared_event(const SDL_Event &event) {
+static bool handle_shared_event(const SDL_Event &event) ZNK_REQUIRES(game_lock) {
     switch (event.type) {
     case SDL_QUIT:
         active = 0;
@@ -75,7 +75,7 @@ void handle_frame_event(const SDL_Event &event) {
 bool run_frame() {
     bool running = true;
     {
-        std::lock_guard<std::mutex> guard(game_lock);
+        lock_hold guard(game_lock);
         draw_current_screen();
         while (SDL_PollEvent(&e)) {
             handleInputEvent(&e);
@@ -90,7 +90,7 @@ bool run_frame() {
 bool run_playback_frame() {
     bool stop = false;
     {
-        std::lock_guard<std::mutex> guard(game_lock);
+        lock_hold guard(game_lock);
         draw_current_screen();
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_WINDOWEVENT) {

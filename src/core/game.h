@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "support/font.h"
+#include "support/lock.h"
 
 // The joystick build (zarnok-js) is this tree compiled with ZNK_JOYSTICK defined.
 #ifdef ZNK_JOYSTICK
@@ -45,27 +46,29 @@ constexpr int custom_lvl_size = 256;
 // stack (the GL work and the swap run unlocked); start-up around init_game and the asset loading
 // that follows it; shut-down while it stops the timers. Everything else runs with it already
 // held and never takes it itself.
-extern std::mutex game_lock;
+// The compiler checks this (Clang's -Wthread-safety, see support/lock.h): each shared variable
+// is marked ZNK_GUARDED_BY(game_lock) and each function that must run with it held
+// ZNK_REQUIRES(game_lock); game_lock itself is declared in support/lock.h.
 
 // Set under game_lock at shut-down. A timer callback that was already waiting for the lock when
 // its timer was removed sees it and returns without touching anything.
-extern bool game_shutting_down;
+extern bool game_shutting_down ZNK_GUARDED_BY(game_lock);
 
 // Run state and window.
-extern int cur_scr;
-extern int active;
+extern int cur_scr ZNK_GUARDED_BY(game_lock);
+extern int active ZNK_GUARDED_BY(game_lock);
 extern int WIDTH;
 extern int HEIGHT;
 extern SDL_Window *window;
 extern SDL_Surface *front;
 
 // Game progress.
-extern int score;
-extern int lives;
-extern int cur_level;
-extern int cur_levels;
-extern int custom_level;
-extern char custom_lvl[custom_lvl_size];
+extern int score ZNK_GUARDED_BY(game_lock);
+extern int lives ZNK_GUARDED_BY(game_lock);
+extern int cur_level ZNK_GUARDED_BY(game_lock);
+extern int cur_levels ZNK_GUARDED_BY(game_lock);
+extern int custom_level ZNK_GUARDED_BY(game_lock);
+extern char custom_lvl[custom_lvl_size] ZNK_GUARDED_BY(game_lock);
 
 // Assets, loaded once at start-up and read-only until shut-down.
 extern SDL_Surface *gfx[gfx_slots];
@@ -89,10 +92,10 @@ extern const char *const hstr[];
 
 // The joystick in use: the open controller's own joystick in the standard build, the raw
 // joystick in the joystick build; null when none is open.
-extern SDL_Joystick *stick;
+extern SDL_Joystick *stick ZNK_GUARDED_BY(game_lock);
 
 // Id of the 225 ms start-menu poll.
-extern SDL_TimerID check_in;
+extern SDL_TimerID check_in ZNK_GUARDED_BY(game_lock);
 
 // Formats name into the shared 4096-byte path buffer and returns it; the base is not used, paths
 // stay relative to the working directory. The result is overwritten by the next call.
@@ -113,7 +116,7 @@ struct command_line {
 command_line parse_command_line(int argc, char **argv, int width, int height);
 
 // Game progress back to its values at process start: score, lives, level counters, no --run.
-void reset_game_progress();
+void reset_game_progress() ZNK_REQUIRES(game_lock);
 // Empties every asset slot without freeing (the caller owns what was there), enemy sprite sets
 // included.
 void forget_assets();
@@ -144,22 +147,22 @@ extern bool tick_in_frame_loop;
 uint32_t play_clock_ms();
 void set_play_clock(uint32_t ms);
 // Draws the screen cur_scr names into front; other values leave front as it is.
-void draw_current_screen();
-void handleInputEvent(SDL_Event *event);
+void draw_current_screen() ZNK_REQUIRES(game_lock);
+void handleInputEvent(SDL_Event *event) ZNK_REQUIRES(game_lock);
 // The frame loop's own reaction to one event (quit, size, Escape, Back, Start, hot-plug).
-void handle_frame_event(const SDL_Event &event);
+void handle_frame_event(const SDL_Event &event) ZNK_REQUIRES(game_lock);
 // Back to the start menu from any screen; on the menu itself, quit.
-void back_to_menu(bool restart_menu_poll);
+void back_to_menu(bool restart_menu_poll) ZNK_REQUIRES(game_lock);
 
 // The device layer, one side per build (input_pad.cpp: the game controller; input_joystick.cpp:
 // the raw joystick). Each reads what its device holds; all run with game_lock held.
 // Start-up: device events on, the devices counted, the first usable one opened.
-void open_input_devices();
+void open_input_devices() ZNK_REQUIRES(game_lock);
 // Shut-down: closes the device in use.
-void close_input_devices();
+void close_input_devices() ZNK_REQUIRES(game_lock);
 // The frame loop's device events: hot-plug, removal, and the buttons that act in every screen
 // (Back; Start opens the pause screen). False for any other event.
-bool handle_device_event(const SDL_Event &event);
+bool handle_device_event(const SDL_Event &event) ZNK_REQUIRES(game_lock);
 // Prints how many joysticks are attached, as start-up reports it.
 void report_joysticks();
 

@@ -4,13 +4,15 @@
 
 #include <SDL.h>
 
-// The open controller, or null; stick is then its joystick.
-extern SDL_GameController *controller;
+#include "support/lock.h"
 
-void open_controller(int device_index);
+// The open controller, or null; stick is then its joystick.
+extern SDL_GameController *controller ZNK_GUARDED_BY(game_lock);
+
+void open_controller(int device_index) ZNK_REQUIRES(game_lock);
 // Opens the first attached device that is a mapped game controller, if any.
-void open_first_controller();
-void close_controller();
+void open_first_controller() ZNK_REQUIRES(game_lock);
+void close_controller() ZNK_REQUIRES(game_lock);
 // Held state of a button (0 or 1) and raw axis value; released and centred with none open.
-int controller_button(SDL_GameControllerButton button);
-Sint16 controller_axis(SDL_GameControllerAxis axis);
+int controller_button(SDL_GameControllerButton button) ZNK_REQUIRES(game_lock);
+Sint16 controller_axis(SDL_GameControllerAxis axis) ZNK_REQUIRES(game_lock);

@@ -181,7 +181,7 @@ command_line parse_command_line(int all_argc, char **all_argv, int width, int he
     return cl;
 }
 
-static void choose_run_level(const command_line &cl) {
+static void choose_run_level(const command_line &cl) ZNK_REQUIRES(game_lock) {
     if (!cl.run) {
         return;
     }
@@ -300,7 +300,7 @@ static void load_assets() {
 // Fonts, the first level and its menu timers, pictures and sounds.
 static void init() {
     open_fonts();
-    std::lock_guard<std::mutex> guard(game_lock);
+    lock_hold guard(game_lock);
     init_game();
     start_logo_delay();
     load_assets();
@@ -326,7 +326,7 @@ static bool set_gl_attributes() {
 }
 
 static bool still_running() {
-    std::lock_guard<std::mutex> guard(game_lock);
+    lock_hold guard(game_lock);
     return active == 1;
 }
 
@@ -373,13 +373,13 @@ void free_assets() {
 // Everything up to the window and GL context release, in the fixed order.
 static void rls() {
     {
-        std::lock_guard<std::mutex> guard(game_lock);
+        lock_hold guard(game_lock);
         game_shutting_down = true;
         cleanup_all_timers();
+        release_level(level);
+        level = nullptr;
     }
     free_assets();
-    release_level(level);
-    level = nullptr;
     release_gl_renderer();
     free_surface(front);
     if (window) {
@@ -507,13 +507,19 @@ int zarnok_main(int argc, char **argv) {
     if (full) {
         SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN);
     }
-    open_input_devices();
+    {
+        lock_hold guard(game_lock);
+        open_input_devices();
+    }
     fflush(stdout);
     front = SDL_CreateRGBSurfaceWithFormat(0, front_w, front_h, 32, SDL_PIXELFORMAT_ABGR8888);
     if (!front) {
         return fail("Error creating surface: %s", -1);
     }
-    choose_run_level(cl);
+    {
+        lock_hold guard(game_lock);
+        choose_run_level(cl);
+    }
     init();
     printf("znk: initialized\n");
     fflush(stdout);
@@ -521,7 +527,10 @@ int zarnok_main(int argc, char **argv) {
     const int status = run_main_loop(cl);
 
     rls();
-    close_input_devices();
+    {
+        lock_hold guard(game_lock);
+        close_input_devices();
+    }
     SDL_Quit();
     printf("znk: exit\n");
     return status;

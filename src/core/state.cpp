@@ -7,7 +7,7 @@
 
 #include "level/level.h"
 
-std::mutex game_lock;
+game_mutex game_lock;
 bool game_shutting_down = false;
 
 int cur_scr = scr_intro;
@@ -40,16 +40,14 @@ Mix_Chunk *kill_snd = nullptr;
 Mix_Music *game_track = nullptr;
 
 // Row 14 is the level exit; it shares row 0's picture.
-const char *const img_str[] = {
-    "black.bmp", "grass.bmp",  "bluebrick.bmp", "bluesky.bmp", "brick.bmp",
-    "eblock.bmp", "red_brick.bmp", "sand1.bmp",  "sand2.bmp",   "snow.bmp",
-    "stone.bmp", "stone2.bmp", "stone3.bmp",    "stone4.bmp",  "black.bmp",
-    nullptr};
+const char *const img_str[] = {"black.bmp",  "grass.bmp",  "bluebrick.bmp", "bluesky.bmp",
+                               "brick.bmp",  "eblock.bmp", "red_brick.bmp", "sand1.bmp",
+                               "sand2.bmp",  "snow.bmp",   "stone.bmp",     "stone2.bmp",
+                               "stone3.bmp", "stone4.bmp", "black.bmp",     nullptr};
 
-const char *const hstr[] = {"hero1.bmp",      "hero2.bmp",      "hero3.bmp",
-                            "hero4.bmp",      "hero_jump1.bmp", "hero_shot1.bmp",
-                            "hero_shot2.bmp", "hero_shot3.bmp", "hero_shot4.bmp",
-                            nullptr};
+const char *const hstr[] = {"hero1.bmp",      "hero2.bmp",      "hero3.bmp",      "hero4.bmp",
+                            "hero_jump1.bmp", "hero_shot1.bmp", "hero_shot2.bmp", "hero_shot3.bmp",
+                            "hero_shot4.bmp", nullptr};
 
 SDL_Joystick *stick = nullptr;
 

@@ -33,7 +33,7 @@ static SDL_Surface *enemy_picture(const enemy_rec &e) {
     return e.sprites->gfx[e.frame];
 }
 
-static SDL_Surface *hero_picture() {
+static SDL_Surface *hero_picture() ZNK_REQUIRES(game_lock) {
     if (hero.frame < 0 || hero.frame >= hgfx_slots) {
         return nullptr;
     }
@@ -44,7 +44,7 @@ static bool on_frame(int x, int y) {
     return x >= 1 && x <= front_w - 1 && y >= 1 && y <= front_h - 1;
 }
 
-static void move_shots(shot_rec *table) {
+static void move_shots(shot_rec *table) ZNK_REQUIRES(game_lock) {
     for (int i = 0; i < max_shots; ++i) {
         shot_rec &s = table[i];
         if (s.flying == 0) {
@@ -67,7 +67,7 @@ static void move_shots(shot_rec *table) {
     }
 }
 
-static bool enemy_is_near(int slot) {
+static bool enemy_is_near(int slot) ZNK_REQUIRES(game_lock) {
     const int64_t c = evil[slot].cell;
     const int64_t h = hero_abs_cell();
     return distance(c, h) <= near_cells && distance(column_of(c), column_of(h)) <= near_columns &&
@@ -75,7 +75,7 @@ static bool enemy_is_near(int slot) {
 }
 
 // The four cells of a body's column starting at top cell c.
-static bool column_free(int64_t c) {
+static bool column_free(int64_t c) ZNK_REQUIRES(game_lock) {
     for (int64_t t = c; t <= c + 3; ++t) {
         if (cell_solid_wide(t)) {
             return false;
@@ -84,7 +84,7 @@ static bool column_free(int64_t c) {
     return true;
 }
 
-static void walk_enemy(int slot, int step) {
+static void walk_enemy(int slot, int step) ZNK_REQUIRES(game_lock) {
     enemy_rec &e = evil[slot];
     const int64_t c = e.cell;
     if (e.dir == 0) {
@@ -123,7 +123,7 @@ static void walk_enemy(int slot, int step) {
 }
 
 // True when the enemy touches the hero where both were last drawn.
-static bool touches_hero(const enemy_rec &e) {
+static bool touches_hero(const enemy_rec &e) ZNK_REQUIRES(game_lock) {
     if (hero.x <= 0 || hero.y <= 0 || e.x <= 0 || e.y <= 0) {
         return false;
     }
@@ -141,7 +141,7 @@ static bool touches_hero(const enemy_rec &e) {
     return SDL_Colide(hero_rect, enemy_rect) != 0;
 }
 
-static void hit_by_shots(enemy_rec &e, shot_rec *table) {
+static void hit_by_shots(enemy_rec &e, shot_rec *table) ZNK_REQUIRES(game_lock) {
     SDL_Surface *shot_pic = particles[0];
     for (int i = 0; i < max_shots; ++i) {
         shot_rec &s = table[i];

@@ -11,7 +11,7 @@ constexpr int last_rise_or_fall_cell = level_cells - 1 - cells_per_column; // 79
 constexpr int jump_ticks = 8;
 
 // The column left of the body; the joystick build also needs the top cell two columns left.
-static bool step_left_free(int64_t a) {
+static bool step_left_free(int64_t a) ZNK_REQUIRES(game_lock) {
     for (int64_t c = a - 24; c <= a - 21; ++c) {
         if (cell_solid_wide(c)) {
             return false;
@@ -24,7 +24,7 @@ static bool step_left_free(int64_t a) {
 }
 
 // The bottom cell of the body's right column and the column right of the body.
-static bool step_right_free(int64_t a) {
+static bool step_right_free(int64_t a) ZNK_REQUIRES(game_lock) {
     if (cell_solid_wide(a + 27)) {
         return false;
     }

@@ -48,7 +48,7 @@ static void roll_item_kinds(level_rec *record) {
 }
 
 // Path of the next level to play: the --run file again, or the next level of the set.
-static void next_level_path(char (&path)[level_path_size]) {
+static void next_level_path(char (&path)[level_path_size]) ZNK_REQUIRES(game_lock) {
     if (custom_level) {
         const size_t n = strnlen(custom_lvl, custom_lvl_size - 1);
         memcpy(path, custom_lvl, n);
@@ -76,7 +76,7 @@ static void read_record(int file, level_rec *record) {
 }
 
 // The same message start-up gives for a --run file it cannot open.
-static level_rec *load_reported(const char *path) {
+static level_rec *load_reported(const char *path) ZNK_REQUIRES(game_lock) {
     level_rec *record = load_level(path);
     if (!record) {
         fprintf(stderr, "Error level map %s not found!", path);

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "support/lock.h"
+
 // Cell grid geometry.
 constexpr int cells_per_column = 24;
 constexpr int cell_px = 16;
@@ -122,20 +124,21 @@ constexpr int level_set_count = 2;
 extern const char *const level_str[];
 
 // Shared play state (guarded by game_lock).
-extern level_rec *level;
-extern hero_rec hero;
-extern enemy_rec evil[max_enemies];
-extern shot_rec emiter[max_shots];
-extern int lost_focus[max_enemies];
+extern level_rec *level ZNK_GUARDED_BY(game_lock);
+extern hero_rec hero ZNK_GUARDED_BY(game_lock);
+extern enemy_rec evil[max_enemies] ZNK_GUARDED_BY(game_lock);
+extern shot_rec emiter[max_shots] ZNK_GUARDED_BY(game_lock);
+extern int lost_focus[max_enemies] ZNK_GUARDED_BY(game_lock);
 extern enemy_sprite_set evil_gfx[enemy_sets];
-extern int offset;
-extern int hero_ani;
-extern int jump;
-extern int jump_ok;
-extern int shoot_ani;
-extern uint32_t last_fire_ticks;
-extern pad_release_wait pad_wait;
-extern int walk_step; // the map view's walking-animation step 0..3, carried across frames
+extern int offset ZNK_GUARDED_BY(game_lock);
+extern int hero_ani ZNK_GUARDED_BY(game_lock);
+extern int jump ZNK_GUARDED_BY(game_lock);
+extern int jump_ok ZNK_GUARDED_BY(game_lock);
+extern int shoot_ani ZNK_GUARDED_BY(game_lock);
+extern uint32_t last_fire_ticks ZNK_GUARDED_BY(game_lock);
+extern pad_release_wait pad_wait ZNK_GUARDED_BY(game_lock);
+extern int walk_step
+    ZNK_GUARDED_BY(game_lock); // the map view's walking-animation step 0..3, carried across frames
 
 // The play state as one record: everything the tick and the map view's play logic read and
 // write, taken and put back by one pair of functions. The level's cells never change in play,
@@ -160,68 +163,69 @@ struct play_snapshot {
 };
 
 // Both need a level loaded (items are taken from and put into the current record).
-void take_play_snapshot(play_snapshot &out);
-void restore_play_snapshot(const play_snapshot &in);
+void take_play_snapshot(play_snapshot &out) ZNK_REQUIRES(game_lock);
+void restore_play_snapshot(const play_snapshot &in) ZNK_REQUIRES(game_lock);
 // A checksum of what decides play (no pointers), the same on every run of every build.
 uint32_t play_snapshot_checksum(const play_snapshot &s);
 // Empties the play state: no level, hero, enemies or shots, every flag and counter at rest.
-void clear_play_state();
+void clear_play_state() ZNK_REQUIRES(game_lock);
 // Drops the enemy sprite sets without freeing them (their owner frees them).
 void forget_enemy_pictures();
 
 // Level file and level sets.
-level_rec *load_level(const char *path);
+level_rec *load_level(const char *path) ZNK_REQUIRES(game_lock);
 void release_level(level_rec *record);
-void reload_level();
+void reload_level() ZNK_REQUIRES(game_lock);
 // The path reload_level last loaded the level from ("" when none loaded).
 const char *loaded_level_path();
 void fill_evil(enemy_rec *slot, int cell, int kind);
 // Fills the enemy table from the level's enemy cells (as at load and after a death).
-void fill_enemy_table(const level_rec *record);
+void fill_enemy_table(const level_rec *record) ZNK_REQUIRES(game_lock);
 
 // Index checks; out-of-range cells count as solid.
-bool tile_solid_safe(int cell);
+bool tile_solid_safe(int cell) ZNK_REQUIRES(game_lock);
 // The same test for cell arithmetic done wide, so a cell read from a file cannot overflow.
-bool cell_solid_wide(int64_t cell);
+bool cell_solid_wide(int64_t cell) ZNK_REQUIRES(game_lock);
 bool cell_in_level(int64_t cell);
 // The hero's absolute cell, offset + hero cell, computed without overflow.
-int64_t hero_abs_cell();
-int tile_block_safe(int cell);
+int64_t hero_abs_cell() ZNK_REQUIRES(game_lock);
+int tile_block_safe(int cell) ZNK_REQUIRES(game_lock);
 bool gfx_index_valid(int tile);
 bool collect_index_valid(int kind);
 
 // Hero movement.
-void scroll_left();
-void scroll_right();
-void move_left();
-void move_right();
-void hero_rise_or_fall();
+void scroll_left() ZNK_REQUIRES(game_lock);
+void scroll_right() ZNK_REQUIRES(game_lock);
+void move_left() ZNK_REQUIRES(game_lock);
+void move_right() ZNK_REQUIRES(game_lock);
+void hero_rise_or_fall() ZNK_REQUIRES(game_lock);
 
 // The tick and the per-frame hero logic.
 play_input decide_play_input(const play_devices &devices);
 // Ends the wait of each released button and masks the pad buttons still waiting.
 void apply_pad_wait(play_devices &devices, pad_release_wait &wait);
-play_input read_play_input();
+play_input read_play_input() ZNK_REQUIRES(game_lock);
 // Jump start, shot start and step for one tick; 1 when neither left nor right was held.
-int check_input(const play_input &input);
+int check_input(const play_input &input) ZNK_REQUIRES(game_lock);
 // The device's part of the held state (in the device layer's file of each build).
-void read_device_play(play_devices &devices);
-void game_tick(const play_input &input); // the rules of one tick, without locking
+void read_device_play(play_devices &devices) ZNK_REQUIRES(game_lock);
+void game_tick(const play_input &input)
+    ZNK_REQUIRES(game_lock); // the rules of one tick, without locking
 Uint32 proccess_game(Uint32 interval, void *param);
-void logic();
+void logic() ZNK_REQUIRES(game_lock);
 
 // Enemies and shots.
 void init_particles(shot_rec *table);
 int get_off_particle(const shot_rec *table);
 void rls_particle(shot_rec *table, int cell, int flying, int dir);
-void rls_bullet();
-void proc_particles(shot_rec *table);
+void rls_bullet() ZNK_REQUIRES(game_lock);
+void proc_particles(shot_rec *table) ZNK_REQUIRES(game_lock);
 
 // Items, lives, death.
-void proc_collect();
-void collect_item(int type);
-void hero_die();
-void game_over();
+void proc_collect() ZNK_REQUIRES(game_lock);
+void collect_item(int type) ZNK_REQUIRES(game_lock);
+void hero_die() ZNK_REQUIRES(game_lock);
+void game_over() ZNK_REQUIRES(game_lock);
 
 // The map view.
-void render_map(SDL_Surface *target, level_rec *record);
+void render_map(SDL_Surface *target, level_rec *record) ZNK_REQUIRES(game_lock);

@@ -52,7 +52,7 @@ static int tile_of(const level_rec *record, int64_t cell) {
     return record->cells[cell].tile;
 }
 
-static void draw_tiles(SDL_Surface *target, const level_rec *record) {
+static void draw_tiles(SDL_Surface *target, const level_rec *record) ZNK_REQUIRES(game_lock) {
     start_walk();
     for (int j = 0; j < view_cells; ++j) {
         const int tile = tile_of(record, static_cast<int64_t>(offset) + j);
@@ -63,7 +63,7 @@ static void draw_tiles(SDL_Surface *target, const level_rec *record) {
     }
 }
 
-static void draw_top_bar(SDL_Surface *target, const level_rec *record) {
+static void draw_top_bar(SDL_Surface *target, const level_rec *record) ZNK_REQUIRES(game_lock) {
     SDL_Rect bar{25, 15, 590, 30};
     SDL_FillRect(target, &bar, 0);
     char title[sizeof(record->title)];
@@ -82,7 +82,7 @@ static void draw_top_bar(SDL_Surface *target, const level_rec *record) {
     SDL_PrintText(target, cfont, 350, 25, colour, buf);
 }
 
-static void advance_walking_animation() {
+static void advance_walking_animation() ZNK_REQUIRES(game_lock) {
     if (hero_ani != 1) {
         return;
     }
@@ -90,7 +90,7 @@ static void advance_walking_animation() {
     hero.frame = walk_step;
 }
 
-static void draw_hero(SDL_Surface *target, int j) {
+static void draw_hero(SDL_Surface *target, int j) ZNK_REQUIRES(game_lock) {
     SDL_Surface *picture = hgfx[hero.frame];
     if (!picture || hero.cell != j) {
         return;
@@ -155,7 +155,7 @@ static void draw_item(SDL_Surface *target, const level_item &item, int64_t cell)
 
 // The hit tests read where things were last drawn: whatever this pass does not draw (it left
 // the view, or its picture is missing) must not hit from where it used to be.
-static void forget_drawn_positions() {
+static void forget_drawn_positions() ZNK_REQUIRES(game_lock) {
     hero.x = 0;
     hero.y = 0;
     for (shot_rec &s : emiter) {
@@ -169,7 +169,7 @@ static void forget_drawn_positions() {
 }
 
 // View cell by view cell: the hero, the shots, then enemies and items by slot number.
-static void draw_sprites(SDL_Surface *target, level_rec *record) {
+static void draw_sprites(SDL_Surface *target, level_rec *record) ZNK_REQUIRES(game_lock) {
     start_walk();
     for (int j = 0; j < view_cells; ++j) {
         const int64_t cell = static_cast<int64_t>(offset) + j;

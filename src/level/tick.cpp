@@ -9,7 +9,7 @@ constexpr int last_shot_frame = 8;
 
 // The action part of a tick: jump start, shot start, one sideways step. Returns true when
 // neither left nor right was held.
-static bool take_actions(const play_input &input) {
+static bool take_actions(const play_input &input) ZNK_REQUIRES(game_lock) {
     if (input.jump && jump_ok == 1 && jump == 0) {
         jump = 1;
         shoot_ani = 0; // a jump cancels a shot that has not left yet
@@ -83,7 +83,7 @@ void game_tick(const play_input &input) {
 }
 
 Uint32 proccess_game(Uint32 interval, void *) {
-    std::lock_guard<std::mutex> hold(game_lock);
+    lock_hold hold(game_lock);
     // Shut-down removed this timer while the callback waited for the lock.
     if (game_shutting_down) {
         return 0;

@@ -48,7 +48,7 @@ void activate_collect_shader_effect(int item_type) {
 
 frame_plan plan_frame(uint32_t now, float time_s) {
     frame_plan plan{};
-    std::lock_guard<std::mutex> hold(game_lock);
+    lock_hold hold(game_lock);
     plan.credits = cur_scr == scr_credits;
     // The credits draw their own effect instead of the collected ones.
     plan.fx = collect_fx_take_frame(now, !plan.credits);

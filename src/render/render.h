@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdint>
 
+#include "support/lock.h"
+
 extern SDL_GLContext gl_ctx;
 
 extern GLuint gl_program;
@@ -110,8 +112,8 @@ constexpr float collect_fx_wobble_rest = 0.012f;
 constexpr float collect_fx_wobble_step = 0.008f;
 constexpr float collect_fx_wobble_cap = 0.072f;
 
-extern std::array<collect_fx_entry, collect_fx_capacity> collect_fx_stack;
-extern int collect_fx_count;
+extern std::array<collect_fx_entry, collect_fx_capacity> collect_fx_stack ZNK_GUARDED_BY(game_lock);
+extern int collect_fx_count ZNK_GUARDED_BY(game_lock);
 
 // Signed so that an end just past the wrap of the 32-bit tick counter still lies ahead.
 inline int32_t collect_fx_ticks_left(uint32_t until, uint32_t now) {
@@ -121,7 +123,7 @@ inline int32_t collect_fx_ticks_left(uint32_t until, uint32_t now) {
 // Effect type for an item type, 0 for none.
 int collect_fx_type_for_item(int item_type);
 // Called with game_lock held (from the tick or the main thread).
-void activate_collect_shader_effect(int item_type);
+void activate_collect_shader_effect(int item_type) ZNK_REQUIRES(game_lock);
 
 // The passes of one frame, copied out of the effects so that drawing needs no lock.
 struct collect_fx_frame {
@@ -132,12 +134,12 @@ struct collect_fx_frame {
 
 // The build's own effect rules (effects_pad.cpp or effects_joystick.cpp), game_lock held by the
 // caller. An item without an effect changes nothing.
-void collect_fx_activate_at(int item_type, uint32_t now);
-void reset_collect_shader_effect();
+void collect_fx_activate_at(int item_type, uint32_t now) ZNK_REQUIRES(game_lock);
+void reset_collect_shader_effect() ZNK_REQUIRES(game_lock);
 // Brings the effects to now, dropping what has ended, and returns the passes to draw. A frame
 // that shows something else of its own (drawn false) gets no passes; how the effects age on such
 // a frame is the build's rule.
-collect_fx_frame collect_fx_take_frame(uint32_t now, bool drawn);
+collect_fx_frame collect_fx_take_frame(uint32_t now, bool drawn) ZNK_REQUIRES(game_lock);
 
 // Wobble strength of the credits screen's breathing effect at shader time time_s.
 float credits_wobble_intensity(float time_s);

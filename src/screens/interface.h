@@ -3,15 +3,17 @@
 
 #include <SDL.h>
 
+#include "support/lock.h"
+
 // Menu state (guarded by game_lock).
-extern int menu_level; // 0 main menu, 1 level-set menu
-extern int cl_pos;     // main-menu row 0..2
-extern int cl2_pos;    // level-set row 0..1
-extern int shown_logo; // 1 once the logo-only first second is over
+extern int menu_level ZNK_GUARDED_BY(game_lock); // 0 main menu, 1 level-set menu
+extern int cl_pos ZNK_GUARDED_BY(game_lock);     // main-menu row 0..2
+extern int cl2_pos ZNK_GUARDED_BY(game_lock);    // level-set row 0..1
+extern int shown_logo ZNK_GUARDED_BY(game_lock); // 1 once the logo-only first second is over
 
 // Timer ids; 0 = none.
-extern SDL_TimerID check_start; // the 1000 ms start-menu poll
-extern SDL_TimerID proc_game;   // the 75 ms game tick
+extern SDL_TimerID check_start ZNK_GUARDED_BY(game_lock); // the 1000 ms start-menu poll
+extern SDL_TimerID proc_game ZNK_GUARDED_BY(game_lock);   // the 75 ms game tick
 
 // Timer periods (the game tick's is tick_ms, with the level rules).
 constexpr Uint32 menu_poll_fast_ms = 225;
@@ -26,42 +28,43 @@ struct menu_poll_input {
 };
 
 // The screen flow (flow.cpp): each screen change with its timers and effects.
-void start_logo_delay();     // start-up: the one-second logo timer
-void start_slow_menu_poll(); // after the logo second, on the menu only
-void show_new_game_menu();   // a new game's menu with its fast poll
-void show_credits();         // the menu's Credits row
-void show_level_intro();     // a level loaded
-void start_play();           // the intro confirmed: all timers removed, the tick started
-void pause_play();           // Start in play
-void resume_play();          // A or Start on the pause screen
-void leave_credits();        // effects emptied
-void reach_level_exit();     // effects emptied, the next level's intro
+void start_logo_delay();                             // start-up: the one-second logo timer
+void start_slow_menu_poll() ZNK_REQUIRES(game_lock); // after the logo second, on the menu only
+void show_new_game_menu() ZNK_REQUIRES(game_lock);   // a new game's menu with its fast poll
+void show_credits() ZNK_REQUIRES(game_lock);         // the menu's Credits row
+void show_level_intro() ZNK_REQUIRES(game_lock);     // a level loaded
+void start_play()
+    ZNK_REQUIRES(game_lock); // the intro confirmed: all timers removed, the tick started
+void pause_play() ZNK_REQUIRES(game_lock);       // Start in play
+void resume_play() ZNK_REQUIRES(game_lock);      // A or Start on the pause screen
+void leave_credits() ZNK_REQUIRES(game_lock);    // effects emptied
+void reach_level_exit() ZNK_REQUIRES(game_lock); // effects emptied, the next level's intro
 // back_to_menu (core/game.h) is the Escape and Back transition.
 
 // Screen timers and game start.
 // The menu state back to the main menu's first row before the logo second.
-void reset_menu_state();
-void init_game();
-void cleanup_all_timers();
+void reset_menu_state() ZNK_REQUIRES(game_lock);
+void init_game() ZNK_REQUIRES(game_lock);
+void cleanup_all_timers() ZNK_REQUIRES(game_lock);
 Uint32 check_start_in(Uint32 interval, void *param);
 Uint32 intro_wait(Uint32 interval, void *param);
-void check_enter_in();
-void credits_in();
+void check_enter_in() ZNK_REQUIRES(game_lock);
+void credits_in() ZNK_REQUIRES(game_lock);
 // The poll's decision for one call: moves or selects, returns the next interval (0 ends it).
-Uint32 menu_poll_step(const menu_poll_input &input, Uint32 interval);
+Uint32 menu_poll_step(const menu_poll_input &input, Uint32 interval) ZNK_REQUIRES(game_lock);
 // The device's side of the screens (in the device layer's file of each build): the menu poll's
 // held states, the device's menu events, the intro's start and the credits' leave buttons.
-menu_poll_input read_menu_poll_input();
-void handle_menu_device_event(const SDL_Event &event);
-bool device_intro_start_held();
-bool device_credits_leave_held();
+menu_poll_input read_menu_poll_input() ZNK_REQUIRES(game_lock);
+void handle_menu_device_event(const SDL_Event &event) ZNK_REQUIRES(game_lock);
+bool device_intro_start_held() ZNK_REQUIRES(game_lock);
+bool device_credits_leave_held() ZNK_REQUIRES(game_lock);
 
 // Start menu.
-void render_start();
-void handleInput(SDL_Event *event);
-void activate_menu_selection();
-void menu_row_up();
-void menu_row_down();
+void render_start() ZNK_REQUIRES(game_lock);
+void handleInput(SDL_Event *event) ZNK_REQUIRES(game_lock);
+void activate_menu_selection() ZNK_REQUIRES(game_lock);
+void menu_row_up() ZNK_REQUIRES(game_lock);
+void menu_row_down() ZNK_REQUIRES(game_lock);
 
 // Helpers shared by the screens; all draw into or map for front.
 // Each channel rand() % 255, drawn red, green, blue in that order.
@@ -72,10 +75,10 @@ void blit_keyed(SDL_Surface *picture, int x, int y);
 Uint32 white_key(SDL_Surface *picture);
 
 // Level intro.
-void render_enter_level();
+void render_enter_level() ZNK_REQUIRES(game_lock);
 
 // Credits.
-void render_credits();
+void render_credits() ZNK_REQUIRES(game_lock);
 // The animated blend of logo_pic and bg_pic at blend factor a into every pixel of dst (a
 // 32-bit target of at most 640 x 480; any other is left alone); draws one rand() per pixel,
 // column after column. Positions outside a picture, or a missing picture, read as black.
@@ -98,11 +101,11 @@ struct pause_texts {
     const char *abandon;
 };
 extern const pause_texts device_pause_texts;
-pause_buttons read_pause_buttons();
-void render_pause();
+pause_buttons read_pause_buttons() ZNK_REQUIRES(game_lock);
+void render_pause() ZNK_REQUIRES(game_lock);
 // The pause screen's decision for one frame.
-void pause_step(const pause_buttons &buttons);
+void pause_step(const pause_buttons &buttons) ZNK_REQUIRES(game_lock);
 // Leaves the paused game for a new one on the menu (Y, B or Back).
-void abandon_game();
+void abandon_game() ZNK_REQUIRES(game_lock);
 // Makes the next resume wait for the resume buttons to be released first.
 void pause_expect_release();

@@ -17,7 +17,7 @@ constexpr int frame_h = 480; // the maker's logo sits on this bottom edge, whate
 static char sbuf[line_buf_size];
 static char lifebuf[line_buf_size];
 
-static void format_lines() {
+static void format_lines() ZNK_REQUIRES(game_lock) {
     // Without a level record the title is empty; the intro still shows and can be started.
     const char *title = level ? level->title : "";
     const int title_len = level ? static_cast<int>(strnlen(title, sizeof level->title)) : 0;

@@ -111,7 +111,7 @@ void menu_row_down() {
     }
 }
 
-static void choose_main_row() {
+static void choose_main_row() ZNK_REQUIRES(game_lock) {
     switch (cl_pos) {
     case 0:
         menu_level = 1;
@@ -129,7 +129,7 @@ static void choose_main_row() {
 }
 
 // Starts level 1 of the chosen set; score and lives carry over until init_game resets them.
-static void choose_level_set() {
+static void choose_level_set() ZNK_REQUIRES(game_lock) {
     cur_levels = cl2_pos;
     menu_level = 0;
     cur_level = 0;
@@ -145,7 +145,7 @@ void activate_menu_selection() {
     }
 }
 
-static void handle_key(SDL_Keycode key) {
+static void handle_key(SDL_Keycode key) ZNK_REQUIRES(game_lock) {
     switch (key) {
     case SDLK_UP:
         menu_row_up();

@@ -31,11 +31,11 @@ void init_game() {
     show_new_game_menu();
 }
 
-static bool intro_start_held() {
+static bool intro_start_held() ZNK_REQUIRES(game_lock) {
     return return_held() || device_intro_start_held();
 }
 
-static bool credits_leave_held() {
+static bool credits_leave_held() ZNK_REQUIRES(game_lock) {
     return return_held() || device_credits_leave_held();
 }
 
@@ -63,7 +63,7 @@ Uint32 menu_poll_step(const menu_poll_input &input, Uint32 interval) {
 }
 
 Uint32 check_start_in(Uint32 interval, void *) {
-    std::lock_guard<std::mutex> hold(game_lock);
+    lock_hold hold(game_lock);
     if (game_shutting_down) {
         return 0;
     }
@@ -76,7 +76,7 @@ Uint32 check_start_in(Uint32 interval, void *) {
 }
 
 Uint32 intro_wait(Uint32, void *) {
-    std::lock_guard<std::mutex> hold(game_lock);
+    lock_hold hold(game_lock);
     if (game_shutting_down) {
         return 0;
     }

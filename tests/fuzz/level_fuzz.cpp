@@ -130,7 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const uint8_t *script = data + level_size;
     const size_t script_size = size - level_size;
 
-    std::lock_guard<std::mutex> hold(game_lock);
+    std::lock_guard<game_mutex> hold(game_lock);
     new_game_state();
     reload_level();
     if (level) {

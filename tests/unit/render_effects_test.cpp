@@ -183,7 +183,7 @@ TEST_F(RenderEffects, FrameCopyIsConsistentWhileTheTickPushes) {
     std::atomic<bool> stop{false};
     std::thread tick([&] {
         for (uint32_t i = 0; !stop.load(); i++) {
-            std::lock_guard<std::mutex> hold(game_lock);
+            std::lock_guard<game_mutex> hold(game_lock);
             if (i % 13 == 12) {
                 reset_collect_shader_effect();
             } else {

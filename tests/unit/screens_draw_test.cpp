@@ -36,7 +36,7 @@ std::string font_path() {
 }
 
 struct ScreenDrawTest : ::testing::Test {
-    std::unique_lock<std::mutex> hold{game_lock};
+    std::unique_lock<game_mutex> hold{game_lock};
     surface_ptr frame = make_surface(640, 480, 32, SDL_PIXELFORMAT_ABGR8888);
     surface_ptr logo_pic = make_surface(640, 480, 24, SDL_PIXELFORMAT_BGR24);
     surface_ptr hero_pic = make_surface(32, 64, 24, SDL_PIXELFORMAT_BGR24);

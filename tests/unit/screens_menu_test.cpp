@@ -14,7 +14,7 @@ Uint32 never_fires(Uint32 interval, void *) {
 }
 
 struct MenuTest : ::testing::Test {
-    std::unique_lock<std::mutex> hold{game_lock};
+    std::unique_lock<game_mutex> hold{game_lock};
 
     void SetUp() override {
         ASSERT_EQ(SDL_Init(SDL_INIT_TIMER), 0) << SDL_GetError();

@@ -14,7 +14,7 @@
 namespace {
 
 struct PauseTest : ::testing::Test {
-    std::unique_lock<std::mutex> hold{game_lock};
+    std::unique_lock<game_mutex> hold{game_lock};
 
     void SetUp() override {
         ASSERT_EQ(SDL_Init(SDL_INIT_TIMER | SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER), 0)

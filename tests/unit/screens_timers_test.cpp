@@ -21,7 +21,7 @@ Uint32 ends_at_once(Uint32, void *) {
 }
 
 struct TimersTest : ::testing::Test {
-    std::unique_lock<std::mutex> hold{game_lock};
+    std::unique_lock<game_mutex> hold{game_lock};
     SDL_Joystick *pad = nullptr;
 
     void SetUp() override {

@@ -16,7 +16,7 @@ Uint32 never_fires(Uint32 interval, void *) {
 }
 
 struct JoystickScreensTest : ::testing::Test {
-    std::unique_lock<std::mutex> hold{game_lock};
+    std::unique_lock<game_mutex> hold{game_lock};
     std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> frame{
         SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 32, SDL_PIXELFORMAT_ABGR8888), SDL_FreeSurface};
 

@@ -180,7 +180,7 @@ static int view_cell(int col, int row) {
 
 // Level 1 of the game's own set, with the hero walking and enemies, shots and items in view.
 static bool set_up_play_scene() {
-    std::lock_guard<std::mutex> hold(game_lock);
+    std::lock_guard<game_mutex> hold(game_lock);
     score = 120;
     lives = 10;
     cur_levels = 0;
@@ -222,7 +222,7 @@ static void drain_events() {
 
 // Puts the screen up again; a screen may leave itself (it polls input) and the check reports it.
 static bool enter_screen(int scr) {
-    std::lock_guard<std::mutex> hold(game_lock);
+    std::lock_guard<game_mutex> hold(game_lock);
     const bool stayed = cur_scr == scr;
     cur_scr = scr;
     shown_logo = 1;
@@ -231,7 +231,7 @@ static bool enter_screen(int scr) {
 }
 
 static void push_effects(const effect_case &fx) {
-    std::lock_guard<std::mutex> hold(game_lock);
+    std::lock_guard<game_mutex> hold(game_lock);
     reset_collect_shader_effect();
     for (int item : fx.items) {
         if (item == 0) {
@@ -282,7 +282,7 @@ static bench_figure time_screen(const screen_case &s, int frames, int &left_scre
             put_up(i);
         },
         [] {
-            std::lock_guard<std::mutex> hold(game_lock);
+            std::lock_guard<game_mutex> hold(game_lock);
             draw_current_screen(); // put_up made s.scr current
         });
 }
@@ -347,7 +347,7 @@ static bench_figure time_frames(const screen_case &s, const effect_case &fx, con
         },
         [] {
             {
-                std::lock_guard<std::mutex> hold(game_lock);
+                std::lock_guard<game_mutex> hold(game_lock);
                 draw_current_screen(); // put_up made s.scr current
                 while (SDL_PollEvent(&event_slot)) {
                     handleInputEvent(&event_slot);
@@ -467,7 +467,7 @@ int main(int argc, char **argv) {
     }
     // front now holds a map view for the effect passes.
     {
-        std::lock_guard<std::mutex> hold(game_lock);
+        std::lock_guard<game_mutex> hold(game_lock);
         cur_scr = scr_game;
         render_map(front, level);
     }
@@ -583,7 +583,7 @@ int main(int argc, char **argv) {
 
     free_assets();
     {
-        std::lock_guard<std::mutex> hold(game_lock);
+        std::lock_guard<game_mutex> hold(game_lock);
         release_level(level);
         level = nullptr;
     }
