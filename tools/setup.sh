@@ -52,6 +52,14 @@ test)
     build "$top/build-tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZNK_SANITIZE=thread
     build "$top/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZNK_SANITIZE=address \
         -DZNK_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+    # The lock rule of the game's two threads, checked by Clang: a break is a build error.
+    cmake -S "$top" -B "$top/build-lockcheck" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DZNK_THREAD_SAFETY=ON -DBUILD_TESTING=OFF -DCMAKE_C_COMPILER=clang \
+        -DCMAKE_CXX_COMPILER=clang++
+    cmake --build "$top/build-lockcheck" -j "$jobs" --target zarnok zarnok-js
+    # The house format stays applied to every C++ file.
+    find "$top/src" "$top/tests" "$top/tools" -name '*.cpp' -o -name '*.h' |
+        xargs clang-format --dry-run --Werror
     export SDL_AUDIODRIVER=dummy
     export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
     export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
