@@ -41,11 +41,13 @@ constexpr int custom_lvl_size = 256;
 // number and run flag, score, lives and level counters, the menu state, the timer ids, the level
 // record and everything in the level module (hero, enemies, shots, scroll offset, animation
 // flags), the collect-effect stack and the controller handle.
-// Who takes it: every SDL timer callback for its whole run; eventPump around drawing and event
-// handling; present_frame only while it reads the screen number and prunes and copies the effect
-// stack (the GL work and the swap run unlocked); start-up around init_game and the asset loading
-// that follows it; shut-down while it stops the timers. Everything else runs with it already
-// held and never takes it itself.
+// Who takes it: every SDL timer callback for its whole run; the frame (run_frame, eventPump)
+// around drawing and event handling; present_frame only while it reads the screen number and
+// prunes and copies the effect stack (the GL work and the swap run unlocked); the demo loops
+// around each tick and each frame; start-up around the --run choice, the device opening,
+// init_game and the asset loading that follows it; shut-down while it stops the timers, drops
+// the level and closes the device. Everything else runs with it already held and never takes
+// it itself.
 // The compiler checks this (Clang's -Wthread-safety, see support/lock.h): each shared variable
 // is marked ZNK_GUARDED_BY(game_lock) and each function that must run with it held
 // ZNK_REQUIRES(game_lock); game_lock itself is declared in support/lock.h.
