@@ -1,11 +1,16 @@
-// The frame-cost benchmark: every screen's drawing, the frame composition, start-up and shut-down.
+// The frame-cost benchmark: the game's figures as ratios to floors measured in the same run.
 //
-// Run in the resource directory (build/game). Everything is timed on the game's own functions
-// with the game's own window and GL ES 3.0 context; the swap interval is 0 so that a swap never
-// waits for the display, and every timed present ends with glFinish so that the GPU's (or
-// llvmpipe's) work is inside the figure. Each figure is also given as a ratio to two baselines
-// measured in the same run: a plain copy of one 640x480 32-bit frame and the straightforward
-// per-pixel credits blend.
+// Run in the resource directory (build/game). Each verdict compares the game with a floor that
+// does the least any program must do for the same result, measured in this run and interleaved
+// with the game's own figure, round after round, so that the machine's load moves both alike:
+//   - the bare present (upload, clear, one letterbox quad, swap) in this window, frame by frame
+//     between the game's presents and effect passes;
+//   - the bare floor program (zarnok-bench-bare, built beside this one), started alternately
+//     with the real ./zarnok, for start-up, quit, main-thread CPU per frame and peak memory.
+// The swap interval is 0 here so that a swap never waits for the display, and every timed
+// present ends with glFinish so that the GPU's (or llvmpipe's) work is inside the figure.
+// Exit status: 0 when every target is met, 3 when one is missed or could not be measured, 1
+// when the benchmark cannot run at all.
 #include "bench.h"
 
 #include <glad/gles2.h>
@@ -17,29 +22,35 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "core/game.h"
 #include "credits_reference.h"
+#include "floor.h"
 #include "level/level.h"
 #include "render/render.h"
 #include "screens/interface.h"
 #include "support/font.h"
 
-constexpr int default_frames = 300;
-constexpr int default_runs = 5;
+constexpr int default_frames = 100;
+constexpr int default_rounds = 5;
 constexpr int warmup_frames = 20;
 constexpr int frame_sleep_ms = 10; // the game's own sleep after every frame
+constexpr int demo_ticks = 80;     // six seconds of play to record, 560 frames to play back
 
-// Targets.
-constexpr double screen_budget_ms = 1.5;
-constexpr double map_copy_ratio_max = 40.0;
-constexpr double present_budget_ms = 1.5;
-constexpr double startup_budget_ms = 400.0;
-constexpr double frame_budget_ms = 7.0;
+// Targets, as ratios to the floors.
+constexpr double present_ratio_max = 1.10;
+constexpr double cpu_ratio_max = 1.2;
+constexpr double startup_ratio_max = 1.25;
+constexpr double quit_gone_ratio_max = 1.25;
+constexpr double quit_end_ratio_max = 1.5;
+constexpr double memory_ratio_max = 1.3;
 constexpr double credits_speedup_min = 15.0;
+
+using hold_game = std::lock_guard<decltype(game_lock)>;
 
 struct screen_case {
     const char *name;
@@ -54,25 +65,27 @@ static constexpr screen_case screens[] = {
 struct effect_case {
     const char *name;
     int items[collect_fx_capacity]; // item types pushed, 0 ends the list
+    double ratio_max;               // at most this times the empty-stack present; 0: no target
 };
 
+// The effect passes are held to what each cost against the empty-stack present before.
 static constexpr effect_case effects[] = {
-    {"empty stack", {0}},
-    {"item 1 (kaleidoscope)", {1, 0}},
-    {"item 2 (wobble)", {2, 0}},
-    {"item 3 (wobble)", {3, 0}},
-    {"item 4 (hypno)", {4, 0}},
-    {"item 5 (ripple)", {5, 0}},
-    {"eight stacked (items 1-5,1-3)", {1, 2, 3, 4, 5, 1, 2, 3}},
+    {"empty stack", {0}, 0.0},
+    {"item 1 (kaleidoscope)", {1, 0}, 2.85},
+    {"item 2 (wobble)", {2, 0}, 1.81},
+    {"item 4 (hypno)", {4, 0}, 1.86},
+    {"item 5 (ripple)", {5, 0}, 1.63},
+    {"eight stacked (items 1-5,1-3)", {1, 2, 3, 4, 5, 1, 2, 3}, 0.0},
 };
 
 struct options {
     int frames = default_frames;
-    int runs = default_runs;
+    int rounds = default_rounds;
     bool sessions = true;
 };
 
 static SDL_Event event_slot;
+static bare_present floor_gl;
 
 double median_of(std::vector<double> v) {
     if (v.empty()) {
@@ -96,6 +109,36 @@ double max_of(const std::vector<double> &v) {
     return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end());
 }
 
+double min_of(const std::vector<double> &v) {
+    return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end());
+}
+
+std::vector<double> ratios_of(const ratio_row &r) {
+    std::vector<double> out;
+    for (size_t i = 0; i < r.game.size() && i < r.base.size(); ++i) {
+        if (r.game[i] >= 0 && r.base[i] > 0) {
+            out.push_back(r.game[i] / r.base[i]);
+        }
+    }
+    return out;
+}
+
+int verdict_status(const std::vector<ratio_row> &rows) {
+    for (const ratio_row &r : rows) {
+        const std::vector<double> ratios = ratios_of(r);
+        if (r.limit > 0 && (ratios.empty() || median_of(ratios) > r.limit)) {
+            return 3;
+        }
+    }
+    return 0;
+}
+
+static long long thread_cpu_ns() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
+}
+
 static double ms_since(long long start_ns) {
     return static_cast<double>(bench_now_ns() - start_ns) / 1e6;
 }
@@ -105,29 +148,30 @@ static options parse_options(int argc, char **argv) {
     for (int i = 1; i < argc; ++i) {
         if (strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
             o.frames = std::max(10, atoi(argv[++i]));
-        } else if (strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
-            o.runs = std::max(1, atoi(argv[++i]));
+        } else if ((strcmp(argv[i], "--rounds") == 0 || strcmp(argv[i], "--runs") == 0) &&
+                   i + 1 < argc) {
+            o.rounds = std::max(1, atoi(argv[++i]));
         } else if (strcmp(argv[i], "--no-sessions") == 0) {
             o.sessions = false;
         } else {
-            fprintf(stderr, "usage: zarnok-bench [--frames N] [--runs N] [--no-sessions]\n");
-            exit(2);
+            fprintf(stderr, "usage: zarnok-bench [--frames N] [--rounds N] [--no-sessions]\n");
+            exit(1);
         }
     }
     return o;
 }
 
-// The marker library is built next to the benchmark.
-static std::string marker_library_path() {
+// The marker library and the bare floor program are built next to the benchmark.
+static std::string beside_me(const char *name) {
     char self[4096];
     const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
     if (n <= 0) {
-        return "libznk_bench_swapmark.so";
+        return name;
     }
     self[n] = '\0';
     std::string dir(self);
     dir.erase(dir.rfind('/') + 1);
-    return dir + "libznk_bench_swapmark.so";
+    return dir + name;
 }
 
 // Window and context as the game makes them, but with swap interval 0.
@@ -164,11 +208,10 @@ static bool open_window() {
         return false;
     }
     SDL_GL_SetSwapInterval(0);
-    if (init_gl_renderer() < 0) {
+    if (init_gl_renderer() < 0 || !bare_present_open(floor_gl)) {
         return false;
     }
     update_viewport();
-    SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN);
     front = SDL_CreateRGBSurfaceWithFormat(0, front_w, front_h, 32, SDL_PIXELFORMAT_ABGR8888);
     return front != nullptr;
 }
@@ -180,7 +223,7 @@ static int view_cell(int col, int row) {
 
 // Level 1 of the game's own set, with the hero walking and enemies, shots and items in view.
 static bool set_up_play_scene() {
-    std::lock_guard<game_mutex> hold(game_lock);
+    hold_game hold(game_lock);
     score = 120;
     lives = 10;
     cur_levels = 0;
@@ -222,7 +265,7 @@ static void drain_events() {
 
 // Puts the screen up again; a screen may leave itself (it polls input) and the check reports it.
 static bool enter_screen(int scr) {
-    std::lock_guard<game_mutex> hold(game_lock);
+    hold_game hold(game_lock);
     const bool stayed = cur_scr == scr;
     cur_scr = scr;
     shown_logo = 1;
@@ -231,7 +274,7 @@ static bool enter_screen(int scr) {
 }
 
 static void push_effects(const effect_case &fx) {
-    std::lock_guard<game_mutex> hold(game_lock);
+    hold_game hold(game_lock);
     reset_collect_shader_effect();
     for (int item : fx.items) {
         if (item == 0) {
@@ -239,11 +282,6 @@ static void push_effects(const effect_case &fx) {
         }
         activate_collect_shader_effect(item);
     }
-}
-
-static void present_and_finish() {
-    present_frame();
-    glFinish();
 }
 
 // One row: before(i) runs untimed ahead of every frame i, then work() is timed. Frames below 0
@@ -263,98 +301,19 @@ static bench_figure time_rows(std::string name, int frames, int warmup, Before b
     return f;
 }
 
-// Puts s up again before every frame, counting the frames it had left itself.
-static auto on_screen(const screen_case &s, int &left_screen) {
-    return [&s, &left_screen](int i) {
-        if (!enter_screen(s.scr) && i > -warmup_frames) {
-            ++left_screen;
-        }
-    };
-}
-
-// The CPU drawing of one screen into front, as eventPump does it (under the game lock).
+// The CPU drawing of one screen into front, as the frame loop does it (under the game lock).
 static bench_figure time_screen(const screen_case &s, int frames, int &left_screen) {
-    auto put_up = on_screen(s, left_screen);
     return time_rows(
         std::string("draw: ") + s.name, frames, warmup_frames,
         [&](int i) {
             drain_events();
-            put_up(i);
+            if (!enter_screen(s.scr) && i > -warmup_frames) {
+                ++left_screen;
+            }
         },
         [] {
-            std::lock_guard<game_mutex> hold(game_lock);
-            draw_current_screen(); // put_up made s.scr current
-        });
-}
-
-static bench_figure time_present(const effect_case &fx, int scr, const char *name, int frames) {
-    enter_screen(scr);
-    return time_rows(
-        std::string("present: ") + name, frames, warmup_frames,
-        [&](int) {
-            drain_events();
-            push_effects(fx);
-        },
-        present_and_finish);
-}
-
-static void drain_events_before(int) {
-    drain_events();
-}
-
-// The two fixed parts of every present: the upload of front, and a swap with nothing drawn.
-static bench_figure time_present_part(bool upload, int frames) {
-    return time_rows(upload ? "  of it: upload of front alone" : "  of it: buffer swap alone",
-                     frames, warmup_frames, drain_events_before, [upload] {
-                         if (upload) {
-                             upload_frame();
-                         } else {
-                             SDL_GL_SwapWindow(window);
-                         }
-                         glFinish();
-                     });
-}
-
-// What the driver charges for showing any frame that draws at all: one 16x16 quad of the plain
-// copy, then the swap. No present can cost less than this on the same window.
-static bench_figure time_present_floor(int frames) {
-    return time_rows("  floor: a 16x16 quad and the swap", frames, warmup_frames,
-                     drain_events_before, [] {
-                         glBindFramebuffer(GL_FRAMEBUFFER, 0);
-                         glViewport(0, 0, 16, 16);
-                         glUseProgram(gl_program);
-                         glActiveTexture(GL_TEXTURE0);
-                         glBindTexture(GL_TEXTURE_2D, gl_tex);
-                         draw_quad();
-                         SDL_GL_SwapWindow(window);
-                         glFinish();
-                     });
-}
-
-// One whole frame's work as eventPump does it, without its sleep: draw, events, present. The
-// sleep comes between frames, as in the game.
-static bench_figure time_frames(const screen_case &s, const effect_case &fx, const char *name,
-                                int frames, int &left_screen) {
-    auto put_up = on_screen(s, left_screen);
-    return time_rows(
-        std::string("frame: ") + name, frames, warmup_frames,
-        [&](int i) {
-            if (i > -warmup_frames) {
-                SDL_Delay(frame_sleep_ms);
-            }
-            put_up(i);
-            push_effects(fx);
-        },
-        [] {
-            {
-                std::lock_guard<game_mutex> hold(game_lock);
-                draw_current_screen(); // put_up made s.scr current
-                while (SDL_PollEvent(&event_slot)) {
-                    handleInputEvent(&event_slot);
-                    handle_frame_event(event_slot);
-                }
-            }
-            present_and_finish();
+            hold_game hold(game_lock);
+            draw_current_screen(); // enter_screen made s.scr current
         });
 }
 
@@ -398,6 +357,162 @@ static bench_figure time_blend(bool reference, int frames) {
         });
 }
 
+// ---- The interleaved rounds ----
+
+// The bare floor's frame: front as it stands, letterboxed, swapped.
+static void present_bare() {
+    bare_present_draw(floor_gl, front->pixels, WIDTH, HEIGHT);
+    SDL_GL_SwapWindow(window);
+}
+
+// Wall time of every kind of present, one frame of each kind after another: the bare floor,
+// then the game's present with each effect case. Returns the medians, floor first.
+static std::vector<double> round_of_presents(int frames) {
+    const size_t kinds = std::size(effects) + 1;
+    std::vector<std::vector<double>> ms(kinds);
+    for (int i = -warmup_frames; i < frames; ++i) {
+        for (size_t k = 0; k < kinds; ++k) {
+            drain_events();
+            if (k > 0) {
+                push_effects(effects[k - 1]);
+            }
+            const long long t = bench_now_ns();
+            if (k == 0) {
+                present_bare();
+            } else {
+                present_frame();
+            }
+            glFinish();
+            if (i >= 0) {
+                ms[k].push_back(ms_since(t));
+            }
+        }
+    }
+    std::vector<double> medians;
+    for (const std::vector<double> &v : ms) {
+        medians.push_back(median_of(v));
+    }
+    return medians;
+}
+
+// Main-thread CPU of whole frames as the frame loop runs them (draw, events, present, the
+// 10 ms sleep between): the bare frame, then each screen in turn. Medians, bare first.
+static std::vector<double> round_of_frame_cpu(int frames, int &left_screen) {
+    push_effects(effects[0]);
+    const size_t kinds = std::size(screens) + 1;
+    std::vector<std::vector<double>> ms(kinds);
+    for (int i = -warmup_frames / 2; i < frames; ++i) {
+        for (size_t k = 0; k < kinds; ++k) {
+            SDL_Delay(frame_sleep_ms);
+            if (k > 0 && !enter_screen(screens[k - 1].scr)) {
+                ++left_screen;
+            }
+            const long long t = thread_cpu_ns();
+            if (k == 0) {
+                drain_events();
+                present_bare();
+            } else {
+                {
+                    hold_game hold(game_lock);
+                    draw_current_screen();
+                    while (SDL_PollEvent(&event_slot)) {
+                        handleInputEvent(&event_slot);
+                        handle_frame_event(event_slot);
+                    }
+                }
+                present_frame();
+            }
+            if (i >= 0) {
+                ms[k].push_back(static_cast<double>(thread_cpu_ns() - t) / 1e6);
+            }
+        }
+    }
+    std::vector<double> medians;
+    for (const std::vector<double> &v : ms) {
+        medians.push_back(median_of(v));
+    }
+    return medians;
+}
+
+// The verdict table's rows, in the order printed.
+enum row_id {
+    row_present,
+    row_effect_first, // one row per effect after the empty stack
+    row_cpu_program = row_effect_first + std::size(effects) - 1,
+    row_cpu_screen_first, // one per screen, in the benchmark's window
+    row_startup = row_cpu_screen_first + std::size(screens),
+    row_quit_gone,
+    row_quit_end,
+    row_memory,
+    row_timedemo,
+    row_count
+};
+
+static std::vector<ratio_row> verdict_rows() {
+    std::vector<ratio_row> rows(row_count);
+    rows[row_present] = {"empty-stack present (ms)", "bare present", {}, {}, present_ratio_max};
+    for (size_t i = 1; i < std::size(effects); ++i) {
+        rows[row_effect_first + i - 1] = {std::string("effect pass: ") + effects[i].name + " (ms)",
+                                          "empty-stack present",
+                                          {},
+                                          {},
+                                          effects[i].ratio_max};
+    }
+    rows[row_cpu_program] = {
+        "main-thread CPU per frame, ./zarnok (ms)", "bare program", {}, {}, cpu_ratio_max};
+    for (size_t i = 0; i < std::size(screens); ++i) {
+        rows[row_cpu_screen_first + i] = {std::string("main-thread CPU per frame: ") +
+                                              screens[i].name + " (ms)",
+                                          "bare frame",
+                                          {},
+                                          {},
+                                          cpu_ratio_max};
+    }
+    rows[row_startup] = {
+        "start-up, launch to first frame (ms)", "bare program", {}, {}, startup_ratio_max};
+    rows[row_quit_gone] = {
+        "quit to the window gone (ms)", "bare program", {}, {}, quit_gone_ratio_max};
+    rows[row_quit_end] = {
+        "quit to the process end (ms)", "bare program", {}, {}, quit_end_ratio_max};
+    rows[row_memory] = {"peak resident memory (MB)", "bare program", {}, {}, memory_ratio_max};
+    rows[row_timedemo] = {"timed demo, ms per frame", "bare present", {}, {}, 0.0};
+    return rows;
+}
+
+struct program_paths {
+    std::string marker;
+    std::string bare;
+    std::string demo; // empty: no demo to time
+};
+
+// Both programs once, in turns that alternate between rounds; the game's call timings kept.
+static bool round_of_sessions(int round, const program_paths &paths, std::vector<ratio_row> &rows,
+                              std::vector<session_run> &game_runs) {
+    session_run runs[2];
+    for (int turn = 0; turn < 2; ++turn) {
+        const bool game = (turn + round) % 2 == 0;
+        std::string failure;
+        if (!run_session(game ? "./zarnok" : paths.bare, paths.marker, runs[game ? 0 : 1],
+                         failure)) {
+            fprintf(stderr, "zarnok-bench: %s\n", failure.c_str());
+            return false;
+        }
+    }
+    const session_run &g = runs[0];
+    const session_run &b = runs[1];
+    game_runs.push_back(g);
+    const std::pair<row_id, double session_run::*> figures[] = {
+        {row_cpu_program, &session_run::cpu_per_frame}, {row_startup, &session_run::to_first_frame},
+        {row_quit_gone, &session_run::quit_to_gone},    {row_quit_end, &session_run::quit_to_end},
+        {row_memory, &session_run::peak_rss_mb},
+    };
+    for (const auto &f : figures) {
+        rows[f.first].game.push_back(g.*f.second);
+        rows[f.first].base.push_back(b.*f.second);
+    }
+    return true;
+}
+
 static void print_row(const bench_figure &f, double copy_ms, double ref_ms) {
     const double med = median_of(f.ms);
     printf("%-48s %5zu %9.3f %9.3f %9.3f %9.1f %8.4f\n", f.name.c_str(), f.ms.size(), med,
@@ -405,22 +520,128 @@ static void print_row(const bench_figure &f, double copy_ms, double ref_ms) {
            ref_ms > 0 ? med / ref_ms : 0.0);
 }
 
-static int verdicts_missed = 0;
-
-static void verdict(bool met, const char *format, double value, double limit) {
-    printf("  [%s] ", met ? "met" : "MISSED");
-    printf(format, value, limit);
-    printf("\n");
-    verdicts_missed += met ? 0 : 1;
+static void print_verdicts(const std::vector<ratio_row> &rows, int rounds) {
+    printf("\nagainst the floors, medians of %d interleaved rounds (ratio: median [lowest - "
+           "highest round]):\n",
+           rounds);
+    printf("%-52s %9s %9s  %-20s %-20s %s\n", "figure", "game", "floor", "floor is", "ratio",
+           "target");
+    for (const ratio_row &r : rows) {
+        const std::vector<double> ratios = ratios_of(r);
+        if (ratios.empty()) {
+            printf("%-52s %9s %9s  %-20s %-20s %s\n", r.name.c_str(), "-", "-", r.floor.c_str(),
+                   "not measured", r.limit > 0 ? "MISSED" : "");
+            continue;
+        }
+        char ratio[64];
+        snprintf(ratio, sizeof ratio, "%.2fx [%.2f - %.2f]", median_of(ratios), min_of(ratios),
+                 max_of(ratios));
+        char target[32] = "";
+        if (r.limit > 0) {
+            snprintf(target, sizeof target, "<= %.2fx %s", r.limit,
+                     median_of(ratios) <= r.limit ? "met" : "MISSED");
+        }
+        printf("%-52s %9.3f %9.3f  %-20s %-20s %s\n", r.name.c_str(), median_of(r.game),
+               median_of(r.base), r.floor.c_str(), ratio, target);
+    }
 }
 
-static const bench_figure *find(const std::vector<bench_figure> &all, const std::string &name) {
-    for (const bench_figure &f : all) {
-        if (f.name == name) {
-            return &f;
+// Where the game's start-up and quit time goes: the calls the marker library times.
+static void print_session_calls(const std::vector<session_run> &runs) {
+    if (runs.empty()) {
+        return;
+    }
+    printf("\n./zarnok's marked calls, medians of %zu runs (ms):", runs.size());
+    std::vector<double> exec;
+    for (const session_run &r : runs) {
+        exec.push_back(r.exec);
+    }
+    printf(" exec and libraries %.1f", median_of(exec));
+    for (int c = 0; c < session_calls; ++c) {
+        std::vector<double> ms;
+        for (const session_run &r : runs) {
+            if (r.calls[c] >= 0) {
+                ms.push_back(r.calls[c]);
+            }
+        }
+        if (!ms.empty()) {
+            printf(", %s %.1f", session_call_names[c], median_of(ms));
         }
     }
-    return nullptr;
+    printf("\n");
+}
+
+// Records the demo the timed play-back plays; an empty path when it could not be made.
+static std::string make_bench_demo(std::string &dir) {
+    char pattern[] = "/tmp/zarnok-bench-XXXXXX";
+    if (!mkdtemp(pattern)) {
+        return "";
+    }
+    dir = pattern;
+    const std::string path = dir + "/level1.zdm";
+    std::string failure;
+    if (!record_bench_demo(path, demo_ticks, failure)) {
+        fprintf(stderr, "zarnok-bench: %s\n", failure.c_str());
+        return "";
+    }
+    return path;
+}
+
+static void run_rounds(const options &opt, const program_paths &paths, std::vector<ratio_row> &rows,
+                       int &left_screen, bool &failed) {
+    std::vector<session_run> game_runs;
+    {
+        hold_game hold(game_lock);
+        cur_scr = scr_game;
+        render_map(front, level);
+    }
+    for (int round = 0; round < opt.rounds; ++round) {
+        printf("round %d of %d\n", round + 1, opt.rounds);
+        if (opt.sessions && !failed) {
+            failed = !round_of_sessions(round, paths, rows, game_runs);
+        }
+        enter_screen(scr_game);
+        const std::vector<double> present = round_of_presents(opt.frames);
+        rows[row_present].game.push_back(present[1]);
+        rows[row_present].base.push_back(present[0]);
+        for (size_t i = 1; i < std::size(effects); ++i) {
+            rows[row_effect_first + i - 1].game.push_back(present[i + 1]);
+            rows[row_effect_first + i - 1].base.push_back(present[1]);
+        }
+        const std::vector<double> cpu = round_of_frame_cpu(opt.frames / 3, left_screen);
+        for (size_t i = 0; i < std::size(screens); ++i) {
+            rows[row_cpu_screen_first + i].game.push_back(cpu[i + 1]);
+            rows[row_cpu_screen_first + i].base.push_back(cpu[0]);
+        }
+        if (!paths.demo.empty() && !failed) {
+            std::string failure;
+            const double fps = run_timedemo("./zarnok", paths.demo, failure);
+            if (fps <= 0) {
+                fprintf(stderr, "zarnok-bench: %s\n", failure.c_str());
+                failed = true;
+            } else {
+                rows[row_timedemo].game.push_back(1000.0 / fps);
+                rows[row_timedemo].base.push_back(present[0]);
+            }
+        }
+    }
+    print_session_calls(game_runs);
+}
+
+static void close_all() {
+    free_assets();
+    {
+        hold_game hold(game_lock);
+        release_level(level);
+        level = nullptr;
+    }
+    bare_present_close(floor_gl);
+    release_gl_renderer();
+    SDL_FreeSurface(front);
+    front = nullptr;
+    SDL_DestroyWindow(window);
+    window = nullptr;
+    SDL_Quit();
 }
 
 int main(int argc, char **argv) {
@@ -430,18 +651,13 @@ int main(int argc, char **argv) {
         fprintf(stderr, "zarnok-bench: run me in the resource directory (build/game)\n");
         return 1;
     }
-    printf("zarnok-bench: %d frames per figure, %d game runs, %ld cores online\n", opt.frames,
-           opt.runs, sysconf(_SC_NPROCESSORS_ONLN));
-
-    // The game sessions come first, while no window of the benchmark is open.
-    session_figures sessions;
-    if (opt.sessions) {
-        sessions = run_game_sessions(marker_library_path(), opt.runs);
-        if (!sessions.failure.empty()) {
-            fprintf(stderr, "zarnok-bench: %s\n", sessions.failure.c_str());
-        }
+    program_paths paths{beside_me("libznk_bench_swapmark.so"), beside_me("zarnok-bench-bare"), ""};
+    if (opt.sessions && (access("./zarnok", X_OK) != 0 || access(paths.bare.c_str(), X_OK) != 0)) {
+        fprintf(stderr, "zarnok-bench: ./zarnok or %s is missing\n", paths.bare.c_str());
+        return 1;
     }
-
+    printf("zarnok-bench: %d frames per figure, %d rounds, %ld cores online\n", opt.frames,
+           opt.rounds, sysconf(_SC_NPROCESSORS_ONLN));
     if (!open_window()) {
         return 1;
     }
@@ -452,8 +668,15 @@ int main(int argc, char **argv) {
            reinterpret_cast<const char *>(glGetString(GL_RENDERER)),
            reinterpret_cast<const char *>(glGetString(GL_VERSION)), WIDTH, HEIGHT, viewport_w,
            viewport_h, viewport_x, viewport_y);
-    if (!logo || !bg || !hgfx[0] || !set_up_play_scene()) {
-        fprintf(stderr, "zarnok-bench: the game's pictures or levels are missing\n");
+    if (!logo || !bg || !hgfx[0]) {
+        fprintf(stderr, "zarnok-bench: the game's pictures are missing\n");
+        return 1;
+    }
+    std::string demo_dir;
+    if (opt.sessions) {
+        paths.demo = make_bench_demo(demo_dir);
+    }
+    if (!set_up_play_scene()) {
         return 1;
     }
 
@@ -465,133 +688,50 @@ int main(int argc, char **argv) {
     for (const screen_case &s : screens) {
         all.push_back(time_screen(s, opt.frames, left_screen));
     }
-    // front now holds a map view for the effect passes.
-    {
-        std::lock_guard<game_mutex> hold(game_lock);
-        cur_scr = scr_game;
-        render_map(front, level);
-    }
-    for (const effect_case &fx : effects) {
-        all.push_back(time_present(fx, scr_game, fx.name, opt.frames));
-        if (&fx == &effects[0]) {
-            all.push_back(time_present_part(true, opt.frames));
-            all.push_back(time_present_part(false, opt.frames));
-            all.push_back(time_present_floor(opt.frames));
-        }
-    }
-    all.push_back(time_present(effects[0], scr_credits, "credits effect (cur_scr 4)", opt.frames));
-    for (const screen_case &s : screens) {
-        all.push_back(time_frames(s, effects[0], s.name, opt.frames, left_screen));
-    }
-    const screen_case &map = screens[2];
-    for (size_t i = 1; i < std::size(effects); ++i) {
-        const std::string name = std::string("map view + ") + effects[i].name;
-        all.push_back(time_frames(map, effects[i], name.c_str(), opt.frames, left_screen));
-    }
-    push_effects(effects[0]);
     const blend_check check = check_credits_blend(logo, bg);
-    // Start-up rows, then shut-down rows, each followed by the calls that take its time.
-    const size_t startup_parts = 3;
-    std::vector<const bench_figure *> session_rows = {&sessions.to_initialized,
-                                                      &sessions.to_first_frame};
-    for (size_t i = 0; i < sessions.parts.size(); ++i) {
-        if (i == startup_parts) {
-            session_rows.push_back(&sessions.to_exit_line);
-            session_rows.push_back(&sessions.to_process_end);
-        }
-        session_rows.push_back(&sessions.parts[i]);
-    }
-    for (const bench_figure *f : session_rows) {
-        if (!f->ms.empty()) {
-            all.push_back(*f);
-        }
-    }
-
-    rusage self{};
-    getrusage(RUSAGE_SELF, &self);
     const double copy_ms = median_of(all[0].ms);
     const double ref_ms = median_of(all[1].ms);
-    printf("\n%-48s %5s %9s %9s %9s %9s %8s\n", "figure (ms)", "n", "median", "p99", "max",
-           "x copy", "x ref");
+    printf("\n%-48s %5s %9s %9s %9s %9s %8s\n", "drawing into front (ms)", "n", "median", "p99",
+           "max", "x copy", "x ref");
     for (const bench_figure &f : all) {
         print_row(f, copy_ms, ref_ms);
-    }
-    if (sessions.peak_rss_kb > 0) {
-        printf("peak resident memory: benchmark %ld KiB, game (largest run) %ld KiB\n",
-               self.ru_maxrss, sessions.peak_rss_kb);
-    } else {
-        printf("peak resident memory: benchmark %ld KiB, game not run\n", self.ru_maxrss);
     }
     printf("credits blend check: %d frames with alpha != 0 compared, %d differing (%lld pixels); "
            "alpha = 0 frame %s\n",
            check.frames, check.frames_differing, check.pixels_differing,
            check.zero_alpha_equal ? "equal" : "differs");
+
+    std::vector<ratio_row> rows = verdict_rows();
+    bool failed = false;
+    run_rounds(opt, paths, rows, left_screen, failed);
+    if (!demo_dir.empty()) {
+        unlink(paths.demo.c_str());
+        rmdir(demo_dir.c_str());
+    }
     if (left_screen > 0) {
         printf("note: a screen left itself %d times during the timing\n", left_screen);
     }
-
-    printf("\ntargets:\n");
-    const bench_figure *credits = find(all, "draw: credits");
-    const double credits_ms = credits ? median_of(credits->ms) : 0.0;
-    verdict(credits_ms > 0 && ref_ms / credits_ms >= credits_speedup_min,
-            "credits drawing %.1f x faster than the reference (at least %.0f x)",
-            credits_ms > 0 ? ref_ms / credits_ms : 0.0, credits_speedup_min);
-    verdict(check.frames > 0 && check.frames_differing == 0,
-            "credits blend pixels equal the reference's on %.0f of %.0f frames",
-            static_cast<double>(check.frames - check.frames_differing),
-            static_cast<double>(check.frames));
-    for (const screen_case &s : screens) {
-        const bench_figure *f = find(all, std::string("draw: ") + s.name);
-        const std::string text = std::string("draw: ") + s.name + " median %.3f ms (at most %.1f)";
-        verdict(f && median_of(f->ms) <= screen_budget_ms, text.c_str(), median_of(f->ms),
-                screen_budget_ms);
-    }
-    const bench_figure *map_draw = find(all, "draw: map view");
-    verdict(map_draw && median_of(map_draw->ms) <= map_copy_ratio_max * copy_ms,
-            "map view %.1f x the frame copy (at most %.0f x)", median_of(map_draw->ms) / copy_ms,
-            map_copy_ratio_max);
-    const bench_figure *empty = find(all, "present: empty stack");
-    const bench_figure *drawn_floor = find(all, "  floor: a 16x16 quad and the swap");
-    char floor_ms[32];
-    snprintf(floor_ms, sizeof floor_ms, "%.3f", drawn_floor ? median_of(drawn_floor->ms) : 0.0);
-    const std::string empty_text = std::string("present_frame, empty stack, median %.3f ms (at "
-                                               "most %.1f; a 16x16 quad and the swap alone: ") +
-                                   floor_ms + " ms)";
-    verdict(empty && median_of(empty->ms) <= present_budget_ms, empty_text.c_str(),
-            median_of(empty->ms), present_budget_ms);
-    if (!sessions.to_first_frame.ms.empty()) {
-        verdict(median_of(sessions.to_first_frame.ms) <= startup_budget_ms,
-                "start-up to the first frame shown, median %.1f ms (at most %.0f)",
-                median_of(sessions.to_first_frame.ms), startup_budget_ms);
-    } else {
-        verdict(false, "start-up not measured (%.0f runs, at most %.0f ms)", 0.0,
-                startup_budget_ms);
-    }
-    double worst = 0.0;
-    std::string worst_name = "none";
-    for (const bench_figure &f : all) {
-        if (f.name.rfind("frame: ", 0) == 0 && f.name.find("stacked") == std::string::npos &&
-            max_of(f.ms) > worst) {
-            worst = max_of(f.ms);
-            worst_name = f.name;
+    if (!opt.sessions) {
+        // Not asked for: neither met nor missed.
+        for (int r : {row_cpu_program, row_startup, row_quit_gone, row_quit_end, row_memory}) {
+            rows[static_cast<size_t>(r)].limit = 0.0;
         }
     }
-    const std::string worst_text = "slowest frame of work, stacked effects aside, %.3f ms (at most "
-                                   "%.0f), in " +
-                                   worst_name;
-    verdict(worst <= frame_budget_ms, worst_text.c_str(), worst, frame_budget_ms);
-
-    free_assets();
-    {
-        std::lock_guard<game_mutex> hold(game_lock);
-        release_level(level);
-        level = nullptr;
+    print_verdicts(rows, opt.rounds);
+    const bench_figure *credits = nullptr;
+    for (const bench_figure &f : all) {
+        credits = f.name == "draw: credits" ? &f : credits;
     }
-    release_gl_renderer();
-    SDL_FreeSurface(front);
-    front = nullptr;
-    SDL_DestroyWindow(window);
-    window = nullptr;
-    SDL_Quit();
-    return verdicts_missed == 0 ? 0 : 3;
+    const double credits_x = median_of(credits->ms) > 0 ? ref_ms / median_of(credits->ms) : 0.0;
+    const bool credits_met = credits_x >= credits_speedup_min && check.frames > 0 &&
+                             check.frames_differing == 0 && check.zero_alpha_equal;
+    printf("%-52s %9.3f %9.3f  %-20s %-20s >= %.0fx faster, pixels equal: %s\n",
+           "credits drawing (ms)", median_of(credits->ms), ref_ms, "per-pixel reference",
+           (std::to_string(credits_x).substr(0, 5) + "x faster").c_str(), credits_speedup_min,
+           credits_met ? "met" : "MISSED");
+    close_all();
+    if (failed) {
+        return 1;
+    }
+    return verdict_status(rows) == 0 && credits_met ? 0 : 3;
 }

@@ -1,4 +1,4 @@
-// The benchmark's shared pieces: timing samples, the credits blend check, the game sessions.
+// The benchmark's shared pieces: timing samples, the credits blend check, the program runs.
 #pragma once
 
 #include <SDL.h>
@@ -9,7 +9,7 @@
 // Monotonic clock in nanoseconds (CLOCK_MONOTONIC, the clock the swap marker stamps with).
 long long bench_now_ns();
 
-// One row of the table: its samples in milliseconds and what it is measured against.
+// One row of the table: its samples in milliseconds.
 struct bench_figure {
     std::string name;
     std::vector<double> ms;
@@ -19,6 +19,7 @@ double median_of(std::vector<double> v);
 // 99th percentile by nearest rank.
 double p99_of(std::vector<double> v);
 double max_of(const std::vector<double> &v);
+double min_of(const std::vector<double> &v);
 
 // Result of comparing the game's blend with the reference over one alpha cycle.
 struct blend_check {
@@ -30,16 +31,43 @@ struct blend_check {
 // Runs both blends from the same srand seed at every alpha of the credits cycle.
 blend_check check_credits_blend(SDL_Surface *logo_pic, SDL_Surface *bg_pic);
 
-// Start-up and shut-down of the real program, run as a child in the working directory.
-struct session_figures {
-    bench_figure to_initialized; // launch to "znk: initialized"
-    bench_figure to_first_frame; // launch to the return of the first buffer swap
-    bench_figure to_exit_line;   // the last frame's swap to "znk: exit"
-    bench_figure to_process_end; // the last frame's swap to the process's end
-    // Where the time goes: loading the program, and the window and audio calls that wait.
-    std::vector<bench_figure> parts;
-    long peak_rss_kb = 0; // largest peak resident size of the children; 0 when none ran
-    std::string failure;  // empty when every run completed
+// The calls the swap marker times: window creation and full-screen switch at start-up, the
+// audio close, hiding and destroying the window at quit.
+constexpr int session_calls = 5;
+extern const char *const session_call_names[session_calls];
+constexpr int call_hide_window = 3;
+constexpr int call_destroy_window = 4;
+
+// One run of a program under the swap marker, in milliseconds (-1: not seen).
+struct session_run {
+    double to_first_frame = -1; // launch to the return of the first buffer swap
+    double quit_to_gone = -1;   // the quit queued to the window hidden or destroyed
+    double quit_to_end = -1;    // the quit queued to the process reaped
+    double cpu_per_frame = -1;  // the main thread's CPU per frame, start-up frames aside
+    double exec = -1;           // launch to the marker library loaded
+    double peak_rss_mb = -1;
+    double calls[session_calls] = {-1, -1, -1, -1, -1};
 };
-// Runs ./zarnok runs times with the swap marker library preloaded.
-session_figures run_game_sessions(const std::string &marker_library, int runs);
+// Runs program (./zarnok or the bare floor program) in the working directory with the marker
+// library preloaded; it is asked to quit after a fixed number of frames.
+bool run_session(const std::string &program, const std::string &marker_library, session_run &out,
+                 std::string &failure);
+// Plays demo_path with program --timedemo; returns its frames per second.
+double run_timedemo(const std::string &program, const std::string &demo_path, std::string &failure);
+
+// Records a demo of level 1 into path through the game's own recorder, in this process, with
+// scripted keys: walking right, jumping and shooting now and then. Needs the window, the
+// pictures and the game state of the benchmark.
+bool record_bench_demo(const std::string &path, int ticks, std::string &failure);
+
+// One ratio of the verdict table: the game's figure over its floor, once per round.
+struct ratio_row {
+    std::string name;
+    std::string floor;
+    std::vector<double> game; // per round
+    std::vector<double> base; // per round
+    double limit = 0.0;       // at most this median ratio; 0: shown without a target
+};
+std::vector<double> ratios_of(const ratio_row &r);
+// 0 when every row with a target has figures and its median ratio is within it, else 3.
+int verdict_status(const std::vector<ratio_row> &rows);

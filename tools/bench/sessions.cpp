@@ -1,4 +1,5 @@
-// Start-up and shut-down of the real game: runs ./zarnok as a child and reads its progress lines.
+// Start-up, shut-down, CPU and memory of whole programs: runs ./zarnok or the bare floor program
+// as a child under the swap marker and reads their progress lines; runs a timed demo play-back.
 #include "bench.h"
 
 #include <fcntl.h>
@@ -8,13 +9,20 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 
 constexpr int session_timeout_ms = 30000;
-constexpr int frames_before_quit = 30;
+constexpr int timedemo_timeout_ms = 120000;
+constexpr int frames_before_quit = 60;
+constexpr int cpu_count_from = 20; // past the first frames, which warm the caches
+
+const char *const session_call_names[session_calls] = {"SDL_CreateWindow",
+                                                       "SDL_SetWindowFullscreen", "Mix_CloseAudio",
+                                                       "SDL_HideWindow", "SDL_DestroyWindow"};
 
 long long bench_now_ns() {
     timespec ts{};
@@ -27,20 +35,18 @@ struct session_marks {
     long long launched = -1;
     long long initialized = -1; // read time of "znk: initialized"
     long long first_swap = -1;  // stamped by the marker library
-    long long last_swap = -1;   // the swap of the frame that handled the quit
+    long long quit = -1;        // the quit event queued
     long long exit_line = -1;   // read time of "znk: exit"
-    long long ended = -1;       // waitpid returned
-    long long quit_swap = -1;   // swap number at which the quit was queued
+    long long ended = -1;       // the child reaped
     long long loaded = -1;      // the marker library's constructor ran
-    // Durations of the marked calls, in the order of call_names.
-    long long call_ns[4] = {-1, -1, -1, -1};
-    std::string other; // anything else the game said, shown when a run fails
+    long long cpu_from = -1;    // thread CPU after swap cpu_count_from
+    long long cpu_to = -1;      // and after swap frames_before_quit
+    long long call_ns[session_calls] = {-1, -1, -1, -1, -1};
+    long long call_end[session_calls] = {-1, -1, -1, -1, -1}; // the first return of each
+    long peak_rss_kb = 0;
+    int status = -1;
+    std::string other; // anything else the program said, shown when a run fails
 };
-
-// Marked calls of the game; the first two belong to start-up, the others to shut-down.
-static const char *const call_names[] = {"SDL_CreateWindow", "SDL_SetWindowFullscreen",
-                                         "Mix_CloseAudio", "SDL_DestroyWindow"};
-constexpr int marked_calls = 4;
 
 static void read_call(const char *line, session_marks &m) {
     char name[64];
@@ -49,10 +55,11 @@ static void read_call(const char *line, session_marks &m) {
     if (sscanf(line, "znk-bench: call %63s %lld %lld", name, &from, &to) != 3) {
         return;
     }
-    for (int i = 0; i < marked_calls; ++i) {
-        if (strcmp(name, call_names[i]) == 0) {
+    for (int i = 0; i < session_calls; ++i) {
+        if (strcmp(name, session_call_names[i]) == 0) {
             // A call made twice counts in full.
             m.call_ns[i] = (m.call_ns[i] < 0 ? 0 : m.call_ns[i]) + (to - from);
+            m.call_end[i] = m.call_end[i] < 0 ? to : m.call_end[i];
         }
     }
 }
@@ -65,53 +72,58 @@ static void read_line(const char *line, long long read_ns, session_marks &m) {
     } else if (strcmp(line, "znk: exit") == 0) {
         m.exit_line = read_ns;
     } else if (sscanf(line, "znk-bench: swap %lld %lld", &n, &ns) == 2) {
-        if (n == 1) {
-            m.first_swap = ns;
-        }
-        // The loop ends after the frame that drains the quit event: the next swap.
-        if (m.quit_swap >= 0 && n == m.quit_swap + 1) {
-            m.last_swap = ns;
-        }
+        m.first_swap = n == 1 ? ns : m.first_swap;
+    } else if (sscanf(line, "znk-bench: cpu %lld %lld", &n, &ns) == 2) {
+        (n == cpu_count_from ? m.cpu_from : m.cpu_to) = ns;
     } else if (sscanf(line, "znk-bench: quit %lld", &ns) == 1) {
-        m.quit_swap = frames_before_quit;
+        m.quit = ns;
     } else if (sscanf(line, "znk-bench: loaded %lld", &ns) == 1) {
         m.loaded = ns;
     } else if (strncmp(line, "znk-bench: call ", 16) == 0) {
         read_call(line, m);
-    } else if (strncmp(line, "znk: ", 5) != 0) {
+    } else {
         m.other += line;
         m.other += '\n';
     }
 }
 
-static void start_child(int out_fd, const std::string &marker_library) {
+static void prepend_env(const char *name, const std::string &value, const char *separator) {
+    std::string v = value;
+    if (const char *old = getenv(name)) {
+        v += separator;
+        v += old;
+    }
+    setenv(name, v.c_str(), 1);
+}
+
+static void start_child(int out_fd, const std::vector<std::string> &argv,
+                        const std::string &marker_library) {
     dup2(out_fd, STDOUT_FILENO);
     dup2(out_fd, STDERR_FILENO);
     close(out_fd);
-    std::string preload = marker_library;
-    if (const char *old = getenv("LD_PRELOAD")) {
-        preload += ":";
-        preload += old;
+    if (!marker_library.empty()) {
+        prepend_env("LD_PRELOAD", marker_library, ":");
+        // An AddressSanitizer build of the game would refuse a preload library loaded before
+        // its runtime; the marker library has no instrumentation, so the order does not matter.
+        prepend_env("ASAN_OPTIONS", "verify_asan_link_order=0", ":");
+        setenv("ZNK_BENCH_QUIT_AFTER", std::to_string(frames_before_quit).c_str(), 1);
+        setenv("ZNK_BENCH_CPU_FROM", std::to_string(cpu_count_from).c_str(), 1);
     }
-    setenv("LD_PRELOAD", preload.c_str(), 1);
-    // An AddressSanitizer build of the game would refuse a preload library loaded before its
-    // runtime; the marker library has no instrumentation, so the order does not matter.
-    std::string asan = "verify_asan_link_order=0";
-    if (const char *old = getenv("ASAN_OPTIONS")) {
-        asan = std::string(old) + ":" + asan;
-    }
-    setenv("ASAN_OPTIONS", asan.c_str(), 1);
-    setenv("ZNK_BENCH_QUIT_AFTER", std::to_string(frames_before_quit).c_str(), 1);
     // Without a sound device the game runs silent; the dummy driver keeps that quick and sure.
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    execl("./zarnok", "zarnok", static_cast<char *>(nullptr));
+    std::vector<char *> args;
+    for (const std::string &a : argv) {
+        args.push_back(const_cast<char *>(a.c_str()));
+    }
+    args.push_back(nullptr);
+    execv(args[0], args.data());
     _exit(127);
 }
 
 // Reads the child's lines until its output closes or the time is up.
-static void collect_lines(int fd, session_marks &m) {
+static void collect_lines(int fd, int timeout_ms, session_marks &m) {
     std::string pending;
-    const long long deadline = m.launched + static_cast<long long>(session_timeout_ms) * 1000000LL;
+    const long long deadline = m.launched + static_cast<long long>(timeout_ms) * 1000000LL;
     for (;;) {
         const long long left_ms = (deadline - bench_now_ns()) / 1000000LL;
         if (left_ms <= 0) {
@@ -136,7 +148,9 @@ static void collect_lines(int fd, session_marks &m) {
     }
 }
 
-static session_marks run_once(const std::string &marker_library, std::string &failure) {
+static session_marks run_child(const std::vector<std::string> &argv,
+                               const std::string &marker_library, int timeout_ms,
+                               std::string &failure) {
     session_marks m;
     int fds[2];
     if (pipe(fds) != 0) {
@@ -147,7 +161,7 @@ static session_marks run_once(const std::string &marker_library, std::string &fa
     const pid_t pid = fork();
     if (pid == 0) {
         close(fds[0]);
-        start_child(fds[1], marker_library);
+        start_child(fds[1], argv, marker_library);
     }
     close(fds[1]);
     if (pid < 0) {
@@ -155,18 +169,21 @@ static session_marks run_once(const std::string &marker_library, std::string &fa
         failure = "fork failed";
         return m;
     }
-    collect_lines(fds[0], m);
+    collect_lines(fds[0], timeout_ms, m);
     close(fds[0]);
-    int status = 0;
     if (m.exit_line < 0) {
         // Stuck or failed: end this child of ours only.
         kill(pid, SIGKILL);
     }
-    waitpid(pid, &status, 0);
+    int status = 0;
+    rusage used{};
+    wait4(pid, &status, 0, &used);
     m.ended = bench_now_ns();
-    if (m.initialized < 0 || m.first_swap < 0 || m.last_swap < 0 || m.exit_line < 0) {
-        failure = "a run of ./zarnok did not complete (exit status " +
-                  std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1) + ")";
+    m.peak_rss_kb = used.ru_maxrss;
+    m.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (m.exit_line < 0) {
+        failure = "a run of " + argv[0] + " did not complete (exit status " +
+                  std::to_string(m.status) + ")";
         if (!m.other.empty()) {
             failure += "; it printed:\n" + m.other;
         }
@@ -175,49 +192,59 @@ static session_marks run_once(const std::string &marker_library, std::string &fa
 }
 
 static double ms_between(long long from, long long to) {
-    return static_cast<double>(to - from) / 1e6;
+    return from < 0 || to < 0 ? -1.0 : static_cast<double>(to - from) / 1e6;
 }
 
-session_figures run_game_sessions(const std::string &marker_library, int runs) {
-    session_figures f;
-    f.to_initialized.name = "start-up: launch to \"znk: initialized\"";
-    f.to_first_frame.name = "start-up: launch to first frame shown";
-    f.to_exit_line.name = "shut-down: loop end to \"znk: exit\"";
-    f.to_process_end.name = "shut-down: loop end to process end";
-    f.peak_rss_kb = 0;
-    f.parts.push_back({"  of it: exec and library loading", {}});
-    for (int i = 0; i < marked_calls; ++i) {
-        f.parts.push_back({std::string("  of it: ") + call_names[i], {}});
+bool run_session(const std::string &program, const std::string &marker_library, session_run &out,
+                 std::string &failure) {
+    const session_marks m = run_child({program}, marker_library, session_timeout_ms, failure);
+    if (!failure.empty()) {
+        return false;
     }
-    if (access("./zarnok", X_OK) != 0) {
-        f.failure = "./zarnok not found in the working directory";
-        return f;
+    if (m.first_swap < 0 || m.quit < 0 || m.cpu_from < 0 || m.cpu_to < 0) {
+        failure = program + " ran without the swap marker's lines; it printed:\n" + m.other;
+        return false;
     }
-    // One run first, unmeasured: it fills the file cache and the driver's shader cache.
-    for (int i = 0; i <= runs; ++i) {
-        const session_marks m = run_once(marker_library, f.failure);
-        if (!f.failure.empty()) {
-            return f;
-        }
-        if (i == 0) {
-            continue;
-        }
-        f.to_initialized.ms.push_back(ms_between(m.launched, m.initialized));
-        f.to_first_frame.ms.push_back(ms_between(m.launched, m.first_swap));
-        f.to_exit_line.ms.push_back(ms_between(m.last_swap, m.exit_line));
-        f.to_process_end.ms.push_back(ms_between(m.last_swap, m.ended));
-        if (m.loaded >= 0) {
-            f.parts[0].ms.push_back(ms_between(m.launched, m.loaded));
-        }
-        for (int c = 0; c < marked_calls; ++c) {
-            if (m.call_ns[c] >= 0) {
-                f.parts[static_cast<size_t>(c) + 1].ms.push_back(static_cast<double>(m.call_ns[c]) /
-                                                                 1e6);
-            }
+    out = session_run{};
+    out.to_first_frame = ms_between(m.launched, m.first_swap);
+    out.exec = ms_between(m.launched, m.loaded);
+    // Gone from the screen: hidden, or destroyed when it is not hidden first.
+    long long gone = -1;
+    for (int i : {3, 4}) {
+        if (m.call_end[i] >= 0 && (gone < 0 || m.call_end[i] < gone)) {
+            gone = m.call_end[i];
         }
     }
-    rusage children{};
-    getrusage(RUSAGE_CHILDREN, &children);
-    f.peak_rss_kb = children.ru_maxrss;
-    return f;
+    out.quit_to_gone = ms_between(m.quit, gone);
+    out.quit_to_end = ms_between(m.quit, m.ended);
+    out.cpu_per_frame = ms_between(m.cpu_from, m.cpu_to) / (frames_before_quit - cpu_count_from);
+    out.peak_rss_mb = static_cast<double>(m.peak_rss_kb) / 1024.0;
+    for (int i = 0; i < session_calls; ++i) {
+        out.calls[i] = m.call_ns[i] < 0 ? -1.0 : static_cast<double>(m.call_ns[i]) / 1e6;
+    }
+    return true;
+}
+
+// The summary line ends "; N frames in S s, F fps".
+double run_timedemo(const std::string &program, const std::string &demo_path,
+                    std::string &failure) {
+    const session_marks m =
+        run_child({program, "--timedemo", demo_path}, "", timedemo_timeout_ms, failure);
+    if (!failure.empty()) {
+        return -1.0;
+    }
+    const size_t at = m.other.find(" frames in ");
+    const size_t start = at == std::string::npos ? at : m.other.rfind("; ", at);
+    unsigned frames = 0;
+    double seconds = 0.0;
+    double fps = 0.0;
+    if (start == std::string::npos || m.status != 0 ||
+        sscanf(m.other.c_str() + start, "; %u frames in %lf s, %lf fps", &frames, &seconds, &fps) !=
+            3 ||
+        fps <= 0.0) {
+        failure = "the timed demo did not play to its end (exit status " +
+                  std::to_string(m.status) + "); it printed:\n" + m.other;
+        return -1.0;
+    }
+    return fps;
 }

@@ -8,8 +8,11 @@
 //   znk-bench: swap N NS           for the first swap and for every swap from the quit on
 //   znk-bench: quit NS             when the SDL_QUIT event has been queued
 //   znk-bench: call NAME FROM TO   around SDL_CreateWindow, SDL_SetWindowFullscreen,
-//                                  Mix_CloseAudio and SDL_DestroyWindow
-// ZNK_BENCH_QUIT_AFTER=N queues the quit after the N-th swap (default 30).
+//                                  Mix_CloseAudio, SDL_HideWindow and SDL_DestroyWindow
+//   znk-bench: cpu N NS            the swapping (main) thread's CPU time after swap N, for the
+//                                  swaps ZNK_BENCH_CPU_FROM and ZNK_BENCH_QUIT_AFTER
+// ZNK_BENCH_QUIT_AFTER=N queues the quit after the N-th swap (default 30);
+// ZNK_BENCH_CPU_FROM=N (default 10) is where the CPU count starts, past the start-up frames.
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <dlfcn.h>
@@ -57,10 +60,26 @@ __attribute__((constructor)) void loaded() {
     mark("loaded", -1, now_ns());
 }
 
+long long thread_cpu_ns() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
+}
+
+long long number_from(const char *variable, long long fallback) {
+    const char *text = getenv(variable);
+    const long long n = text ? atoll(text) : fallback;
+    return n > 0 ? n : fallback;
+}
+
 long long quit_after() {
-    const char *text = getenv("ZNK_BENCH_QUIT_AFTER");
-    const long long n = text ? atoll(text) : 30;
-    return n > 0 ? n : 30;
+    static const long long n = number_from("ZNK_BENCH_QUIT_AFTER", 30);
+    return n;
+}
+
+long long cpu_from() {
+    static const long long n = number_from("ZNK_BENCH_CPU_FROM", 10);
+    return n;
 }
 
 long long swaps = 0;
@@ -78,6 +97,9 @@ extern "C" void SDL_GL_SwapWindow(SDL_Window *window) {
     const long long t = now_ns();
     if (swaps == 1 || quit_at >= 0) {
         mark("swap", swaps, t);
+    }
+    if (swaps == cpu_from() || (quit_at < 0 && swaps == quit_after())) {
+        mark("cpu", swaps, thread_cpu_ns());
     }
     if (quit_at < 0 && swaps >= quit_after()) {
         SDL_Event quit{};
@@ -105,6 +127,16 @@ extern "C" int SDL_SetWindowFullscreen(SDL_Window *window, Uint32 flags) {
     const int result = real ? real(window, flags) : -1;
     mark_call("SDL_SetWindowFullscreen", from, now_ns());
     return result;
+}
+
+extern "C" void SDL_HideWindow(SDL_Window *window) {
+    using fn = void (*)(SDL_Window *);
+    static fn real = next_symbol<fn>("SDL_HideWindow");
+    const long long from = now_ns();
+    if (real) {
+        real(window);
+    }
+    mark_call("SDL_HideWindow", from, now_ns());
 }
 
 extern "C" void SDL_DestroyWindow(SDL_Window *window) {
