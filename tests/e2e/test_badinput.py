@@ -304,35 +304,42 @@ Result = namedtuple("Result", "status stdout stderr problems")
 
 def tour(game, item, problems):
     """Menu, credits and back, a level set (or the --run level) through its intro, a few
-    seconds of play, Escape to the menu and Escape out."""
+    seconds of play, Escape to the menu and Escape out. Each step waits for the screen it
+    leads to (told from the case's own pictures, see zdriver.ScreenModel) or for the game's
+    own line; keys the game reads as held are held until it has answered."""
     x, y, _, _ = game.geometry()
     if x < 0 or y < 0:  # the joystick build's window is larger than the private display
-        zdriver.xdotool("windowmove", game.window, "0", "0", display=game.display)
-    time.sleep(0.8)
+        game.fit_window(640, 480)
+    if not game.wait_screen("menu"):
+        problems.append("the start menu is not shown")
     if item.credits:
-        game.key("Down", 0.1)
-        game.key("space", 0.1)
-        time.sleep(0.4)
-        # Return is read as held once per frame, and a sanitizer build draws the credits
-        # slowly: held long enough to span a few of its frames.
-        game.key("Return", 0.5)
-        game.key("Up", 0.1)
-    game.key("space", 0.1)
-    game.key("space", 0.1)  # level set 0, or the --run level
-    time.sleep(0.3)
-    game.key("Return", 0.5)
+        game.key("Down")
+        game.key("space")
+        # Where bad pictures leave the credits' blend black they may pass for another screen,
+        # never for the menu.
+        if not zdriver.wait_until(lambda: game.screen() != "menu"):
+            problems.append("the credits are not shown")
+        if not game.key("Return", until=lambda: game.screen() == "menu"):
+            problems.append("Return on the credits does not lead back to the menu")
+        game.key("Up")
+    game.key("space")
+    game.key("space")  # level set 0, or the --run level
+    if not game.wait_screen("intro"):
+        problems.append("the level intro is not shown")
     if item.play == "bar":
-        shot = zdriver.screenshot(game.display)
-        if not zdriver.is_black(shot.pixel(*game.to_screen(200, 20))):
+        if not game.key("Return", until=lambda: game.screen() == "game"):
             problems.append("the map view's top bar is not shown after the level intro")
-    game.hold("Right", 0.7)
+    elif not game.key("Return", until=lambda: game.screen() != "intro"):
+        problems.append("Return on the level intro does not start play")
+    if item.play == "item":
+        if not game.key("Right", until=lambda: game.count("Collected item: ")):
+            problems.append("walking right in the walk level collected nothing")
+    else:
+        game.hold("Right", 0.7)
     game.key("a")
     game.key("s")
     game.hold("Left", 0.4)
     game.key("s")
-    time.sleep(0.3)
-    if item.play == "item" and not game.count("Collected item: "):
-        problems.append("walking right in the walk level collected nothing")
     game.key("Escape")
     game.key("Escape")
 
@@ -344,14 +351,13 @@ def run_case(item, program, display):
     try:
         game.start()
         if item.status == 0:
-            if not game.wait_for("znk: initialized", 30):
+            if not game.wait_for("znk: initialized"):
                 problems.append("no znk: initialized")
             elif not game.find_window():
                 problems.append("no window")
             else:
                 tour(game, item, problems)
-        status = game.wait(60)
-        time.sleep(0.2)  # the last lines
+        status = game.wait()  # and every line read
         return Result(status, game.stdout(), game.stderr(), problems)
     finally:
         game.close()

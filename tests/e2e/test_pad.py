@@ -26,9 +26,9 @@ class PadTest(zdriver.GameTestCase):
         game.pad.attach("pad")
         self.assertTrue(game.wait_for("znk: initialized controller: "), game.stdout())
 
-        game.pad.button(PAD_RIGHT, 1)  # the d-pad walks onto the item
-        self.assertTrue(game.wait_for("Collected item: ", 3.0), game.stdout())
-        game.pad.button(PAD_RIGHT, 0)
+        # The d-pad walks onto the item.
+        self.assertTrue(game.pad.press(PAD_RIGHT, until=lambda: game.count("Collected item: ")),
+                        game.stdout())
         game.pad.press(PAD_X)
         game.pad.press(PAD_A)
         # Back leaves for the menu and ends the item's screen effect, which would hide the
@@ -36,7 +36,7 @@ class PadTest(zdriver.GameTestCase):
         game.pad.press(PAD_BACK)
         self.wait_for_screen(game, "menu")
         self.open_first_level_set(game)
-        game.pad.press(PAD_START, hold=0.3)
+        game.pad.press(PAD_START, until=lambda: game.screen() == "game")
         self.wait_for_screen(game, "game")
 
         # Start pauses, and the same press held on does not resume.
@@ -47,20 +47,20 @@ class PadTest(zdriver.GameTestCase):
         game.pad.button(PAD_START, 0)
         time.sleep(0.3)
         self.assertEqual(self.which_screen(game), "pause", "Start released")
-        game.pad.press(PAD_START)
+        # The pause screen reads its buttons as held, on each frame it draws.
+        game.pad.press(PAD_START, until=lambda: game.screen() == "game")
         self.wait_for_screen(game, "game")
 
         # Y abandons the game for the start menu, whose poll runs again.
-        game.pad.press(PAD_START)
-        self.wait_for_screen(game, "pause")
-        game.pad.press(PAD_Y)
+        game.pad.press(PAD_START, until=lambda: game.screen() == "pause")
+        game.pad.press(PAD_Y, until=lambda: game.screen() == "menu")
         self.wait_for_screen(game, "menu")
 
         # Removed while paused: only Escape leaves the pause screen.
         self.open_first_level_set(game)
-        game.pad.press(PAD_START)
+        game.pad.press(PAD_START, until=lambda: game.screen() == "game")
         self.wait_for_screen(game, "game")
-        game.pad.press(PAD_START)
+        game.pad.press(PAD_START, until=lambda: game.screen() == "pause")
         self.wait_for_screen(game, "pause")
         game.pad.detach()
         self.assertTrue(game.wait_for("znk: controller closed"), game.stdout())
@@ -79,7 +79,7 @@ class PadTest(zdriver.GameTestCase):
         game.pad.attach("stick")
         self.assertTrue(game.wait_for("znk: Sucessfully initalied Joystick"), game.stdout())
         game.pad.axis(zdriver.AXIS_LEFTX, 20000)  # axis 0 beyond the dead zone walks right
-        self.assertTrue(game.wait_for("Collected item: ", 3.0), game.stdout())
+        self.assertTrue(game.wait_for("Collected item: "), game.stdout())
         game.pad.axis(zdriver.AXIS_LEFTX, 0)
         game.pad.press(0)  # jump
         game.pad.press(1)  # shoot
@@ -87,12 +87,14 @@ class PadTest(zdriver.GameTestCase):
         self.wait_for_screen(game, "menu")
 
         self.open_first_level_set(game)
-        game.pad.press(1, hold=0.3)  # button 1 starts the level
+        # Button 1 starts the level.
+        game.pad.press(1, until=lambda: game.screen() == "game")
         self.wait_for_screen(game, "game")
         game.pad.detach()
         self.assertTrue(game.wait_for("znk: Joystick closed.."), game.stdout())
-        time.sleep(0.3)
-        self.assertEqual(self.which_screen(game), "game", "play goes on from the keyboard")
+        # Play goes on from the keyboard: the level, loaded again, has its item back.
+        self.assertTrue(game.key("Right", until=lambda: game.count("Collected item: ") == 2),
+                        game.stdout())
         game.key("Escape")
         game.key("Escape")
         self.assert_clean_exit(game)
@@ -105,11 +107,11 @@ class PadTest(zdriver.GameTestCase):
                 game = self.run_game(program, pad_at_start=kind)
                 self.assertIn("znk: 1 Joysticks Available", game.out)
                 self.assertIn(opened, "\n".join(game.out))
-                time.sleep(1.2)
+                self.wait_for_screen(game, "menu")
                 # Held through two polls: the level-set menu opens, then set 0 is chosen.
-                game.pad.press(select, hold=1.2)
+                game.pad.press(select, until=lambda: game.screen() == "intro")
                 self.wait_for_screen(game, "intro")
-                game.pad.press(start, hold=0.3)
+                game.pad.press(start, until=lambda: game.screen() == "game")
                 self.wait_for_screen(game, "game")
                 game.pad.press(back)  # to the menu
                 self.wait_for_screen(game, "menu")

@@ -5,7 +5,6 @@ have: the black panels, the pictures outside them, the tiles of the level being 
 
 import os
 import sys
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
@@ -31,7 +30,8 @@ class SessionTest(zdriver.GameTestCase):
         self.assertTrue(zdriver.is_black(colour), "%s: %r at frame %d,%d" % (what, colour, fx, fy))
 
     def assert_menu(self, game):
-        shot = zdriver.screenshot()
+        self.wait_for_screen(game, "menu")
+        shot, _ = game.last_shot
         self.assert_black(game, shot, 450, 400, "menu panel")
         self.assert_shows(game, shot, 600, 240, self.picture(game, "logo.bmp"), 600, 240,
                           "logo beside the menu panel")
@@ -44,20 +44,23 @@ class SessionTest(zdriver.GameTestCase):
                              zdriver.is_black(shot.pixel(1000, 40)), "picture starts at row 32")
 
     def assert_credits(self, game):
-        shot = zdriver.screenshot()
+        self.wait_for_screen(game, "credits")
+        shot, _ = game.last_shot
         # The animated blend fills what is the menu's black panel; sample it on a grid.
         lit = sum(not zdriver.is_black(self.front_pixel(game, shot, x, y))
                   for x in range(80, 560, 60) for y in range(70, 280, 50))
         self.assertGreater(lit, 25, "credits blend above the panel")
 
     def assert_intro(self, game):
-        shot = zdriver.screenshot()
+        self.wait_for_screen(game, "intro")
+        shot, _ = game.last_shot
         self.assert_black(game, shot, 450, 400, "intro panel")
         self.assert_shows(game, shot, 600, 240, self.picture(game, "bg.bmp"), 600, 240,
                           "background beside the intro panel")
 
     def assert_level_drawn(self, game, level_path):
-        shot = zdriver.screenshot()
+        # The first picture of play, before the enemies have moved.
+        shot, _ = game.last_shot
         self.assert_black(game, shot, 320, 18, "top bar")
         level = zlevel.read(level_path)
         cells = list(zlevel.quiet_cells(level))
@@ -72,41 +75,34 @@ class SessionTest(zdriver.GameTestCase):
                               "tile %d at column %d row %d" % (tile, column, row))
 
     def play_a_little(self, game):
+        # Keys held across a few ticks; what they do depends on the level, and is not tested.
         game.hold("Right", 0.8)
         game.key("a")
         game.hold("Right", 0.4)
         game.key("s")
-        time.sleep(0.3)
         game.hold("Left", 0.4)
         game.key("s")
         game.key("a", hold=0.3)
-        time.sleep(0.5)
 
     def session(self, program):
         game = self.run_game(program)
-        time.sleep(1.3)  # the logo alone for the first second
-        self.assert_menu(game)
+        self.assert_menu(game)  # after the logo alone for the first second
         for index, folder in enumerate(LEVEL_SETS):
             game.key("space")  # "Single Player " opens the level-set menu
             if index:
                 game.key("Down")
             game.key("space")
-            time.sleep(0.3)
             self.assert_intro(game)
-            game.key("Return")
-            time.sleep(0.15)
+            self.start_level(game)
             self.assert_level_drawn(game, os.path.join(game.res, folder, "level1.zlv"))
             self.play_a_little(game)
             self.assertIsNone(game.proc.poll(), game.stderr())
             game.key("Escape")
-            time.sleep(0.3)
             self.assert_menu(game)
         game.key("Down")
         game.key("space")
-        time.sleep(0.4)
         self.assert_credits(game)
-        game.key("Return")
-        time.sleep(0.3)
+        game.key("Return", until=lambda: game.screen() == "menu")
         self.assert_menu(game)
         game.key("Escape")
         self.assert_clean_exit(game)

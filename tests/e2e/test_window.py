@@ -4,7 +4,6 @@ them."""
 
 import os
 import sys
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
@@ -24,17 +23,24 @@ class WindowTest(zdriver.GameTestCase):
 
         for width, height in ((1000, 500), (600, 900), (1024, 768), (901, 677)):
             with self.subTest(size=(width, height)):
-                zdriver.xdotool("windowmove", game.window, "40", "30")
-                zdriver.xdotool("windowsize", game.window, str(width), str(height))
-                time.sleep(0.6)
+                game.fit_window(width, height, 40, 30)
                 geometry = game.geometry()
                 self.assertEqual(geometry, (40, 30, width, height))
-                shot = zdriver.screenshot()
-                self.check_letterbox(game, shot, geometry)
+                # The game draws the new size from its next frame on: checked until it holds,
+                # then once more for the report.
+                zdriver.wait_until(lambda: self.letterbox_shown(game, geometry))
+                self.check_letterbox(game, zdriver.screenshot(), geometry)
                 self.assertIsNone(game.proc.poll(), game.stderr())
         game.key("Escape")
         game.key("Escape")
         self.assert_clean_exit(game)
+
+    def letterbox_shown(self, game, geometry):
+        try:
+            self.check_letterbox(game, zdriver.screenshot(), geometry)
+        except AssertionError:
+            return False
+        return True
 
     def check_letterbox(self, game, shot, geometry):
         x, y, w, h = geometry

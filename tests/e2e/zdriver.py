@@ -12,6 +12,10 @@ import threading
 import time
 import unittest
 
+# How long a test waits for what it needs to see: generous, so that a machine busy with other
+# work or a sanitizer build only makes a run slower, never wrong.
+TIMEOUT = float(os.environ.get("ZNK_E2E_TIMEOUT", "60"))
+
 GAME_DIR = os.environ.get("ZNK_GAME_DIR", os.path.join(os.path.dirname(__file__), "..", "..",
                                                        "build", "game"))
 BIN_DIR = os.environ.get("ZNK_BIN_DIR", os.path.join(GAME_DIR, ".."))
@@ -32,12 +36,20 @@ def ensure_display():
     """Use the display the test run provides, or start a private Xvfb."""
     if os.environ.get("DISPLAY"):
         return None
-    number = 90 + os.getpid() % 50
-    server = subprocess.Popen(["Xvfb", ":%d" % number, "-screen", "0", "1280x1024x24", "-nolisten",
-                               "tcp"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.environ["DISPLAY"] = ":%d" % number
-    time.sleep(1.0)
+    server, name = start_display("1280x1024")
+    os.environ["DISPLAY"] = name
     return server
+
+
+def wait_until(done, timeout=TIMEOUT, step=0.05):
+    """Polls done() until it gives a true value or the timeout has passed; returns its last
+    value."""
+    end = time.monotonic() + timeout
+    while True:
+        value = done()
+        if value or time.monotonic() >= end:
+            return value
+        time.sleep(step)
 
 
 def xdotool(*args, timeout=10, display=None):
@@ -47,7 +59,8 @@ def xdotool(*args, timeout=10, display=None):
 
 
 def start_display(size="640x480"):
-    """A private Xvfb on a display number the server picks itself; returns it and its name."""
+    """A private Xvfb on a display number the server picks itself, returned with its name once
+    it accepts connections (it writes the number then)."""
     reader, writer = os.pipe()
     server = subprocess.Popen(["Xvfb", "-displayfd", str(writer), "-screen", "0", size + "x24",
                                "-nolisten", "tcp"], pass_fds=(writer,),
@@ -111,10 +124,15 @@ class Bitmap:
         self.pixels = data[offset:]
 
     def pixel(self, x, y):
+        """Colour at x, y; IndexError outside the picture or past the end of a short file."""
+        if not (0 <= x < self.width and 0 <= y < self.height):
+            raise IndexError((x, y))
         row = y if self.top_down else self.height - 1 - y
         i = row * self.stride + x * self.bpp // 8
         if self.bpp == 8:
             return self.palette[self.pixels[i]]
+        if i + 3 > len(self.pixels):
+            raise IndexError((x, y))
         b, g, r = self.pixels[i:i + 3]
         return (r, g, b)
 
@@ -158,7 +176,7 @@ class Pad:
     def __init__(self, game, fifo):
         self.game, self.fifo, self.fd, self.sent = game, fifo, None, 0
 
-    def send(self, command, timeout=10.0):
+    def send(self, command, timeout=TIMEOUT):
         if self.fd is None:
             # Read-write: opening does not wait for the game's side of the FIFO.
             self.fd = os.open(self.fifo, os.O_RDWR)
@@ -186,12 +204,17 @@ class Pad:
     def hat(self, number, value, slot=0):
         self.send("hat %d %d %d" % (slot, number, value))
 
-    def press(self, number, hold=0.15, slot=0):
-        """Holds a button for a few frames, then lets it go."""
+    def press(self, number, hold=0.15, slot=0, until=None, timeout=TIMEOUT):
+        """Holds a button, then lets it go: until until() is true (the game has answered; the
+        result is returned), else for a few frames."""
         self.button(number, 1, slot)
-        time.sleep(hold)
-        self.button(number, 0, slot)
-        time.sleep(0.1)
+        try:
+            if until is None:
+                time.sleep(hold)
+                return True
+            return wait_until(until, timeout)
+        finally:
+            self.button(number, 0, slot)
 
     def close(self):
         if self.fd is not None:
@@ -233,6 +256,132 @@ def screenshot(display=None):
 
 
 shots_kept = 0
+
+# What each screen draws, bottom layer first, in frame pixels: ("picture", file, x, y) opaque,
+# ("sprite", file, x, y) keyed on white, ("mirrored", file, x, y) keyed and drawn mirrored,
+# ("fill", colour, x, y, w, h), ("unknown", x, y, w, h) for text in random colours and for
+# whatever changes with play (the level view and its sprites, the credits' blend). A picture
+# the game could not load is not drawn, and what lies outside every layer still shows earlier
+# frames: neither is known. ("above", y) places a picture's bottom edge on row y. The credits
+# are shown through a strong wobble, which moves every pixel: they are told by their lit panel
+# instead (see ScreenModel.classify).
+SCREENS = {
+    "logo": (("picture", "logo.bmp", 0, 0),),  # the menu's first second
+    "menu": (("picture", "logo.bmp", 0, 0), ("fill", (0, 0, 0), 50, 50, 540, 380),
+             ("sprite", "hero/hero1.bmp", 125, ("above", 380)), ("unknown", 75, 70, 515, 225)),
+    "intro": (("picture", "bg.bmp", 0, 0), ("fill", (0, 0, 0), 50, 50, 540, 380),
+              ("sprite", "hero/hero1.bmp", 100, 100), ("unknown", 150, 95, 440, 125),
+              ("picture", "vlm.bmp", 0, ("above", 480))),
+    "pause": (("picture", "bg.bmp", 0, 0), ("fill", (0, 0, 0), 50, 50, 540, 380),
+              ("unknown", 75, 70, 515, 60)),
+    "game": (("picture", "bg.bmp", 0, 0), ("unknown", 75, 75, 525, 405),
+             ("fill", (0, 0, 0), 25, 15, 590, 30), ("unknown", 25, 24, 590, 21)),
+}
+GRID = [(x, y) for y in range(6, 480, 12) for x in range(6, 640, 12)]
+WHITE = (255, 255, 255)
+
+
+class ScreenModel:
+    """The colours each screen shows at the points of a grid over the frame, from the
+    resource directory's own pictures: a screenshot is the screen whose known points it
+    matches best. Pictures that are missing, cut short or of another size only make fewer
+    points known, so the screens stay recognisable with the bad files of the bad-input
+    table."""
+
+    def __init__(self, res):
+        self.pictures = {}
+        self.expected = {}
+        for name, layers in SCREENS.items():
+            layers = [self.place(layer, res) for layer in layers]
+            points = []
+            for fx, fy in GRID:
+                colours = set()
+                for dx in (-1, 0, 1):
+                    for dy in (-1, 0, 1):
+                        seen = self.paint(layers, fx + dx, fy + dy)
+                        if seen is None:
+                            break
+                        colours.add(seen)
+                    else:
+                        continue
+                    break
+                else:
+                    points.append((fx, fy, colours))
+            self.expected[name] = points
+
+    def place(self, layer, res):
+        """A layer with its picture loaded (None when the game could not load it either) and
+        its rectangle."""
+        kind = layer[0]
+        if kind == "fill":
+            return layer
+        if kind == "unknown":
+            return (kind, None) + layer[1:]
+        picture = self.pictures.get(layer[1])
+        if layer[1] not in self.pictures:
+            try:
+                picture = Bitmap(os.path.join(res, "img", layer[1]))
+                picture.pixel(0, 0)
+            except (OSError, IndexError, struct.error, ValueError, ZeroDivisionError):
+                picture = None
+            self.pictures[layer[1]] = picture
+        if picture is None:
+            return None
+        x, y = layer[2], layer[3]
+        if isinstance(y, tuple):
+            y = y[1] - picture.height
+        if kind == "mirrored":
+            x -= picture.width
+        return (kind, picture, x, y, picture.width, picture.height)
+
+    @staticmethod
+    def paint(layers, fx, fy):
+        """The colour drawn last at frame pixel fx, fy, or None when it is not known."""
+        for layer in reversed(layers):
+            if layer is None:
+                continue
+            kind, what, x, y, w, h = layer
+            if not (x <= fx < x + w and y <= fy < y + h):
+                continue
+            if kind == "unknown":
+                return None
+            if kind == "fill":
+                return what
+            px, py = fx - x, fy - y
+            if kind == "mirrored":
+                if px >= w - 1:  # the mirrored copy leaves out one column
+                    continue
+                px = w - 1 - px
+            try:
+                colour = what.pixel(px, py)
+            except IndexError:
+                return None
+            if kind != "picture" and colour == WHITE:
+                continue  # the key colour: what lies below shows through
+            return colour
+        return None
+
+    def classify(self, at, visible):
+        """Names the screen whose known points the picture matches best, with at most one
+        point in 25 amiss and enough points seen. Else "credits" when the upper part of the
+        menu's black panel is mostly lit by the credits' blend, else "other"."""
+        best, best_rank = "other", (0.04, 0)
+        for name, points in self.expected.items():
+            seen = [(fx, fy, colours) for fx, fy, colours in points if visible(fx, fy)]
+            if len(seen) < 30:
+                continue
+            miss = sum(not close_to(at(fx, fy), colours) for fx, fy, colours in seen)
+            # Of two screens that fit as well, the one with more points known.
+            rank = (miss / len(seen), -len(seen))
+            if rank <= best_rank:
+                best, best_rank = name, rank
+        if best == "other":
+            panel = [(fx, fy) for fx in range(80, 561, 30) for fy in range(70, 281, 30)
+                     if visible(fx, fy)]
+            lit = sum(not is_black(at(fx, fy)) for fx, fy in panel)
+            if len(panel) >= 10 and lit >= 0.6 * len(panel):
+                best = "credits"
+        return best
 
 
 class Game:
@@ -279,14 +428,20 @@ class Game:
             self.pad = Pad(self, fifo)
         self.out, self.err = [], []
         self.proc = None
+        self.readers = []
         self.window = None
+        self.model = None
+        self.last_shot = None
 
     def start(self):
         self.proc = subprocess.Popen([self.binary, *self.args], cwd=self.res, env=self.env,
                                      stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                      text=True, errors="replace")
-        for stream, sink in ((self.proc.stdout, self.out), (self.proc.stderr, self.err)):
-            threading.Thread(target=self._read, args=(stream, sink), daemon=True).start()
+        self.readers = [threading.Thread(target=self._read, args=(stream, sink), daemon=True)
+                        for stream, sink in ((self.proc.stdout, self.out),
+                                             (self.proc.stderr, self.err))]
+        for reader in self.readers:
+            reader.start()
         return self
 
     @staticmethod
@@ -301,18 +456,28 @@ class Game:
     def stderr(self):
         return "\n".join(self.err)
 
-    def wait_for(self, text, timeout=20.0, stream=None, count=1):
-        """True once count lines of standard output (or of the given stream) contain text."""
+    def wait_for(self, text, timeout=TIMEOUT, stream=None, count=1):
+        """True once count lines of standard output (or of the given stream) contain text;
+        False after the timeout, or once the program has ended without them."""
         lines = self.out if stream is None else stream
-        end = time.time() + timeout
-        while time.time() < end:
-            if sum(text in line for line in list(lines)) >= count:
-                return True
-            if self.proc.poll() is not None:
-                time.sleep(0.2)
-                return sum(text in line for line in list(lines)) >= count
-            time.sleep(0.05)
-        return False
+
+        def seen():
+            return sum(text in line for line in list(lines)) >= count
+
+        def ended():
+            if self.proc.poll() is None:
+                return False
+            self.join_readers()
+            return True
+
+        wait_until(lambda: seen() or ended(), timeout)
+        return seen()
+
+    def join_readers(self, timeout=TIMEOUT):
+        """Waits until both output streams have been read to their end (the program closed
+        them, normally by ending)."""
+        for reader in self.readers:
+            reader.join(timeout)
 
     def count(self, text):
         return sum(text in line for line in list(self.out))
@@ -331,35 +496,84 @@ class Game:
         return (x + lx + int((fx + 0.5) * lw / 640), y + top + int((fy + 0.5) * lh / 480))
 
     def hold(self, name, seconds):
-        """Holds a key down for a while (the tick reads held keys every 75 ms)."""
+        """Holds a key down for a while, for play that only needs keys held across some ticks
+        (the tick reads held keys every 75 ms)."""
         self.key(name, hold=seconds)
 
-    def find_window(self, timeout=15.0):
-        end = time.time() + timeout
-        while time.time() < end:
-            found = xdotool("search", "--name", "^Zarnok$", display=self.display).stdout.split()
-            if found:
-                self.window = found[-1]
-                return self.window
-            time.sleep(0.1)
-        return None
+    def find_window(self, timeout=TIMEOUT):
+        """The game's window once it is mapped, so that it can take the keyboard focus."""
+        def mapped():
+            return xdotool("search", "--onlyvisible", "--name", "^Zarnok$",
+                           display=self.display).stdout.split()
 
-    def key(self, name, hold=0.15):
-        """Holds a key for a few frames: SDL sees key state only when it pumps events."""
+        found = wait_until(lambda: mapped() or self.proc.poll() is not None, timeout, 0.1)
+        self.window = found[-1] if isinstance(found, list) else None
+        return self.window
+
+    def key(self, name, hold=0.15, until=None, timeout=TIMEOUT):
+        """Presses a key. Keys the game reads as held (Return on the intro and the credits,
+        the play keys) are held until until() is true (the game has answered; the result is
+        returned), else for a few frames. Menu keys and Escape are read as events, which SDL
+        queues: a short press is never lost."""
         if self.window:
             xdotool("windowfocus", self.window, display=self.display)
         xdotool("keydown", name, display=self.display)
-        time.sleep(hold)
-        xdotool("keyup", name, display=self.display)
-        time.sleep(0.1)
-
-    def wait(self, timeout=20.0):
         try:
-            return self.proc.wait(timeout=timeout)
+            if until is None:
+                time.sleep(hold)
+                return True
+            return wait_until(until, timeout)
+        finally:
+            xdotool("keyup", name, display=self.display)
+
+    def fit_window(self, width, height, x=0, y=0):
+        """Moves and sizes the window (the joystick build's is larger than most test
+        displays), and waits until the X server has done it."""
+        xdotool("windowmove", self.window, str(x), str(y), display=self.display)
+        xdotool("windowsize", self.window, str(width), str(height), display=self.display)
+        return wait_until(lambda: self.geometry() == (x, y, width, height))
+
+    def screen(self):
+        """Names the screen shown ("logo", "menu", "intro", "pause", "credits", "game" or
+        "other");
+        the screenshot it was told from is kept in last_shot with the window's geometry."""
+        if self.model is None:
+            self.model = ScreenModel(self.res)
+        shot = screenshot(self.display)
+        geometry = self.geometry()
+        self.last_shot = (shot, geometry)
+
+        def at(fx, fy):
+            return shot.pixel(*self.to_screen(fx, fy, geometry))
+
+        def visible(fx, fy):
+            x, y = self.to_screen(fx, fy, geometry)
+            return 0 <= x < shot.width and 0 <= y < shot.height
+
+        return self.model.classify(at, visible)
+
+    def wait_screen(self, name, timeout=TIMEOUT):
+        """True once the screen shown is name (a string or a tuple of names)."""
+        names = (name,) if isinstance(name, str) else name
+
+        def shown():
+            if self.proc.poll() is not None:
+                return "ended"
+            return self.screen() in names
+
+        return wait_until(shown, timeout) is True
+
+    def wait(self, timeout=TIMEOUT):
+        """The exit status once the program has ended and its output is all read; None (and
+        the program killed) after the timeout."""
+        try:
+            status = self.proc.wait(timeout=timeout)
         except subprocess.TimeoutExpired:
             self.proc.kill()
             self.proc.wait()
-            return None
+            status = None
+        self.join_readers()
+        return status
 
     def terminate(self):
         if self.proc and self.proc.poll() is None:
@@ -401,7 +615,7 @@ class GameTestCase(unittest.TestCase):
     def front_pixel(self, game, shot, fx, fy, geometry=None):
         return shot.pixel(*game.to_screen(fx, fy, geometry))
 
-    def assert_clean_exit(self, game, timeout=30.0):
+    def assert_clean_exit(self, game, timeout=TIMEOUT):
         status = game.wait(timeout)
         self.assertEqual(status, 0, "exit status %r\n%s" % (status, game.stderr()))
         self.assertEqual(game.out[-1], "znk: exit", game.stdout())
@@ -409,33 +623,9 @@ class GameTestCase(unittest.TestCase):
         self.assertNotIn("runtime error", game.stderr())
 
     def which_screen(self, game):
-        """Names the screen shown, by pixels only it has: "menu" (black panel, the logo beside
-        it), "intro" (black panel over the background, the maker's logo in the corner),
-        "pause" (the same panel without the maker's logo), "game" (black top bar over the
-        level view), else "other"."""
-        shot = screenshot(game.display)
-        geometry = game.geometry()
-
-        def at(fx, fy):
-            return shot.pixel(*game.to_screen(fx, fy, geometry))
-
-        def shows(fx, fy, name):
-            return close_to(at(fx, fy), self.bitmap(game, name).colours_near(fx, fy, 2))
-
-        if is_black(at(450, 400)):
-            if shows(600, 240, "logo.bmp"):
-                return "menu"
-            if shows(600, 240, "bg.bmp"):
-                vlm = self.bitmap(game, "vlm.bmp")
-                bg = self.bitmap(game, "bg.bmp")
-                top = 480 - vlm.height  # drawn in the bottom-left corner
-                for fx, fy in ((60, 460), (30, 450), (100, 470), (62, 455), (90, 445)):
-                    mark, back = vlm.pixel(fx, fy - top), bg.pixel(fx, fy)
-                    if max(abs(a - b) for a, b in zip(mark, back)) > 40:
-                        return "intro" if close_to(at(fx, fy), {mark}, 12) else "pause"
-        elif is_black(at(320, 18)):
-            return "game"
-        return "other"
+        """Names the screen shown: "logo", "menu", "intro", "pause", "credits", "game" or
+        "other" (see ScreenModel)."""
+        return game.screen()
 
     def bitmap(self, game, name):
         cache = self.__dict__.setdefault("_bitmaps", {})
@@ -443,13 +633,12 @@ class GameTestCase(unittest.TestCase):
             cache[name] = Bitmap(os.path.join(game.res, "img", name))
         return cache[name]
 
-    def wait_for_screen(self, game, name, timeout=5.0):
-        end = time.time() + timeout
-        seen = self.which_screen(game)
-        while seen != name and time.time() < end:
-            time.sleep(0.1)
-            seen = self.which_screen(game)
-        self.assertEqual(seen, name, "the screen shown")
+    def wait_for_screen(self, game, name, timeout=TIMEOUT):
+        """Waits until the screen shown is name; the screenshot that showed it is in
+        game.last_shot."""
+        if not game.wait_screen(name, timeout):
+            shown = "ended" if game.proc.poll() is not None else game.screen()
+            self.assertEqual(shown, name, "the screen shown")
 
     def open_first_level_set(self, game):
         """From the start menu: Single Player, then the first level set, on to its intro."""
@@ -457,9 +646,13 @@ class GameTestCase(unittest.TestCase):
         game.key("space")
         self.wait_for_screen(game, "intro")
 
+    def start_level(self, game):
+        """From the level intro into play: Return, held until play is shown."""
+        game.key("Return", until=lambda: game.screen() == "game")
+        self.wait_for_screen(game, "game")
+
     def into_play(self, game):
         """From a fresh start, by keyboard: past the logo and both menus, then the intro."""
-        time.sleep(1.2)
+        self.wait_for_screen(game, "menu")
         self.open_first_level_set(game)
-        game.key("Return")
-        self.wait_for_screen(game, "game")
+        self.start_level(game)

@@ -76,11 +76,11 @@ class Soaker:
         self.samples = []
         self.started = time.time()
         self.pad_attached = False
-        if not self.game.wait_for("znk: initialized", 60) or not self.game.find_window():
+        if not self.game.wait_for("znk: initialized") or not self.game.find_window():
             self.finish()
             return False
         if PROGRAM == "zarnok-js":
-            self.fit_window(800, 600)
+            self.game.fit_window(800, 600)
         return True
 
     def fit_window(self, width, height):
@@ -94,8 +94,7 @@ class Soaker:
         game = self.game
         if quit_now and game.proc.poll() is None:
             game.terminate()  # SIGTERM reaches the game as SDL_QUIT
-        status = game.wait(60)
-        time.sleep(0.2)
+        status = game.wait()  # and every line read
         self.runs.append((status, game.stdout(), game.stderr(), self.samples))
         game.close()
         self.game = None
@@ -133,7 +132,7 @@ class Soaker:
         elif choice == "return":
             game.key("Return", rng.uniform(0.1, 0.3))
         elif choice == "escape":
-            if self.screen() not in ("menu", "other", "gone"):
+            if self.screen() not in ("logo", "menu", "other", "gone"):
                 game.key("Escape")
         elif choice == "pad attach":
             if self.pad_attached:
@@ -161,7 +160,7 @@ class Soaker:
                 time.sleep(rng.uniform(0.1, 0.5))
                 game.pad.hat(0, 0)
         elif choice == "back" and self.pad_attached:
-            if self.screen() not in ("menu", "other", "gone"):
+            if self.screen() not in ("logo", "menu", "other", "gone"):
                 game.pad.press(rng.choice([6, 11]) if joystick else zdriver.PAD_BACK)
         elif choice == "resize":
             self.fit_window(rng.randrange(120, 801), rng.randrange(90, 601))
