@@ -10,12 +10,9 @@
 #include "support/font.h"
 #include "support/lock.h"
 
-// The joystick build (zarnok-js) is this tree compiled with ZNK_JOYSTICK defined.
-#ifdef ZNK_JOYSTICK
-constexpr bool joystick_build = true;
-#else
-constexpr bool joystick_build = false;
-#endif
+// Which build this is: CMake compiles the joystick build (zarnok-js) with ZNK_JOYSTICK=1 and
+// the standard build with ZNK_JOYSTICK=0, besides picking each build's own files.
+constexpr bool joystick_build = ZNK_JOYSTICK != 0;
 
 // Screen numbers held in cur_scr.
 constexpr int scr_intro = 1;

@@ -15,14 +15,12 @@
 #include "render/render.h"
 #include "screens/interface.h"
 #include "support/files.h"
+#include "support/pixelbuffer.h"
 
-#ifndef ZNK_JOYSTICK
-constexpr Uint32 sdl_subsystems =
-    SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER;
-#else
-constexpr Uint32 sdl_subsystems =
-    SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK;
-#endif
+// The joystick build reads raw joysticks only.
+constexpr Uint32 sdl_subsystems = SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO |
+                                  SDL_INIT_JOYSTICK |
+                                  (joystick_build ? 0u : Uint32{SDL_INIT_GAMECONTROLLER});
 
 // Enemy picture directories; each loaded set is numbered by its index here.
 static const char *const ev[] = {"img/grandma/", nullptr};
@@ -202,6 +200,12 @@ static void choose_run_level(const command_line &cl) ZNK_REQUIRES(game_lock) {
     }
 }
 
+// The pictures only ever blitted without a colour key, and read by the credits blend, are kept
+// in front's format: a blit from a loaded 24-bit picture converts every pixel of every frame.
+static SDL_Surface *load_for_blits(const char *path) {
+    return convert_for_blits(load_picture(path), front ? front->format : nullptr);
+}
+
 static void load_enemy_set(int set, const char *dir) {
     for (int i = 0; i < enemy_set_pictures; ++i) {
         const char *path = compose("%sevil%d.bmp", dir, i + 1);
@@ -215,8 +219,8 @@ static void load_enemy_set(int set, const char *dir) {
 
 void load_pictures() {
     particles[0] = load_picture("img/shot.bmp");
-    vlm = load_picture("img/vlm.bmp");
-    logo = load_picture("img/logo.bmp");
+    vlm = load_for_blits("img/vlm.bmp");
+    logo = load_for_blits("img/logo.bmp");
     for (int i = 0; img_str[i]; ++i) {
         gfx[i] = load_reported(compose("img/%s", img_str[i], 0));
     }
@@ -229,7 +233,7 @@ void load_pictures() {
     for (int set = 0; ev[set]; ++set) {
         load_enemy_set(set, ev[set]);
     }
-    bg = load_picture("img/bg.bmp");
+    bg = load_for_blits("img/bg.bmp");
 }
 
 static Mix_Chunk *load_sound(const char *path) {
@@ -249,15 +253,19 @@ void open_fonts() {
     cfont = SDL_InitFont(get_path(nullptr, "font/DejaVuSans.ttf"), 16);
 }
 
-#ifndef ZNK_JOYSTICK
-
 static Mix_Music *load_music(const char *path) {
     SDL_RWops *stream = open_regular_stream(get_path(nullptr, path), music_file_max);
     return stream ? Mix_LoadMUS_RW(stream, 1) : nullptr;
 }
 
+// Sound effects, and in the standard build the soundtrack, looped for good.
 static void start_audio() {
     if (!audio_available) {
+        return;
+    }
+    if constexpr (joystick_build) {
+        Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 4096);
+        load_sounds();
         return;
     }
     if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0) {
@@ -284,19 +292,6 @@ static void load_assets() {
     play_sound(intro_snd);
 }
 
-#else
-
-static void load_assets() {
-    load_pictures();
-    if (audio_available) {
-        Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 4096);
-        load_sounds();
-    }
-    play_sound(intro_snd);
-}
-
-#endif
-
 // Fonts, the first level and its menu timers, pictures and sounds.
 static void init() {
     open_fonts();
@@ -319,9 +314,9 @@ static bool set_gl_attributes() {
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1) != 0) {
         return false;
     }
-#ifndef ZNK_JOYSTICK
-    SDL_GL_SetAttribute(SDL_GL_FRAMEBUFFER_SRGB_CAPABLE, 0);
-#endif
+    if constexpr (!joystick_build) {
+        SDL_GL_SetAttribute(SDL_GL_FRAMEBUFFER_SRGB_CAPABLE, 0);
+    }
     return true;
 }
 
@@ -459,18 +454,18 @@ int zarnok_main(int argc, char **argv) {
         SDL_Quit();
         return 1;
     }
-#ifndef ZNK_JOYSTICK
-    SDL_DisplayMode mode;
-    if (SDL_GetCurrentDisplayMode(0, &mode) == 0) {
-        WIDTH = mode.w;
-        HEIGHT = mode.h;
-    } else {
-        fprintf(stderr, "Warning: could not query current display mode: %s\n", SDL_GetError());
+    // The standard build always fills the desktop; the joystick build opens the window the
+    // command line asked for.
+    const bool full = joystick_build ? cl.full : true;
+    if constexpr (!joystick_build) {
+        SDL_DisplayMode mode;
+        if (SDL_GetCurrentDisplayMode(0, &mode) == 0) {
+            WIDTH = mode.w;
+            HEIGHT = mode.h;
+        } else {
+            fprintf(stderr, "Warning: could not query current display mode: %s\n", SDL_GetError());
+        }
     }
-    const bool full = true;
-#else
-    const bool full = cl.full;
-#endif
     if (!set_gl_attributes()) {
         SDL_FreeSurface(icon);
         return fail("Error setting GL attributes: %s\n", 1);

@@ -13,7 +13,7 @@ constexpr int shot_last_cell = 7975;
 constexpr int shot_step = 2 * cells_per_column; // two columns per tick
 constexpr int near_cells = 95;
 constexpr int near_columns = 2;
-constexpr int walk_frames = 4; // walking frames 0..4
+constexpr int last_walk_frame = 4; // the walking frames are 0..4
 constexpr int dying_frame = 5;
 constexpr int last_dying_frame = 7;
 
@@ -76,7 +76,7 @@ static bool enemy_is_near(int slot) ZNK_REQUIRES(game_lock) {
 
 // The four cells of a body's column starting at top cell c.
 static bool column_free(int64_t c) ZNK_REQUIRES(game_lock) {
-    for (int64_t t = c; t <= c + 3; ++t) {
+    for (int64_t t = c; t < c + body_rows; ++t) {
         if (cell_solid_wide(t)) {
             return false;
         }
@@ -89,11 +89,11 @@ static void walk_enemy(int slot, int step) ZNK_REQUIRES(game_lock) {
     const int64_t c = e.cell;
     if (e.dir == 0) {
         bool open_way = true;
-        for (int64_t t = c - step; t <= c - step + 3; ++t) {
+        for (int64_t t = c - step; t < c - step + body_rows; ++t) {
             open_way = open_way && !cell_solid_wide(t);
         }
         if (joystick_build) {
-            open_way = open_way && !cell_solid_wide(c - step - 24);
+            open_way = open_way && !cell_solid_wide(c - step - cells_per_column);
         }
         // A charge also moves the body into the column beside it: a wall there stops it.
         if (step > cells_per_column) {
@@ -107,8 +107,9 @@ static void walk_enemy(int slot, int step) ZNK_REQUIRES(game_lock) {
         }
         return;
     }
-    bool open_way = !cell_solid_wide(c + step + 3);
-    for (int64_t t = c + step + 24; t <= c + step + 27; ++t) {
+    bool open_way = !cell_solid_wide(c + step + body_rows - 1);
+    for (int64_t t = c + step + cells_per_column; t < c + step + cells_per_column + body_rows;
+         ++t) {
         open_way = open_way && !cell_solid_wide(t);
     }
     if (step > cells_per_column) {
@@ -208,7 +209,8 @@ void rls_bullet() {
         return;
     }
     const int64_t a = hero_abs_cell();
-    const int64_t cell = hero.facing == 1 ? a + 49 : a - 23;
+    // The shot starts in the second row, just beyond the body on the side it faces.
+    const int64_t cell = hero.facing == 1 ? a + 2 * cells_per_column + 1 : a - cells_per_column + 1;
     if (!cell_in_level(cell)) {
         printf("Warning: Attempted to fire particle outside level bounds\n");
         return;
@@ -228,7 +230,7 @@ void proc_particles(shot_rec *table) {
         if (e.kind == -1) {
             continue;
         }
-        if (!cell_solid_wide(static_cast<int64_t>(e.cell) + 4)) {
+        if (!cell_solid_wide(static_cast<int64_t>(e.cell) + body_rows)) {
             ++e.cell;
         }
         const bool near = enemy_is_near(i);
@@ -239,7 +241,7 @@ void proc_particles(shot_rec *table) {
             play_sound(kill_snd);
             return; // the enemies after this one wait for the next tick
         }
-        if (!e.dying && e.frame > walk_frames) {
+        if (!e.dying && e.frame > last_walk_frame) {
             e.frame = 0;
         }
         walk_enemy(i, near ? 2 * cells_per_column : cells_per_column);

@@ -12,12 +12,12 @@ constexpr int jump_ticks = 8;
 
 // The column left of the body; the joystick build also needs the top cell two columns left.
 static bool step_left_free(int64_t a) ZNK_REQUIRES(game_lock) {
-    for (int64_t c = a - 24; c <= a - 21; ++c) {
+    for (int64_t c = a - cells_per_column; c < a - cells_per_column + body_rows; ++c) {
         if (cell_solid_wide(c)) {
             return false;
         }
     }
-    if (joystick_build && cell_solid_wide(a - 48)) {
+    if (joystick_build && cell_solid_wide(a - 2 * cells_per_column)) {
         return false;
     }
     return true;
@@ -25,10 +25,10 @@ static bool step_left_free(int64_t a) ZNK_REQUIRES(game_lock) {
 
 // The bottom cell of the body's right column and the column right of the body.
 static bool step_right_free(int64_t a) ZNK_REQUIRES(game_lock) {
-    if (cell_solid_wide(a + 27)) {
+    if (cell_solid_wide(a + cells_per_column + body_rows - 1)) {
         return false;
     }
-    for (int64_t c = a + 48; c <= a + 51; ++c) {
+    for (int64_t c = a + 2 * cells_per_column; c < a + 2 * cells_per_column + body_rows; ++c) {
         if (cell_solid_wide(c)) {
             return false;
         }
@@ -82,7 +82,7 @@ void move_right() {
     hero.facing = 1;
     const int64_t a = hero_abs_cell();
     if (hero.cell >= scroll_from_cell) {
-        if (a + 27 > level_cells - 1) {
+        if (a + cells_per_column + body_rows - 1 > level_cells - 1) {
             return;
         }
         if (step_right_free(a)) {
@@ -114,8 +114,10 @@ void hero_rise_or_fall() {
         }
         return;
     }
-    if (a + 4 >= 0 && a + 4 <= last_rise_or_fall_cell && !cell_solid_wide(a + 4) &&
-        !cell_solid_wide(a + 28)) {
+    // The cells below both columns of the body.
+    const int64_t below = a + body_rows;
+    if (below >= 0 && below <= last_rise_or_fall_cell && !cell_solid_wide(below) &&
+        !cell_solid_wide(below + cells_per_column)) {
         ++hero.cell;
         hero.frame = 4;
         return;

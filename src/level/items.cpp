@@ -10,8 +10,9 @@
 
 // The pick-up area around a = the hero's absolute cell: the column left of the body from the
 // top row up three rows, the three cells above the left column, and both body columns.
-constexpr std::array<int, 15> pickup_area = {-27, -26, -25, -24, -3, -2, -1, 0,
-                                             1,   2,   3,   24,  25, 26, 27};
+constexpr int col = cells_per_column;
+constexpr std::array<int, 15> pickup_area = {
+    -col - 3, -col - 2, -col - 1, -col, -3, -2, -1, 0, 1, 2, 3, col, col + 1, col + 2, col + 3};
 constexpr int points_per_kind = 10;
 
 static bool in_pickup_area(int64_t item_cell, int64_t a) {

@@ -32,14 +32,6 @@ static void advance_walk(int j) {
     }
 }
 
-static void set_white_key(SDL_Surface *picture) {
-    SDL_SetColorKey(picture, SDL_TRUE, SDL_MapRGB(picture->format, 255, 255, 255));
-}
-
-static Uint32 white_of(SDL_Surface *picture) {
-    return SDL_MapRGB(picture->format, 255, 255, 255);
-}
-
 static void blit_at(SDL_Surface *picture, SDL_Surface *target, int x, int y) {
     SDL_Rect at{x, y, picture->w, picture->h};
     SDL_UpperBlit(picture, nullptr, target, &at);
@@ -97,14 +89,14 @@ static void draw_hero(SDL_Surface *target, int j) ZNK_REQUIRES(game_lock) {
     }
     hero.x = bx;
     hero.y = by;
-    set_white_key(picture);
+    white_key(picture);
     if (hero.facing == 1) {
         blit_at(picture, target, bx, by);
         return;
     }
     const SDL_Rect from{1, 1, picture->w - 1, picture->h - 1};
     const SDL_Rect to{bx, by, picture->w - 1, picture->h};
-    SDL_ReverseBlt(picture, &from, target, &to, white_of(picture));
+    SDL_ReverseBlt(picture, &from, target, &to, white_key(picture));
 }
 
 static void draw_shots(SDL_Surface *target, int64_t cell) {
@@ -116,7 +108,7 @@ static void draw_shots(SDL_Surface *target, int64_t cell) {
         if (s.flying == 0 || s.cell != cell) {
             continue;
         }
-        set_white_key(picture);
+        white_key(picture);
         blit_at(picture, target, bx, by);
         s.x = bx;
         s.y = by;
@@ -133,12 +125,12 @@ static void draw_enemy(SDL_Surface *target, enemy_rec &e, int64_t cell) {
         return;
     }
     if (e.dir == 1) {
-        set_white_key(picture);
+        white_key(picture);
         blit_at(picture, target, bx, by);
     } else {
         const SDL_Rect from{0, 0, picture->w - 1, picture->h};
         const SDL_Rect to{bx, by, picture->w, picture->h};
-        SDL_ReverseBlt(picture, &from, target, &to, white_of(picture));
+        SDL_ReverseBlt(picture, &from, target, &to, white_key(picture));
     }
     e.x = bx;
     e.y = by;
@@ -149,7 +141,7 @@ static void draw_item(SDL_Surface *target, const level_item &item, int64_t cell)
         return;
     }
     SDL_Surface *picture = collect[item.type];
-    set_white_key(picture);
+    white_key(picture);
     blit_at(picture, target, bx, by);
 }
 

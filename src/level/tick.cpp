@@ -38,9 +38,9 @@ play_input decide_play_input(const play_devices &d) {
     in.jump = d.key_jump || d.pad_jump;
     in.shoot = d.key_shoot || d.pad_shoot;
     // Exactly at the dead zone the stick counts as centred.
-    const int stick = stick_direction(d.stick_x);
-    in.left = d.key_left || d.pad_left || stick < 0;
-    in.right = d.key_right || d.pad_right || stick > 0;
+    const int pushed = stick_direction(d.stick_x);
+    in.left = d.key_left || d.pad_left || pushed < 0;
+    in.right = d.key_right || d.pad_right || pushed > 0;
     return in;
 }
 

@@ -44,7 +44,7 @@ Uint32 random_colour() {
 Uint32 white_key(SDL_Surface *picture) {
     const Uint32 key = SDL_MapRGB(picture->format, 255, 255, 255);
     Uint32 current = 0;
-    // Setting the key again every frame would throw away the surface's blit mapping.
+    // Sprites are blitted every frame: the key is set once, on the first blit, not each time.
     if (SDL_GetColorKey(picture, &current) != 0 || current != key) {
         SDL_SetColorKey(picture, SDL_TRUE, key);
     }

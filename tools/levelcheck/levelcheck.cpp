@@ -35,7 +35,6 @@
 
 constexpr int level_columns = (level_cells + cells_per_column - 1) / cells_per_column;
 constexpr int body_columns = 2;
-constexpr int body_rows = 4;
 // An enemy walks one column per tick towards a hero who has just been put at the start. Sixteen
 // columns give 1.2 s: time to see it, stop, turn and fire (the shot closes the gap at three
 // columns a tick) for a player who has only just seen the level appear.
