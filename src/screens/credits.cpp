@@ -50,14 +50,23 @@ struct picture_reader {
     int b_byte;
 };
 
-// Rows are read as 3 bytes per pixel in the layout of a loaded 24-bit BMP: blue, green, red.
-constexpr int row_step = 3;
-constexpr int row_r = 2;
-constexpr int row_g = 1;
-constexpr int row_b = 0;
+// Rows are read in one of two layouts: that of a loaded 24-bit BMP (blue, green, red), or that
+// of front's 32-bit format on a little-endian machine (red, green, blue, alpha), which the game
+// converts its pictures to at load. A frame whose two pictures are both in the second layout
+// reads them in place; any other reads the first, converting rows not already in it.
+struct row_layout {
+    int step;
+    int r;
+    int g;
+    int b;
+};
+constexpr row_layout row_layouts[] = {{3, 2, 1, 0}, {4, 0, 1, 2}};
+constexpr int loaded_layout = 0;
+constexpr int frame_layout = 1;
+constexpr int row_bytes_max = 4;
 
-static uint8_t logo_row[blend_max_w * 3];
-static uint8_t bg_row[blend_max_w * 3];
+static uint8_t logo_row[blend_max_w * row_bytes_max];
+static uint8_t bg_row[blend_max_w * row_bytes_max];
 
 #ifdef __GLIBC__
 // glibc's rand() is random(): an additive generator x[n] = x[n-3] + x[n-31] (mod 2^32) that
@@ -306,26 +315,29 @@ static void close_reader(const picture_reader &rd) {
     }
 }
 
-// Row y of the picture for columns 0..w-1 in the row layout. A row of a picture in that
-// layout that covers the frame's width is read in place; any other is converted into row,
-// with black where the picture has no pixel.
-static const uint8_t *row_at(const picture_reader &rd, int y, int w, uint8_t *row) {
+static bool in_layout(const picture_reader &rd, const row_layout &l) {
+    return rd.bytes == l.step && rd.r_byte == l.r && rd.g_byte == l.g && rd.b_byte == l.b;
+}
+
+// Row y of the picture for columns 0..w-1 in layout l. A row of a picture in that layout that
+// covers the frame's width is read in place; any other is converted into row, with black where
+// the picture has no pixel.
+static const uint8_t *row_at(const picture_reader &rd, int y, int w, const row_layout &l,
+                             uint8_t *row) {
     int inside = 0;
     if (rd.surface && y < rd.surface->h) {
         inside = rd.surface->w < w ? rd.surface->w : w;
     }
     const uint8_t *src =
         inside > 0 ? rd.pixels + static_cast<size_t>(y) * rd.surface->pitch : nullptr;
-    const bool row_layout =
-        rd.bytes == row_step && rd.r_byte == row_r && rd.g_byte == row_g && rd.b_byte == row_b;
-    if (inside == w && row_layout) {
+    if (inside == w && in_layout(rd, l)) {
         return src;
     }
     if (rd.bytes != 0) {
         for (int x = 0; x < inside; ++x, src += rd.bytes) {
-            row[row_step * x + row_r] = src[rd.r_byte];
-            row[row_step * x + row_g] = src[rd.g_byte];
-            row[row_step * x + row_b] = src[rd.b_byte];
+            row[l.step * x + l.r] = src[rd.r_byte];
+            row[l.step * x + l.g] = src[rd.g_byte];
+            row[l.step * x + l.b] = src[rd.b_byte];
         }
     } else {
         SDL_Surface *s = rd.surface;
@@ -333,11 +345,11 @@ static const uint8_t *row_at(const picture_reader &rd, int y, int w, uint8_t *ro
             uint8_t rgb[3] = {0, 0, 0};
             const uint32_t v =
                 getpixel(s, x, y, s->format->BitsPerPixel, static_cast<uint16_t>(s->pitch), rgb);
-            uint8_t *px = row + row_step * x;
-            SDL_GetRGB(v, s->format, &px[row_r], &px[row_g], &px[row_b]);
+            uint8_t *px = row + l.step * x;
+            SDL_GetRGB(v, s->format, &px[l.r], &px[l.g], &px[l.b]);
         }
     }
-    memset(row + row_step * inside, 0, row_step * static_cast<size_t>(w - inside));
+    memset(row + l.step * inside, 0, static_cast<size_t>(l.step) * (w - inside));
     return row;
 }
 
@@ -365,8 +377,8 @@ struct blend_frame {
 };
 
 // One row of the blend. k_odd and k_even are the truncated cosine and sine of the factor, each
-// -1, 0 or 1, fixed per instance so that a zero part costs nothing.
-template <int k_odd, int k_even>
+// -1, 0 or 1, fixed per instance so that a zero part costs nothing; layout is the rows' layout.
+template <int k_odd, int k_even, int layout>
 static void blend_row(const blend_frame &fr, int y, const uint8_t *lp, const uint8_t *bp,
                       Uint32 *out) {
     // Locals, so the stores into out cannot make the compiler reload them.
@@ -375,13 +387,14 @@ static void blend_row(const blend_frame &fr, int y, const uint8_t *lp, const uin
     const Uint32 *map_r = fr.maps.r;
     const Uint32 *map_g = fr.maps.g;
     const Uint32 *map_b = fr.maps.b;
+    constexpr row_layout l = row_layouts[layout];
     int draw = y; // this pixel's draw: x * h + y
-    for (int x = 0; x < w; ++x, lp += row_step, bp += row_step, draw += h) {
-        const uint8_t l_r = lp[row_r];
-        const uint8_t l_b = lp[row_b];
-        const uint8_t b_g = bp[row_g];
-        Uint32 p = map_r[blended[l_r][bp[row_r]]] | map_g[blended[lp[row_g]][b_g]] |
-                   map_b[blended[l_b][bp[row_b]]];
+    for (int x = 0; x < w; ++x, lp += l.step, bp += l.step, draw += h) {
+        const uint8_t l_r = lp[l.r];
+        const uint8_t l_b = lp[l.b];
+        const uint8_t b_g = bp[l.g];
+        Uint32 p = map_r[blended[l_r][bp[l.r]]] | map_g[blended[lp[l.g]][b_g]] |
+                   map_b[blended[l_b][bp[l.b]]];
         if (k_odd != 0 || k_even != 0) {
             // Odd draws subtract, even ones add, chosen by a mask rather than a jump since the
             // draws are random. Whole-pixel arithmetic: a borrow or carry may cross channels.
@@ -398,12 +411,18 @@ static void blend_row(const blend_frame &fr, int y, const uint8_t *lp, const uin
 
 using blend_row_fn = void (*)(const blend_frame &, int, const uint8_t *, const uint8_t *, Uint32 *);
 
-// Indexed by k_odd + 1 and k_even + 1.
-static constexpr blend_row_fn blend_rows[3][3] = {
-    {blend_row<-1, -1>, blend_row<-1, 0>, blend_row<-1, 1>},
-    {blend_row<0, -1>, blend_row<0, 0>, blend_row<0, 1>},
-    {blend_row<1, -1>, blend_row<1, 0>, blend_row<1, 1>},
+// Indexed by the layout, k_odd + 1 and k_even + 1.
+template <int layout>
+static constexpr blend_row_fn blend_rows_in[3][3] = {
+    {blend_row<-1, -1, layout>, blend_row<-1, 0, layout>, blend_row<-1, 1, layout>},
+    {blend_row<0, -1, layout>, blend_row<0, 0, layout>, blend_row<0, 1, layout>},
+    {blend_row<1, -1, layout>, blend_row<1, 0, layout>, blend_row<1, 1, layout>},
 };
+
+static blend_row_fn blend_row_for(int layout, int k_odd, int k_even) {
+    return layout == frame_layout ? blend_rows_in<frame_layout>[k_odd + 1][k_even + 1]
+                                  : blend_rows_in<loaded_layout>[k_odd + 1][k_even + 1];
+}
 
 void credits_blend(SDL_Surface *dst, SDL_Surface *logo_pic, SDL_Surface *bg_pic, float a) {
     if (!dst || dst->w > blend_max_w || dst->h > blend_max_h) {
@@ -426,13 +445,18 @@ void credits_blend(SDL_Surface *dst, SDL_Surface *logo_pic, SDL_Surface *bg_pic,
     fill_reciprocals();
     fill_blend_table(a);
     fill_channel_maps(dst->format, fr.maps);
-    const blend_row_fn blend_one_row = blend_rows[k_odd + 1][k_even + 1];
 
     const picture_reader lr = open_reader(logo_pic);
     const picture_reader br = open_reader(bg_pic);
+    const int layout =
+        in_layout(lr, row_layouts[frame_layout]) && in_layout(br, row_layouts[frame_layout])
+            ? frame_layout
+            : loaded_layout;
+    const row_layout &l = row_layouts[layout];
+    const blend_row_fn blend_one_row = blend_row_for(layout, k_odd, k_even);
     for (int y = 0; y < fr.h; ++y) {
-        const uint8_t *lg = row_at(lr, y, fr.w, logo_row);
-        const uint8_t *bk = row_at(br, y, fr.w, bg_row);
+        const uint8_t *lg = row_at(lr, y, fr.w, l, logo_row);
+        const uint8_t *bk = row_at(br, y, fr.w, l, bg_row);
         blend_one_row(fr, y, lg, bk,
                       reinterpret_cast<Uint32 *>(out + static_cast<size_t>(y) * dst->pitch));
     }

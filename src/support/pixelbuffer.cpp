@@ -1,4 +1,5 @@
-// Pixel access by depth, the mirrored colour-keyed copy and the rectangle hit test.
+// Pixel access by depth, the mirrored colour-keyed copy, the conversion of pictures for blits
+// and the rectangle hit test.
 #include "support/pixelbuffer.h"
 
 #include <algorithm>
@@ -132,6 +133,18 @@ void SDL_ReverseBlt(SDL_Surface *src, const SDL_Rect *src_rect, SDL_Surface *dst
     }
     unlock(src);
     unlock(dst);
+}
+
+SDL_Surface *convert_for_blits(SDL_Surface *picture, const SDL_PixelFormat *format) {
+    if (!picture || !format || picture->format->format == format->format) {
+        return picture;
+    }
+    SDL_Surface *converted = SDL_ConvertSurface(picture, format, 0);
+    if (!converted) {
+        return picture;
+    }
+    SDL_FreeSurface(picture);
+    return converted;
 }
 
 int SDL_Colide(SDL_Rect a, SDL_Rect b) {

@@ -21,6 +21,12 @@ uint32_t getpixel(SDL_Surface *surface, int x, int y, uint8_t depth, uint16_t pi
 // Source column 0 is not copied. Pixels that would land outside dst are skipped.
 void SDL_ReverseBlt(SDL_Surface *src, const SDL_Rect *src_rect, SDL_Surface *dst,
                     const SDL_Rect *dst_rect, uint32_t key);
+// The picture converted to format, for a picture that is only ever blitted without a colour
+// key (or read by the credits blend, which reads any 24- or 32-bit layout): a blit between
+// surfaces of one format copies rows, where from a loaded 24-bit picture it converts every
+// pixel of every frame. The copy shows the same pixels. The original is freed; it is returned
+// as it was when the conversion fails or there is nothing to convert.
+SDL_Surface *convert_for_blits(SDL_Surface *picture, const SDL_PixelFormat *format);
 // 1 when rectangle a (half-open, and wholly inside the 640x480 frame) meets rectangle b
 // (closed on all four sides); the order matters.
 int SDL_Colide(SDL_Rect a, SDL_Rect b);

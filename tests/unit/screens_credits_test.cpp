@@ -69,7 +69,7 @@ difference compare(SDL_Surface *a, SDL_Surface *b) {
     return d;
 }
 
-enum class picture_kind { bgr24, rgb24, argb32, rgb565, index8, missing };
+enum class picture_kind { bgr24, rgb24, argb32, abgr32, rgb565, index8, missing };
 
 surface_ptr make_picture(picture_kind kind, int w, int h, unsigned seed) {
     surface_ptr s(nullptr, SDL_FreeSurface);
@@ -82,6 +82,9 @@ surface_ptr make_picture(picture_kind kind, int w, int h, unsigned seed) {
         break;
     case picture_kind::argb32:
         s = make_surface(w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        break;
+    case picture_kind::abgr32:
+        s = make_surface(w, h, 32, SDL_PIXELFORMAT_ABGR8888);
         break;
     case picture_kind::rgb565:
         s = make_surface(w, h, 16, SDL_PIXELFORMAT_RGB565);
@@ -112,9 +115,15 @@ struct blend_case {
     int bg_w, bg_h;
 };
 
-// The game's own case (24-bit pictures of the frame's size) and pictures that are smaller, of
+// The game's own case (pictures of the frame's size, converted at load to the frame's format),
+// pictures as loaded (24-bit) and pictures that are smaller, of
 // other depths or missing; the small frames exercise the plain rand() path as well.
 const blend_case blend_cases[] = {
+    {"full_frame_frame_format", 640, 480, picture_kind::abgr32, 640, 480, picture_kind::abgr32, 640,
+     480},
+    {"frame_format_beside_24bit", 64, 48, picture_kind::abgr32, 64, 48, picture_kind::bgr24, 64,
+     48},
+    {"narrow_frame_format", 64, 48, picture_kind::abgr32, 40, 48, picture_kind::abgr32, 64, 30},
     {"full_frame_24bit", 640, 480, picture_kind::bgr24, 640, 480, picture_kind::bgr24, 640, 480},
     {"small_logo_32bit", 640, 480, picture_kind::argb32, 200, 90, picture_kind::rgb24, 640, 480},
     {"narrow_bg_565", 64, 48, picture_kind::bgr24, 64, 48, picture_kind::rgb565, 20, 60},

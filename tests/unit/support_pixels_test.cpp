@@ -1,7 +1,9 @@
 // Pixel access by depth, the mirrored keyed copy and the rectangle hit test.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
+#include <string>
 
 #include "support/pixelbuffer.h"
 
@@ -149,6 +151,57 @@ TEST(ReverseBlt, NonTwentyFourBitSourceTakesColourFromThePixel) {
     SDL_ReverseBlt(src.get(), &sr, dst.get(), &dr, SDL_MapRGB(src->format, 255, 255, 255));
     uint8_t rgb[3];
     EXPECT_EQ(getpixel(dst.get(), 0, 0, 32, dst->pitch, rgb), SDL_MapRGB(dst->format, 90, 80, 70));
+}
+
+// Every byte value in every channel, so that no conversion can round one away.
+surface_ptr make_loaded_picture(int w, int h, Uint32 format) {
+    surface_ptr s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, format), SDL_FreeSurface);
+    auto *p = static_cast<uint8_t *>(s->pixels);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w * 3; ++x) {
+            p[y * s->pitch + x] = static_cast<uint8_t>((x * 7 + y * 131 + x * y) & 255);
+        }
+    }
+    return s;
+}
+
+TEST(ConvertForBlits, BlitsTheSameBytesAsTheLoadedPicture) {
+    for (Uint32 loaded : {SDL_PIXELFORMAT_BGR24, SDL_PIXELFORMAT_RGB24}) {
+        SCOPED_TRACE(SDL_GetPixelFormatName(loaded));
+        surface_ptr picture = make_loaded_picture(96, 90, loaded);
+        surface_ptr frame_a = make_surface(80, 60, SDL_PIXELFORMAT_ABGR8888);
+        surface_ptr frame_b = make_surface(80, 60, SDL_PIXELFORMAT_ABGR8888);
+        surface_ptr converted(
+            convert_for_blits(SDL_DuplicateSurface(picture.get()), frame_a->format),
+            SDL_FreeSurface);
+        ASSERT_TRUE(converted);
+        EXPECT_EQ(converted->format->format, frame_a->format->format);
+        // Whole, at an offset, and clipped at each edge, over a frame with other pixels.
+        const SDL_Rect places[] = {
+            {0, 0, 96, 90}, {5, 7, 96, 90}, {-10, -4, 96, 90}, {60, 50, 96, 90}, {20, 10, 30, 20}};
+        for (const SDL_Rect &place : places) {
+            SCOPED_TRACE(std::to_string(place.x) + "," + std::to_string(place.y));
+            for (SDL_Surface *f : {frame_a.get(), frame_b.get()}) {
+                memset(f->pixels, 0x5a, static_cast<size_t>(f->pitch) * f->h);
+            }
+            SDL_Rect at_a = place;
+            SDL_Rect at_b = place;
+            const SDL_Rect part{3, 2, place.w, place.h};
+            SDL_BlitSurface(picture.get(), &part, frame_a.get(), &at_a);
+            SDL_BlitSurface(converted.get(), &part, frame_b.get(), &at_b);
+            EXPECT_EQ(memcmp(frame_a->pixels, frame_b->pixels,
+                             static_cast<size_t>(frame_a->pitch) * frame_a->h),
+                      0);
+        }
+    }
+}
+
+TEST(ConvertForBlits, NothingToConvertKeepsThePicture) {
+    surface_ptr frame = make_surface(4, 4, SDL_PIXELFORMAT_ABGR8888);
+    SDL_Surface *same = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ABGR8888);
+    EXPECT_EQ(convert_for_blits(same, frame->format), same);
+    SDL_FreeSurface(same);
+    EXPECT_EQ(convert_for_blits(nullptr, frame->format), nullptr);
 }
 
 TEST(Colide, FirstRectangleIsHalfOpenSecondIsClosed) {
