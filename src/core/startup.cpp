@@ -367,6 +367,10 @@ void free_assets() {
 
 // Everything up to the window and GL context release, in the fixed order.
 static void rls() {
+    // The player sees the game gone at once; closing the audio and the window takes a while.
+    if (window) {
+        SDL_HideWindow(window);
+    }
     {
         lock_hold guard(game_lock);
         game_shutting_down = true;
