@@ -494,8 +494,7 @@ class StartUpConditionsTest(unittest.TestCase):
                                                "WAYLAND_DISPLAY": "znk-no-compositor",
                                                "XDG_RUNTIME_DIR": runtime})
                 game.start()
-                status = game.wait(60)
-                time.sleep(0.2)  # the last lines
+                status = game.wait(60)  # and every line read
                 self.assertEqual(status, 1, game.stdout() + game.stderr())
                 self.assertEqual(game.stdout(), "")
                 self.assertRegex(game.stderr(), r"\AError no display to show the window on \(SDL "
@@ -509,8 +508,7 @@ class StartUpConditionsTest(unittest.TestCase):
                 game.start()
                 self.assertTrue(game.wait_for("znk: initialized", 30), game.stderr())
                 game.terminate()
-                self.assertEqual(game.wait(60), 0, game.stderr())
-                time.sleep(0.2)  # the last lines
+                self.assertEqual(game.wait(60), 0, game.stderr())  # and every line read
                 lines = game.stdout().splitlines()
                 said = [i for i, line in enumerate(lines) if line.startswith("znk: audio")]
                 self.assertEqual(len(said), 1, game.stdout())
