@@ -26,7 +26,10 @@ constexpr Uint32 sdl_subsystems = SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VID
 static const char *const ev[] = {"img/grandma/", nullptr};
 
 constexpr Uint32 windowed_flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE;
-constexpr Uint32 fullscreen_flags = SDL_WINDOW_FULLSCREEN_DESKTOP | windowed_flags;
+// Made full screen at once: switching a window that already covers the display from desktop
+// full screen to full screen ends in the same window, mode and size, but SDL's X11 driver then
+// waits 100 ms for a size change that never comes.
+constexpr Uint32 fullscreen_flags = SDL_WINDOW_FULLSCREEN | windowed_flags;
 constexpr int enemy_set_pictures = 10;
 // The widest and tallest window asked for on the command line: GL drivers commonly draw no
 // larger.
@@ -503,9 +506,6 @@ int zarnok_main(int argc, char **argv) {
         return -1;
     }
     update_viewport();
-    if (full) {
-        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN);
-    }
     {
         lock_hold guard(game_lock);
         open_input_devices();
