@@ -26,7 +26,8 @@ struct FontTest : ::testing::Test {
     int lit_rows() const {
         int rows = 0;
         for (int y = 0; y < frame->h; ++y) {
-            const auto *row = reinterpret_cast<const Uint32 *>(static_cast<const Uint8 *>(frame->pixels) + y * frame->pitch);
+            const auto *row = reinterpret_cast<const Uint32 *>(
+                static_cast<const Uint8 *>(frame->pixels) + y * frame->pitch);
             for (int x = 0; x < frame->w; ++x) {
                 if ((row[x] & 0x00FFFFFFu) != 0) {
                     ++rows;
@@ -36,7 +37,9 @@ struct FontTest : ::testing::Test {
         }
         return rows;
     }
-    Uint32 white() const { return SDL_MapRGB(frame->format, 255, 255, 255); }
+    Uint32 white() const {
+        return SDL_MapRGB(frame->format, 255, 255, 255);
+    }
 };
 
 TEST_F(FontTest, MissingPiecesDrawNothing) {
@@ -54,8 +57,9 @@ TEST_F(FontTest, OpeningFailsCleanly) {
     EXPECT_EQ(SDL_InitFont(dejavu, 0), nullptr);
     testing::internal::CaptureStderr();
     EXPECT_EQ(SDL_InitFont("no/such/font.ttf", 12), nullptr);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("TTF_OpenFont failed for no/such/font.ttf"),
-              std::string::npos);
+    EXPECT_NE(
+        testing::internal::GetCapturedStderr().find("TTF_OpenFont failed for no/such/font.ttf"),
+        std::string::npos);
 }
 
 TEST_F(FontTest, TextBeyondTheRightEdgeIsInvisibleButDrawn) {
