@@ -139,7 +139,7 @@ class InstalledTree(zinstall.InstalledGameTestCase):
                 game.key("Escape")
                 self.assert_clean_exit(game, 60.0)
 
-    def test_run_with_a_relative_path_plays_that_level(self):
+    def test_relative_level_and_demo_paths_mean_the_players_directory(self):
         self.play_level_given_relative(self.path("games/zarnok"), self.path(zinstall.RESOURCES))
 
 

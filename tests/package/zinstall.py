@@ -66,7 +66,8 @@ class InstalledGameTestCase(zdriver.GameTestCase):
 
     def play_level_given_relative(self, launcher, resources):
         """--run with a path relative to the player's directory plays that level: its tiles
-        are on the screen where the game's first level has others."""
+        are on the screen where the game's first level has others; and a demo recorded with
+        a relative path is written there."""
         level = zlevel.Level("Elsewhere")
         level.floor(tile=9)  # snow, which the first level of the set does not lie on there
         level.start = zlevel.cell(6, 16)
@@ -79,7 +80,8 @@ class InstalledGameTestCase(zdriver.GameTestCase):
             os.makedirs(os.path.join(where, "mine"))
             level.write(os.path.join(where, "mine", "elsewhere.zlv"))
 
-        game = self.start_installed(launcher, resources, ["--run", "mine/elsewhere.zlv"],
+        game = self.start_installed(launcher, resources, ["--record", "mine/elsewhere.zdm",
+                                                          "--run", "mine/elsewhere.zlv"],
                                     prepare=place)
         self.wait_for_screen(game, "menu", 60.0)
         self.open_first_level_set(game)
@@ -97,6 +99,9 @@ class InstalledGameTestCase(zdriver.GameTestCase):
         game.key("Escape")
         game.key("Escape")
         self.assert_clean_exit(game, 60.0)
+        # The demo went where the player stood too, not into the resource directory.
+        with open(os.path.join(game.workdir, "mine", "elsewhere.zdm"), "rb") as demo:
+            self.assertEqual(demo.read(8), b"ZNKDEMO\x1a")
 
 
 def start_level(case, game):
