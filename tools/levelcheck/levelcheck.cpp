@@ -2,6 +2,8 @@
 // and judges whether the level is fair.
 //
 // usage: levelcheck [--route] [--table] [--rise-left-only] LEVEL.zlv...
+//        levelcheck [--resources DIR] --write-demo FILE LEVEL.zlv: also the search with the
+//        enemies in play, whose route is written as a demo (playsearch.cpp).
 // For each level it prints the shortest route to an exit in ticks, or where the hero gets stuck
 // (the furthest column it can reach), and any trap: a place the hero can get into but from
 // which no exit can be reached any more. Then the fairness checks, as errors and warnings:
@@ -22,6 +24,7 @@
 // Exit status 1 when any level fails or has an error.
 #include "core/game.h"
 #include "level/level.h"
+#include "playsearch.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -736,7 +739,17 @@ int main(int argc, char **argv) {
     bool table = false;
     std::vector<level_facts> all;
     bool all_fine = true;
+    const char *demo_file = nullptr;
+    const char *resources = ".";
     for (int i = 1; i < argc; ++i) {
+        if (i + 1 < argc && strcmp(argv[i], "--write-demo") == 0) {
+            demo_file = argv[++i];
+            continue;
+        }
+        if (i + 1 < argc && strcmp(argv[i], "--resources") == 0) {
+            resources = argv[++i];
+            continue;
+        }
         if (strcmp(argv[i], "--route") == 0) {
             show_route = true;
             continue;
@@ -752,9 +765,13 @@ int main(int argc, char **argv) {
         all.emplace_back();
         all_fine = check_level(argv[i], show_route, all.back()) && all_fine;
     }
-    if (all.empty()) {
-        fprintf(stderr, "usage: levelcheck [--route] [--table] [--rise-left-only] LEVEL.zlv...\n");
+    if (all.empty() || (demo_file && all.size() != 1)) {
+        fprintf(stderr, "usage: levelcheck [--route] [--table] [--rise-left-only] LEVEL.zlv...\n"
+                        "       levelcheck [--resources DIR] --write-demo FILE LEVEL.zlv\n");
         return 2;
+    }
+    if (demo_file) {
+        all_fine = write_level_demo(all[0].path.c_str(), resources, demo_file) && all_fine;
     }
     if (table) {
         print_table(all);

@@ -1,0 +1,478 @@
+// The search with enemies and shots in play. Each step is what demo play-back does for one
+// entry: the tick at its clock, then demo_frames_per_tick frames of the map view into an
+// offscreen frame, because the hit tests of the next tick read where this tick's frames drew
+// the hero, the enemies and the shots. The state searched is the whole play snapshot.
+//
+// The search is a beam over ticks: every state of the beam is tried with each input, a step
+// that loses a life is dropped, and the children nearest the exit (by the enemy-free distance
+// of the hero's own movement state) form the next beam, a few per hero position so that the
+// beam also keeps the hero waiting or shooting where walking on is deadly.
+#include "playsearch.h"
+
+#include "core/demo.h"
+#include "core/game.h"
+#include "level/level.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace {
+
+// A fixed start for the play clock, then one tick every tick_ms; a fixed seed.
+constexpr uint32_t start_clock = 100000;
+constexpr uint32_t demo_seed = 1;
+constexpr int start_lives = 10;
+constexpr int item_kinds = 5;
+// The beam, tried narrow first and wider when the narrow one dies out.
+struct beam_size {
+    int width;
+    int per_place; // states kept for one hero movement state
+};
+constexpr beam_size beams[] = {{6, 2}, {24, 3}, {96, 8}};
+constexpr int max_route_ticks = 4000; // well over three minutes of play
+
+// What a player can hold in one tick. A jump wins over a shot, so jump and shoot together is
+// the jump.
+const play_input inputs[] = {
+    {false, true, false, false}, {false, false, false, false}, {false, false, false, true},
+    {false, true, false, true},  {false, true, true, false},   {false, false, true, false},
+    {true, false, false, false}, {true, false, true, false},
+};
+constexpr int input_count = sizeof(inputs) / sizeof(inputs[0]);
+constexpr int moving_inputs[] = {0, 1, 4, 5, 6, 7}; // the ones that steer the hero
+
+uint64_t move_key(int offset_now, int cell, int jump_now, int jump_ok_now) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(offset_now)) << 32) ^
+           (static_cast<uint64_t>(static_cast<uint32_t>(cell)) << 8) ^
+           (static_cast<uint64_t>(jump_now & 0x7f) << 1) ^ static_cast<uint64_t>(jump_ok_now & 1);
+}
+
+uint64_t current_move_key() {
+    return move_key(offset, hero.cell, jump, jump_ok);
+}
+
+bool hero_on_exit() {
+    return tile_block_safe(static_cast<int>(std::clamp<int64_t>(hero_abs_cell(), -1, INT_MAX))) ==
+           exit_tile;
+}
+
+// Ticks to the exit from every movement state the hero can reach with nothing else in the
+// level, found backwards from the exits; the level is left without enemies, items or shots.
+std::unordered_map<uint64_t, int> exit_distances(level_rec *record) {
+    level = record;
+    for (level_item &item : record->items) {
+        item = level_item{0, 0};
+    }
+    for (enemy_rec &e : evil) {
+        e.kind = -1;
+    }
+    init_particles(emiter);
+    struct node {
+        int offset, cell, jump, jump_ok;
+    };
+    std::vector<node> nodes{{0, record->start_cell, 0, 0}};
+    std::unordered_map<uint64_t, int> index{{move_key(0, record->start_cell, 0, 0), 0}};
+    std::vector<std::vector<int>> prev(1);
+    std::vector<int> queue;
+    for (size_t here = 0; here < nodes.size(); ++here) {
+        const node n = nodes[here];
+        offset = n.offset;
+        hero.cell = n.cell;
+        if (hero_on_exit()) {
+            queue.push_back(static_cast<int>(here));
+            continue;
+        }
+        for (int i : moving_inputs) {
+            offset = n.offset;
+            hero.cell = n.cell;
+            jump = n.jump;
+            jump_ok = n.jump_ok;
+            shoot_ani = 0;
+            hero_ani = 0;
+            game_tick(inputs[i]);
+            auto found = index.emplace(current_move_key(), static_cast<int>(nodes.size()));
+            if (found.second) {
+                nodes.push_back({offset, hero.cell, jump, jump_ok});
+                prev.emplace_back();
+            }
+            prev[found.first->second].push_back(static_cast<int>(here));
+        }
+    }
+    std::vector<int> dist(nodes.size(), -1);
+    for (int q : queue) {
+        dist[q] = 0;
+    }
+    for (size_t q = 0; q < queue.size(); ++q) {
+        for (int p : prev[queue[q]]) {
+            if (dist[p] < 0) {
+                dist[p] = dist[queue[q]] + 1;
+                queue.push_back(p);
+            }
+        }
+    }
+    std::unordered_map<uint64_t, int> out;
+    for (const auto &entry : index) {
+        if (dist[entry.second] >= 0) {
+            out.emplace(entry.first, dist[entry.second]);
+        }
+    }
+    level = nullptr;
+    return out;
+}
+
+// How far the hero is from the exit: the enemy-free distance of his movement state, or of the
+// same place standing (a shot's animation keeps the standing flags as they were); far beyond
+// any route where neither is known.
+int distance_now(const std::unordered_map<uint64_t, int> &dist) {
+    for (uint64_t key : {current_move_key(), move_key(offset, hero.cell, 0, 1),
+                         move_key(offset, hero.cell, 0, 0)}) {
+        auto found = dist.find(key);
+        if (found != dist.end()) {
+            return found->second;
+        }
+    }
+    return 1000000 - static_cast<int>(hero_abs_cell() / cells_per_column);
+}
+
+struct step_outcome {
+    bool lost; // a life was lost in the tick
+    bool exit; // the first frame after the tick takes the hero through the exit
+};
+
+// One demo entry's worth of play, as tick_and_frames in the game runs it.
+step_outcome play_step(const play_input &input, uint32_t clock) {
+    const int lives_before = lives;
+    set_play_clock(clock);
+    game_tick(input);
+    if (lives < lives_before) {
+        return {true, false};
+    }
+    // The hero moves only in the tick, so the exit test the first frame ends with is decided
+    // now; that frame leaves play, and the state checked is the one after the tick.
+    if (hero_on_exit()) {
+        return {false, true};
+    }
+    for (int f = 0; f < demo_frames_per_tick; ++f) {
+        set_play_clock(clock + static_cast<uint32_t>(f * tick_ms / demo_frames_per_tick));
+        render_map(front, level);
+    }
+    return {false, false};
+}
+
+struct history_entry {
+    int parent; // index into the previous tick's entries
+    int input;
+    uint32_t state;
+};
+
+struct beam_state {
+    play_snapshot snapshot;
+    int history; // its entry in the current tick's history
+};
+
+struct child {
+    int distance;
+    int score;
+    uint64_t place;
+    int history;
+    size_t snapshot;
+};
+
+struct found_route {
+    bool finished = false;
+    std::vector<history_entry> entries; // first tick to the last
+    int score = 0;
+    int lives = 0;
+    int furthest_column = 0;
+};
+
+std::vector<history_entry> route_to(const std::vector<std::vector<history_entry>> &ticks,
+                                    int last) {
+    std::vector<history_entry> route(ticks.size());
+    for (size_t t = ticks.size(); t-- > 0;) {
+        route[t] = ticks[t][static_cast<size_t>(last)];
+        last = route[t].parent;
+    }
+    return route;
+}
+
+found_route beam_search(const play_snapshot &start, const std::unordered_map<uint64_t, int> &dist,
+                        const beam_size &size) {
+    found_route result;
+    std::vector<beam_state> beam{{start, -1}};
+    std::vector<std::vector<history_entry>> ticks;
+    std::unordered_set<uint64_t> seen;
+    std::vector<play_snapshot> snapshots;
+    std::vector<child> children;
+    for (int tick = 0; tick < max_route_ticks && !beam.empty(); ++tick) {
+        const uint32_t clock = start_clock + static_cast<uint32_t>(tick) * tick_ms;
+        ticks.emplace_back();
+        std::vector<history_entry> &now = ticks.back();
+        snapshots.clear();
+        children.clear();
+        for (const beam_state &b : beam) {
+            for (int i = 0; i < input_count; ++i) {
+                restore_play_snapshot(b.snapshot);
+                const step_outcome out = play_step(inputs[i], clock);
+                if (out.lost) {
+                    continue;
+                }
+                play_snapshot after;
+                take_play_snapshot(after);
+                const uint32_t state = play_snapshot_checksum(after);
+                result.furthest_column = std::max(
+                    result.furthest_column, static_cast<int>(hero_abs_cell() / cells_per_column));
+                now.push_back({b.history, i, state});
+                if (out.exit) {
+                    result.finished = true;
+                    result.entries = route_to(ticks, static_cast<int>(now.size() - 1));
+                    result.score = score;
+                    result.lives = lives;
+                    return result;
+                }
+                const uint64_t key = (static_cast<uint64_t>(state) << 32) ^ current_move_key();
+                if (!seen.insert(key).second) {
+                    continue;
+                }
+                snapshots.push_back(after);
+                children.push_back({distance_now(dist), score, current_move_key(),
+                                    static_cast<int>(now.size() - 1), snapshots.size() - 1});
+            }
+        }
+        // Nearest the exit first; among those the higher score (an enemy shot, an item).
+        std::stable_sort(children.begin(), children.end(), [](const child &a, const child &b) {
+            return a.distance != b.distance ? a.distance < b.distance : a.score > b.score;
+        });
+        std::unordered_map<uint64_t, int> per_place;
+        beam.clear();
+        for (const child &c : children) {
+            if (static_cast<int>(beam.size()) >= size.width) {
+                break;
+            }
+            int &kept = per_place[c.place];
+            if (kept >= size.per_place) {
+                continue;
+            }
+            ++kept;
+            beam.push_back({snapshots[c.snapshot], c.history});
+        }
+    }
+    return result;
+}
+
+// The level's path inside the resource directory, as the game opens it.
+bool path_inside(const char *file, const char *dir, std::string &out) {
+    char *real_file = realpath(file, nullptr);
+    char *real_dir = realpath(dir, nullptr);
+    bool ok = false;
+    if (real_file && real_dir) {
+        const size_t n = strlen(real_dir);
+        ok = strncmp(real_file, real_dir, n) == 0 && real_file[n] == '/';
+        if (ok) {
+            out = real_file + n + 1;
+        }
+    }
+    free(real_file);
+    free(real_dir);
+    return ok;
+}
+
+bool read_file(const char *path, std::vector<uint8_t> &out) {
+    FILE *f = fopen(path, "rb");
+    if (!f) {
+        return false;
+    }
+    uint8_t chunk[65536];
+    size_t n = 0;
+    while ((n = fread(chunk, 1, sizeof(chunk), f)) > 0) {
+        out.insert(out.end(), chunk, chunk + n);
+    }
+    const bool ok = !ferror(f);
+    fclose(f);
+    return ok;
+}
+
+// The game's pictures, loaded once from the resource directory as start-up loads them, with
+// the offscreen frame the map view draws into.
+bool load_game_pictures(const char *resources) {
+    static bool loaded = false;
+    if (loaded) {
+        return true;
+    }
+    front = SDL_CreateRGBSurfaceWithFormat(0, front_w, front_h, 32, SDL_PIXELFORMAT_ABGR8888);
+    const int here = open(".", O_RDONLY | O_DIRECTORY);
+    if (!front || here < 0 || chdir(resources) != 0) {
+        fprintf(stderr, "levelcheck: cannot use the resource directory %s\n", resources);
+        if (here >= 0) {
+            close(here);
+        }
+        return false;
+    }
+    load_pictures();
+    const bool back = fchdir(here) == 0;
+    close(here);
+    bool complete = back && particles[0];
+    for (int i = 0; hstr[i]; ++i) {
+        complete = complete && hgfx[i];
+    }
+    for (int i = 0; i < enemy_drawn_frames; ++i) {
+        complete = complete && evil_gfx[0].gfx[i];
+    }
+    if (!complete) {
+        fprintf(stderr, "levelcheck: the hero, enemy and shot pictures of %s are incomplete\n",
+                resources);
+        return false;
+    }
+    // The tiles and the background are only ever drawn; without them a frame costs a fraction
+    // and plays the same.
+    for (SDL_Surface *&tile : gfx) {
+        SDL_FreeSurface(tile);
+        tile = nullptr;
+    }
+    SDL_FreeSurface(bg);
+    bg = nullptr;
+    loaded = true;
+    return true;
+}
+
+} // namespace
+
+bool search_play_route(const char *level_file, const char *resources, const char *demo_file,
+                       play_search_result &result) {
+    result = play_search_result{false, 0, 0, 0, 0};
+    std::string inside;
+    if (!path_inside(level_file, resources, inside)) {
+        fprintf(stderr, "levelcheck: %s is not inside the resource directory %s\n", level_file,
+                resources);
+        return false;
+    }
+    std::vector<uint8_t> bytes;
+    if (!read_file(level_file, bytes) || !load_game_pictures(resources)) {
+        fprintf(stderr, "levelcheck: cannot read %s for its demo\n", level_file);
+        return false;
+    }
+    tick_in_frame_loop = true;
+    cur_scr = scr_game;
+
+    level_rec *shape = load_level(level_file);
+    level_rec *record = load_level(level_file);
+    if (!shape || !record) {
+        fprintf(stderr, "levelcheck: cannot read %s for its demo\n", level_file);
+        release_level(shape);
+        release_level(record);
+        return false;
+    }
+    const std::unordered_map<uint64_t, int> dist = exit_distances(shape);
+    release_level(shape);
+
+    // The level as a game starts it: items rolled from the seed as the loader rolls them,
+    // enemies in their places, the hero at the start with a full set of lives.
+    clear_play_state();
+    level = record;
+    srand(demo_seed);
+    for (level_item &item : record->items) {
+        while (item.type != 0 && (item.type = rand() % (item_kinds + 1)) == 0) {
+        }
+    }
+    fill_enemy_table(record);
+    hero.cell = record->start_cell;
+    hero.facing = 1;
+    score = 0;
+    lives = start_lives;
+    play_snapshot start;
+    take_play_snapshot(start);
+
+    // The game's own lines (an item taken) would come once for every state searched.
+    fflush(stdout);
+    const int saved_stdout = dup(STDOUT_FILENO);
+    const int quiet = open("/dev/null", O_WRONLY);
+    if (quiet >= 0) {
+        dup2(quiet, STDOUT_FILENO);
+        close(quiet);
+    }
+    found_route route;
+    for (const beam_size &size : beams) {
+        route = beam_search(start, dist, size);
+        if (route.finished) {
+            break;
+        }
+    }
+    fflush(stdout);
+    if (saved_stdout >= 0) {
+        dup2(saved_stdout, STDOUT_FILENO);
+        close(saved_stdout);
+    }
+    level = nullptr;
+    release_level(record);
+    result.finished = route.finished;
+    result.furthest_column = route.furthest_column;
+    if (!route.finished) {
+        return true;
+    }
+    result.ticks = static_cast<int>(route.entries.size());
+    result.score = route.score;
+    result.lives = route.lives;
+
+    demo_header h{};
+    h.version = demo_format_version;
+    h.program = this_demo_program();
+    h.frames_per_tick = demo_frames_per_tick;
+    h.seed = demo_seed;
+    h.level_checksum = demo_level_checksum(bytes.data(), std::min(bytes.size(), sizeof(level_rec)));
+    h.level_path = inside;
+    h.start = start;
+    std::vector<uint8_t> out = encode_demo_header(h);
+    for (size_t t = 0; t < route.entries.size(); ++t) {
+        const history_entry &e = route.entries[t];
+        // The last entry too is planned for the full frames: play-back spaces its frames'
+        // clocks by the entry's count and stops by itself at the exit.
+        encode_demo_entry(demo_entry{inputs[e.input], demo_frames_per_tick,
+                                     start_clock + static_cast<uint32_t>(t) * tick_ms, e.state},
+                          out);
+    }
+    encode_demo_end(static_cast<uint32_t>(route.entries.size()), out);
+    FILE *f = fopen(demo_file, "wb");
+    const bool written = f && fwrite(out.data(), 1, out.size(), f) == out.size();
+    if (!f || fclose(f) != 0 || !written) {
+        fprintf(stderr, "levelcheck: cannot write the demo %s\n", demo_file);
+        return false;
+    }
+    return true;
+}
+
+bool write_level_demo(const char *level_file, const char *resources, const char *demo_file) {
+    play_search_result r{};
+    if (!search_play_route(level_file, resources, demo_file, r)) {
+        return false;
+    }
+    if (!r.finished) {
+        printf("%s: with its enemies in play the search finds no way to the exit without losing "
+               "a life; furthest column reached %d\n",
+               level_file, r.furthest_column);
+        return false;
+    }
+    std::string inside;
+    path_inside(level_file, resources, inside);
+    char line[512];
+    snprintf(line, sizeof(line), "%s: %d ticks, score %d, lives %d, exit reached", inside.c_str(),
+             r.ticks, r.score, r.lives);
+    printf("%s: with its enemies in play: demo %s, %.1f s: %s\n", level_file, demo_file,
+           r.ticks * tick_ms / 1000.0, line);
+    const std::string sidecar = std::string(demo_file) + ".txt";
+    FILE *f = fopen(sidecar.c_str(), "w");
+    const bool written = f && fprintf(f, "%s\n", line) > 0;
+    if (!f || fclose(f) != 0 || !written) {
+        fprintf(stderr, "levelcheck: cannot write %s\n", sidecar.c_str());
+        return false;
+    }
+    return true;
+}
