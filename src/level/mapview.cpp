@@ -57,7 +57,7 @@ static void draw_tiles(SDL_Surface *target, const level_rec *record) ZNK_REQUIRE
 
 static void draw_top_bar(SDL_Surface *target, const level_rec *record) ZNK_REQUIRES(game_lock) {
     SDL_Rect bar{25, 15, 590, 30};
-    SDL_FillRect(target, &bar, 0);
+    fill_rect(target, &bar, 0);
     char title[sizeof(record->title)];
     const size_t n = strnlen(record->title, sizeof(title) - 1);
     memcpy(title, record->title, n);

@@ -494,7 +494,7 @@ void render_credits() {
     credits_blend(front, logo, bg, alpha);
     alpha = credits_next_alpha(alpha);
     SDL_Rect panel{100, 300, 440, 100};
-    SDL_FillRect(front, &panel, 0);
+    fill_rect(front, &panel, 0);
     blit_keyed(hgfx[4], 125, 315);
     draw_mirrored_enemy();
     SDL_PrintText(front, font, 170, 310, SDL_MapRGB(front->format, 255, 255, 255), credits_title);

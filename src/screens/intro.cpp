@@ -8,6 +8,7 @@
 #include "core/game.h"
 #include "level/level.h"
 #include "support/font.h"
+#include "support/pixelbuffer.h"
 
 constexpr size_t line_buf_size = 1024;
 constexpr size_t line_limit = 1023; // bytes written at most, the NUL included
@@ -31,7 +32,7 @@ void render_enter_level() {
         SDL_BlitSurface(bg, nullptr, front, &at);
     }
     SDL_Rect box{50, 50, 540, 380};
-    SDL_FillRect(front, &box, 0);
+    fill_rect(front, &box, 0);
     blit_keyed(hgfx[0], 100, 100);
     format_lines();
     const Uint32 title_colour = SDL_MapRGB(front->format, 255, 255, rand() % 255);

@@ -6,6 +6,7 @@
 #include "core/game.h"
 #include "level/level.h"
 #include "support/font.h"
+#include "support/pixelbuffer.h"
 
 constexpr int main_rows = 3;
 constexpr int level_set_rows = 2;
@@ -79,7 +80,7 @@ void render_start() {
     }
     SDL_Rect box{box_margin_px, box_margin_px, front->w - 2 * box_margin_px,
                  front->h - 2 * box_margin_px};
-    SDL_FillRect(front, &box, 0);
+    fill_rect(front, &box, 0);
     const bool level_sets = menu_level == 1;
     const char *title = level_sets ? "Zarnok Play New Game" : "Zarnok-Velmora";
     SDL_PrintText(front, font, title_x, title_y, random_colour(), title);

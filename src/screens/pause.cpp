@@ -4,6 +4,7 @@
 #include "core/game.h"
 #include "level/level.h"
 #include "support/font.h"
+#include "support/pixelbuffer.h"
 
 // Start opens this screen and also resumes from it, and it is still held on the first paused
 // frame: a resume counts only after the resume buttons have been seen released.
@@ -48,7 +49,7 @@ void render_pause() {
         SDL_BlitSurface(bg, nullptr, front, &at);
     }
     SDL_Rect box{50, 50, 540, 380};
-    SDL_FillRect(front, &box, 0);
+    fill_rect(front, &box, 0);
     SDL_PrintText(front, font, 75, 75, SDL_MapRGB(front->format, 255, 255, 255),
                   device_pause_texts.resume);
     SDL_PrintText(front, font, 75, 110, SDL_MapRGB(front->format, 255, 0, 0),

@@ -135,6 +135,29 @@ void SDL_ReverseBlt(SDL_Surface *src, const SDL_Rect *src_rect, SDL_Surface *dst
     unlock(dst);
 }
 
+void fill_rect(SDL_Surface *dst, const SDL_Rect *rect, uint32_t value) {
+    if (!dst) {
+        return;
+    }
+    if (dst->format->BytesPerPixel != 4) {
+        SDL_FillRect(dst, rect, value);
+        return;
+    }
+    SDL_Rect r{0, 0, dst->w, dst->h};
+    if (rect && !SDL_IntersectRect(rect, &r, &r)) {
+        return;
+    }
+    uint8_t *pixels = lock(dst);
+    if (!pixels) {
+        return;
+    }
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        auto *row = reinterpret_cast<uint32_t *>(pixels + static_cast<size_t>(y) * dst->pitch);
+        std::fill_n(row + r.x, r.w, value);
+    }
+    unlock(dst);
+}
+
 SDL_Surface *convert_for_blits(SDL_Surface *picture, const SDL_PixelFormat *format) {
     if (!picture || !format || picture->format->format == format->format) {
         return picture;

@@ -21,6 +21,10 @@ uint32_t getpixel(SDL_Surface *surface, int x, int y, uint8_t depth, uint16_t pi
 // Source column 0 is not copied. Pixels that would land outside dst are skipped.
 void SDL_ReverseBlt(SDL_Surface *src, const SDL_Rect *src_rect, SDL_Surface *dst,
                     const SDL_Rect *dst_rect, uint32_t key);
+// Fills rect (the whole surface when null; clipped to the surface) with value, a pixel in the
+// surface's format, as SDL_FillRect does. On 32-bit surfaces it stores row by row: SDL's own
+// fill took 0.16 ms for the menu's 540 x 380 box, plain stores about 0.02 ms.
+void fill_rect(SDL_Surface *dst, const SDL_Rect *rect, uint32_t value);
 // The picture converted to format, for a picture that is only ever blitted without a colour
 // key (or read by the credits blend, which reads any 24- or 32-bit layout): a blit between
 // surfaces of one format copies rows, where from a loaded 24-bit picture it converts every

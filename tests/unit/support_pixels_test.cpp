@@ -153,6 +153,32 @@ TEST(ReverseBlt, NonTwentyFourBitSourceTakesColourFromThePixel) {
     EXPECT_EQ(getpixel(dst.get(), 0, 0, 32, dst->pitch, rgb), SDL_MapRGB(dst->format, 90, 80, 70));
 }
 
+// The game's own fill stores what SDL_FillRect stores, inside, clipped at every edge, outside,
+// empty, and over the whole surface; other depths are left to SDL.
+TEST(FillRect, StoresWhatSdlStores) {
+    const SDL_Rect boxes[] = {{20, 20, 540, 380}, {-5, 10, 30, 8}, {60, -3, 50, 20},
+                              {600, 450, 90, 90}, {700, 10, 5, 5}, {10, 10, 0, 7},
+                              {10, 10, -4, 7},    {0, 0, 640, 480}};
+    for (Uint32 format : {SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_BGR24}) {
+        const int depth = SDL_BITSPERPIXEL(format);
+        surface_ptr ours(SDL_CreateRGBSurfaceWithFormat(0, 640, 480, depth, format),
+                         SDL_FreeSurface);
+        surface_ptr sdl(SDL_CreateRGBSurfaceWithFormat(0, 640, 480, depth, format),
+                        SDL_FreeSurface);
+        const size_t bytes = static_cast<size_t>(ours->pitch) * ours->h;
+        for (size_t b = 0; b <= std::size(boxes); ++b) {
+            const SDL_Rect *box = b < std::size(boxes) ? &boxes[b] : nullptr;
+            SCOPED_TRACE(box ? std::to_string(box->x) + "," + std::to_string(box->y) : "whole");
+            memset(ours->pixels, 0x5a, bytes);
+            memset(sdl->pixels, 0x5a, bytes);
+            const Uint32 value = SDL_MapRGB(ours->format, 12, 34, 56);
+            fill_rect(ours.get(), box, value);
+            SDL_FillRect(sdl.get(), box, value);
+            EXPECT_EQ(memcmp(ours->pixels, sdl->pixels, bytes), 0);
+        }
+    }
+}
+
 // Every byte value in every channel, so that no conversion can round one away.
 surface_ptr make_loaded_picture(int w, int h, Uint32 format) {
     surface_ptr s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, format), SDL_FreeSurface);
