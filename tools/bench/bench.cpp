@@ -400,7 +400,7 @@ static std::vector<double> round_of_presents(int frames) {
 static std::vector<double> round_of_frame_cpu(int frames, int &left_screen) {
     push_effects(effects[0]);
     const size_t kinds = std::size(screens) + 1;
-    std::vector<std::vector<double>> ms(kinds);
+    std::vector<std::vector<double>> ms(kinds + 1); // the last: the game's present alone
     for (int i = -warmup_frames / 2; i < frames; ++i) {
         for (size_t k = 0; k < kinds; ++k) {
             SDL_Delay(frame_sleep_ms);
@@ -420,7 +420,11 @@ static std::vector<double> round_of_frame_cpu(int frames, int &left_screen) {
                         handle_frame_event(event_slot);
                     }
                 }
+                const long long p = thread_cpu_ns();
                 present_frame();
+                if (i >= 0 && screens[k - 1].scr == scr_game) {
+                    ms[kinds].push_back(static_cast<double>(thread_cpu_ns() - p) / 1e6);
+                }
             }
             if (i >= 0) {
                 ms[k].push_back(static_cast<double>(thread_cpu_ns() - t) / 1e6);
@@ -439,8 +443,10 @@ enum row_id {
     row_present,
     row_effect_first, // one row per effect after the empty stack
     row_cpu_program = row_effect_first + std::size(effects) - 1,
+    row_cpu_play,
     row_cpu_screen_first, // one per screen, in the benchmark's window
-    row_startup = row_cpu_screen_first + std::size(screens),
+    row_cpu_present = row_cpu_screen_first + std::size(screens),
+    row_startup,
     row_quit_gone,
     row_quit_end,
     row_memory,
@@ -458,16 +464,27 @@ static std::vector<ratio_row> verdict_rows() {
                                           {},
                                           effects[i].ratio_max};
     }
-    rows[row_cpu_program] = {
-        "main-thread CPU per frame, ./zarnok (ms)", "bare program", {}, {}, cpu_ratio_max};
+    rows[row_cpu_program] = {"main-thread CPU per frame, ./zarnok at the menu (ms)",
+                             "bare program",
+                             {},
+                             {},
+                             cpu_ratio_max};
+    rows[row_cpu_play] = {"main-thread CPU per frame, ./zarnok --playdemo (ms)",
+                          "bare program",
+                          {},
+                          {},
+                          cpu_ratio_max};
+    // In this window: where the whole program's time goes, shown without a target.
     for (size_t i = 0; i < std::size(screens); ++i) {
-        rows[row_cpu_screen_first + i] = {std::string("main-thread CPU per frame: ") +
+        rows[row_cpu_screen_first + i] = {std::string("  main-thread CPU per frame: ") +
                                               screens[i].name + " (ms)",
                                           "bare frame",
                                           {},
                                           {},
-                                          cpu_ratio_max};
+                                          0.0};
     }
+    rows[row_cpu_present] = {
+        "  main-thread CPU of the empty-stack present (ms)", "bare frame", {}, {}, 0.0};
     rows[row_startup] = {
         "start-up, launch to first frame (ms)", "bare program", {}, {}, startup_ratio_max};
     rows[row_quit_gone] = {
@@ -488,19 +505,30 @@ struct program_paths {
 // Both programs once, in turns that alternate between rounds; the game's call timings kept.
 static bool round_of_sessions(int round, const program_paths &paths, std::vector<ratio_row> &rows,
                               std::vector<session_run> &game_runs) {
-    session_run runs[2];
-    for (int turn = 0; turn < 2; ++turn) {
-        const bool game = (turn + round) % 2 == 0;
+    // The game from its start (the logo and the menu), the game playing the demo back at its
+    // own pace (the map view), and the bare program.
+    const std::vector<std::string> programs[] = {
+        {"./zarnok"}, {"./zarnok", "--playdemo", paths.demo}, {paths.bare}};
+    const bool play = !paths.demo.empty();
+    session_run runs[3];
+    for (int turn = 0; turn < 3; ++turn) {
+        const int kind = (turn + round) % 3;
         std::string failure;
-        if (!run_session(game ? "./zarnok" : paths.bare, paths.marker, runs[game ? 0 : 1],
-                         failure)) {
+        if (kind == 1 && !play) {
+            continue;
+        }
+        if (!run_session(programs[kind], paths.marker, runs[kind], failure)) {
             fprintf(stderr, "zarnok-bench: %s\n", failure.c_str());
             return false;
         }
     }
     const session_run &g = runs[0];
-    const session_run &b = runs[1];
+    const session_run &b = runs[2];
     game_runs.push_back(g);
+    if (play) {
+        rows[row_cpu_play].game.push_back(runs[1].cpu_per_frame);
+        rows[row_cpu_play].base.push_back(b.cpu_per_frame);
+    }
     const std::pair<row_id, double session_run::*> figures[] = {
         {row_cpu_program, &session_run::cpu_per_frame}, {row_startup, &session_run::to_first_frame},
         {row_quit_gone, &session_run::quit_to_gone},    {row_quit_end, &session_run::quit_to_end},
@@ -613,6 +641,8 @@ static void run_rounds(const options &opt, const program_paths &paths, std::vect
             rows[row_cpu_screen_first + i].game.push_back(cpu[i + 1]);
             rows[row_cpu_screen_first + i].base.push_back(cpu[0]);
         }
+        rows[row_cpu_present].game.push_back(cpu.back());
+        rows[row_cpu_present].base.push_back(cpu[0]);
         if (!paths.demo.empty() && !failed) {
             std::string failure;
             const double fps = run_timedemo("./zarnok", paths.demo, failure);
@@ -713,7 +743,8 @@ int main(int argc, char **argv) {
     }
     if (!opt.sessions) {
         // Not asked for: neither met nor missed.
-        for (int r : {row_cpu_program, row_startup, row_quit_gone, row_quit_end, row_memory}) {
+        for (int r : {row_cpu_program, row_cpu_play, row_startup, row_quit_gone, row_quit_end,
+                      row_memory}) {
             rows[static_cast<size_t>(r)].limit = 0.0;
         }
     }

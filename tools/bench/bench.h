@@ -48,10 +48,11 @@ struct session_run {
     double peak_rss_mb = -1;
     double calls[session_calls] = {-1, -1, -1, -1, -1};
 };
-// Runs program (./zarnok or the bare floor program) in the working directory with the marker
-// library preloaded; it is asked to quit after a fixed number of frames.
-bool run_session(const std::string &program, const std::string &marker_library, session_run &out,
-                 std::string &failure);
+// Runs a program (./zarnok or the bare floor program, with its arguments) in the working
+// directory with the marker library preloaded; it is asked to quit after a fixed number of
+// frames.
+bool run_session(const std::vector<std::string> &argv, const std::string &marker_library,
+                 session_run &out, std::string &failure);
 // Plays demo_path with program --timedemo; returns its frames per second.
 double run_timedemo(const std::string &program, const std::string &demo_path, std::string &failure);
 

@@ -17,7 +17,7 @@
 
 constexpr int session_timeout_ms = 30000;
 constexpr int timedemo_timeout_ms = 120000;
-constexpr int frames_before_quit = 60;
+constexpr int frames_before_quit = 100;
 constexpr int cpu_count_from = 20; // past the first frames, which warm the caches
 
 const char *const session_call_names[session_calls] = {"SDL_CreateWindow",
@@ -195,14 +195,14 @@ static double ms_between(long long from, long long to) {
     return from < 0 || to < 0 ? -1.0 : static_cast<double>(to - from) / 1e6;
 }
 
-bool run_session(const std::string &program, const std::string &marker_library, session_run &out,
-                 std::string &failure) {
-    const session_marks m = run_child({program}, marker_library, session_timeout_ms, failure);
+bool run_session(const std::vector<std::string> &argv, const std::string &marker_library,
+                 session_run &out, std::string &failure) {
+    const session_marks m = run_child(argv, marker_library, session_timeout_ms, failure);
     if (!failure.empty()) {
         return false;
     }
     if (m.first_swap < 0 || m.quit < 0 || m.cpu_from < 0 || m.cpu_to < 0) {
-        failure = program + " ran without the swap marker's lines; it printed:\n" + m.other;
+        failure = argv[0] + " ran without the swap marker's lines; it printed:\n" + m.other;
         return false;
     }
     out = session_run{};
