@@ -5,6 +5,7 @@ warning is shown on a small field that has it."""
 
 import os
 import re
+import struct
 import subprocess
 import sys
 import tempfile
@@ -243,6 +244,82 @@ class Checker(unittest.TestCase):
         run = check(os.path.join(self.tmp.name, "none.zlv"))
         self.assertEqual(run.returncode, 1)
         self.assertIn("cannot be read", run.stdout)
+
+    def resources_with(self, name, text):
+        """A resource directory of the game's pictures with one level in it; returns both."""
+        res = os.path.join(self.tmp.name, "res")
+        os.makedirs(res, exist_ok=True)
+        if not os.path.exists(os.path.join(res, "img")):
+            os.symlink(os.path.abspath(os.path.join(GAME, "img")), os.path.join(res, "img"))
+        path = os.path.join(res, name + ".zlv")
+        with open(path, "wb") as handle:
+            handle.write(levelc.compile_map(name, text))
+        return res, path
+
+    def write_demo(self, res, path):
+        demo = os.path.join(self.tmp.name, "route.zdm")
+        run = check(path, options=["--resources", res, "--write-demo", demo])
+        return run, demo
+
+    def test_the_route_with_enemies_in_play_is_written_as_a_demo(self):
+        # One enemy walks a pen between the hero and the exit, whose low walls the hero jumps:
+        # walking on into it costs a life, so the route shoots it or jumps it.
+        res, path = self.resources_with("granny", field(enemies=[(28, 16)], width=60,
+                                                        walls=[(18, 18, 19, 19),
+                                                               (44, 44, 19, 19)]))
+        run, demo = self.write_demo(res, path)
+        self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+        line = re.search(r"demo .*: granny\.zlv: (\d+) ticks, score (\d+), lives 10, exit reached",
+                         run.stdout)
+        self.assertIsNotNone(line, run.stdout)
+        with open(demo + ".txt") as f:
+            self.assertEqual(f.read(), line.group(0)[line.group(0).index("granny.zlv"):] + "\n")
+        with open(demo, "rb") as f:
+            data = f.read()
+        with open(path, "rb") as f:
+            level_bytes = f.read()
+        self.assertEqual(data[:8], b"ZNKDEMO\x1a")
+        version, program, frames, _, level_sum, n = struct.unpack_from("<HBBIQH", data, 8)
+        self.assertEqual((version, program, frames), (1, 0, 7))
+        self.assertEqual(data[26:26 + n], b"granny.zlv")
+        fnv = 14695981039346656037
+        for byte in level_bytes:
+            fnv = ((fnv ^ byte) * 1099511628211) % (1 << 64)
+        self.assertEqual(level_sum, fnv)
+        # 1014 values of play state, then one entry per tick and the end marker naming them.
+        entries = data[26 + n + 4056:]
+        ticks = int(line.group(1))
+        self.assertEqual(len(entries), 10 * (ticks + 1))
+        marker, _, count = struct.unpack_from("<BBI", entries, 10 * ticks)
+        self.assertEqual((marker, count), (0xFF, ticks))
+        clocks = [struct.unpack_from("<I", entries, 10 * t + 2)[0] for t in range(ticks)]
+        self.assertEqual({b - a for a, b in zip(clocks, clocks[1:])}, {75})
+        self.assertLessEqual(max(entries[10 * t] for t in range(ticks)), 15)
+
+        # The level must lie inside the resource directory the game opens it from.
+        run = check(self.compiled("outside", field()), options=["--resources", res,
+                                                                 "--write-demo", demo])
+        self.assertEqual(run.returncode, 1)
+        self.assertIn("is not inside the resource directory", run.stderr)
+
+    def test_a_level_finished_only_by_losing_a_life_is_reported(self):
+        # The hero starts in a shaft two columns wide whose bottom is the exit, where an enemy
+        # stands: he falls onto it whatever he does.
+        text = field(ground=12, start=20, door=36, enemies=[(20, 15)],
+                     walls=[(19, 19, 0, 19), (22, 22, 0, 19)], holes=[(20, 21, 12, 19)])
+        rows = [list(r) for r in text.split("map:\n")[1].splitlines()]
+        for r in range(24):
+            rows[r][36] = "." if r < 12 else "#"
+        for r in range(16, 20):
+            rows[r][20] = "D"
+        text = text.split("map:\n")[0] + "map:\n" + "\n".join("".join(r) for r in rows) + "\n"
+        res, path = self.resources_with("pit", text)
+        run, demo = self.write_demo(res, path)
+        self.assertEqual(run.returncode, 1, run.stdout + run.stderr)
+        self.assertIn("finished in", run.stdout)  # without its enemy the level can be finished
+        self.assertIn("pit.zlv: with its enemies in play the search finds no way to the exit "
+                      "without losing a life", run.stdout)
+        self.assertFalse(os.path.exists(demo))
 
 
 if __name__ == "__main__":

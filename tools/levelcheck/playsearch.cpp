@@ -39,6 +39,9 @@ struct beam_size {
 };
 constexpr beam_size beams[] = {{6, 2}, {24, 3}, {96, 8}};
 constexpr int max_route_ticks = 4000; // well over three minutes of play
+// A beam that has come no nearer the exit for this long is stuck: waiting out an enemy takes
+// a few seconds, not fifteen.
+constexpr int stuck_ticks = 200;
 
 // What a player can hold in one tick. A jump wins over a shot, so jump and shoot together is
 // the jump.
@@ -144,28 +147,41 @@ int distance_now(const std::unordered_map<uint64_t, int> &dist) {
 }
 
 struct step_outcome {
-    bool lost; // a life was lost in the tick
-    bool exit; // the first frame after the tick takes the hero through the exit
+    bool lost;  // a life was lost in the tick
+    bool exit;  // the first frame after the tick takes the hero through the exit
+    bool again; // the tick ended in a state another step of this tick has reached
 };
 
-// One demo entry's worth of play, as tick_and_frames in the game runs it.
-step_outcome play_step(const play_input &input, uint32_t clock) {
+uint64_t state_key(uint32_t state) {
+    return (static_cast<uint64_t>(state) << 32) ^ current_move_key();
+}
+
+// One demo entry's worth of play, as tick_and_frames in the game runs it. The frames after a
+// tick depend only on the state it left and the clock, so a state this tick has reached before
+// (a jump held in the air, a shot that cannot start) is not drawn again.
+step_outcome play_step(const play_input &input, uint32_t clock,
+                       std::unordered_set<uint64_t> &ticked) {
     const int lives_before = lives;
     set_play_clock(clock);
     game_tick(input);
     if (lives < lives_before) {
-        return {true, false};
+        return {true, false, false};
     }
     // The hero moves only in the tick, so the exit test the first frame ends with is decided
     // now; that frame leaves play, and the state checked is the one after the tick.
     if (hero_on_exit()) {
-        return {false, true};
+        return {false, true, false};
+    }
+    play_snapshot after;
+    take_play_snapshot(after);
+    if (!ticked.insert(state_key(play_snapshot_checksum(after))).second) {
+        return {false, false, true};
     }
     for (int f = 0; f < demo_frames_per_tick; ++f) {
         set_play_clock(clock + static_cast<uint32_t>(f * tick_ms / demo_frames_per_tick));
         render_map(front, level);
     }
-    return {false, false};
+    return {false, false, false};
 }
 
 struct history_entry {
@@ -213,17 +229,22 @@ found_route beam_search(const play_snapshot &start, const std::unordered_map<uin
     std::unordered_set<uint64_t> seen;
     std::vector<play_snapshot> snapshots;
     std::vector<child> children;
-    for (int tick = 0; tick < max_route_ticks && !beam.empty(); ++tick) {
+    std::unordered_set<uint64_t> ticked;
+    int nearest = INT_MAX;
+    int nearest_tick = 0;
+    for (int tick = 0; tick < max_route_ticks && !beam.empty() && tick - nearest_tick < stuck_ticks;
+         ++tick) {
         const uint32_t clock = start_clock + static_cast<uint32_t>(tick) * tick_ms;
         ticks.emplace_back();
         std::vector<history_entry> &now = ticks.back();
         snapshots.clear();
         children.clear();
+        ticked.clear();
         for (const beam_state &b : beam) {
             for (int i = 0; i < input_count; ++i) {
                 restore_play_snapshot(b.snapshot);
-                const step_outcome out = play_step(inputs[i], clock);
-                if (out.lost) {
+                const step_outcome out = play_step(inputs[i], clock, ticked);
+                if (out.lost || out.again) {
                     continue;
                 }
                 play_snapshot after;
@@ -239,8 +260,7 @@ found_route beam_search(const play_snapshot &start, const std::unordered_map<uin
                     result.lives = lives;
                     return result;
                 }
-                const uint64_t key = (static_cast<uint64_t>(state) << 32) ^ current_move_key();
-                if (!seen.insert(key).second) {
+                if (!seen.insert(state_key(state)).second) {
                     continue;
                 }
                 snapshots.push_back(after);
@@ -252,6 +272,10 @@ found_route beam_search(const play_snapshot &start, const std::unordered_map<uin
         std::stable_sort(children.begin(), children.end(), [](const child &a, const child &b) {
             return a.distance != b.distance ? a.distance < b.distance : a.score > b.score;
         });
+        if (!children.empty() && children.front().distance < nearest) {
+            nearest = children.front().distance;
+            nearest_tick = tick;
+        }
         std::unordered_map<uint64_t, int> per_place;
         beam.clear();
         for (const child &c : children) {
