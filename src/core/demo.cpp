@@ -392,12 +392,13 @@ static void wait_until(uint32_t ms, bool timed) {
 }
 
 // One tick and the frames after it, in the order play-back repeats: the tick at clock, then
-// frame f at clock + f * tick_ms / frames, each frame paced to end at pace + (f + 1) *
-// tick_ms / frames on SDL's clock. The frames end early when one leaves the game screen (the
-// exit, a game over, or the player's Escape or pause while recording); frames is set to the
-// number drawn. Returns the state checksum after them; stop is set when the loop is to end.
-static uint32_t tick_and_frames(const play_input &input, uint32_t clock, int &frames, uint32_t pace,
-                                bool timed, bool playback, bool &stop, playback_result *result) {
+// up to frames frames, frame f at clock + f * tick_ms / per_tick, each paced to end at pace +
+// (f + 1) * tick_ms / per_tick on SDL's clock. The frames end early when one leaves the game
+// screen (the exit, a game over, or the player's Escape or pause while recording); frames is
+// set to the number drawn. Returns the state checksum after them; stop is set when the loop is to end.
+static uint32_t tick_and_frames(const play_input &input, uint32_t clock, int &frames, int per_tick,
+                                uint32_t pace, bool timed, bool playback, bool &stop,
+                                playback_result *result) {
     play_snapshot after{};
     uint32_t state = 0;
     {
@@ -412,17 +413,20 @@ static uint32_t tick_and_frames(const play_input &input, uint32_t clock, int &fr
         take_play_snapshot(after);
         state = play_snapshot_checksum(after);
     }
+    // The frames of a tick are spaced by the demo's frames per tick, also in a tick whose
+    // frames ended early, so that each frame runs at the clock it had when recorded.
     const int planned = frames;
+    const int spacing = per_tick > 0 ? per_tick : 1;
     int f = 0;
     bool in_play = true;
     while (f < planned && in_play && !stop) {
         {
             lock_hold hold(game_lock);
-            set_play_clock(clock + static_cast<uint32_t>(f * tick_ms / planned));
+            set_play_clock(clock + static_cast<uint32_t>(f * tick_ms / spacing));
         }
         stop = playback ? run_playback_frame() : !run_frame();
         ++f;
-        wait_until(pace + static_cast<uint32_t>(f * tick_ms / planned), timed);
+        wait_until(pace + static_cast<uint32_t>(f * tick_ms / spacing), timed);
         lock_hold hold(game_lock);
         in_play = cur_scr == scr_game;
         // A frame that left play may have loaded the next level (or the first, after a game
@@ -474,8 +478,8 @@ int run_recording_loop(const char *path) {
         }
         const uint32_t clock = SDL_GetTicks();
         int frames = demo_frames_per_tick;
-        const uint32_t state =
-            tick_and_frames(input, clock, frames, clock, false, false, stop, &recorded);
+        const uint32_t state = tick_and_frames(input, clock, frames, demo_frames_per_tick, clock,
+                                               false, false, stop, &recorded);
         lock_hold hold(game_lock);
         note_ending(recorded);
         demo_record_tick(demo_entry{input, static_cast<uint8_t>(frames), clock, state});
@@ -591,8 +595,8 @@ int run_demo_playback(const char *path, bool timed) {
         // The recording's own clock for the rules; the frames paced one tick after another.
         const uint32_t pace = began + r.ticks * tick_ms;
         int frames = e.frames;
-        const uint32_t state =
-            tick_and_frames(e.input, e.clock, frames, pace, timed, true, stop, &r);
+        const uint32_t state = tick_and_frames(e.input, e.clock, frames, d.header.frames_per_tick,
+                                               pace, timed, true, stop, &r);
         ++r.ticks;
         r.frames += static_cast<uint32_t>(frames);
         hash = (hash ^ front_checksum()) * 16777619u;
