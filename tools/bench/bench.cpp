@@ -50,7 +50,7 @@ constexpr double quit_end_ratio_max = 1.5;
 constexpr double memory_ratio_max = 1.3;
 constexpr double credits_speedup_min = 15.0;
 
-using hold_game = std::lock_guard<decltype(game_lock)>;
+using hold_game = lock_hold;
 
 struct screen_case {
     const char *name;

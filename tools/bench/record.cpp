@@ -65,7 +65,7 @@ static void drain_quit_events() {
 
 bool record_bench_demo(const std::string &path, int ticks, std::string &failure) {
     {
-        std::lock_guard<decltype(game_lock)> hold(game_lock);
+        lock_hold hold(game_lock);
         reset_game_progress();
         lives = 10;
         reload_level();
@@ -84,7 +84,7 @@ bool record_bench_demo(const std::string &path, int ticks, std::string &failure)
     const int status = run_recording_loop(path.c_str());
     SDL_RemoveTimer(watchdog);
     drain_quit_events();
-    std::lock_guard<decltype(game_lock)> hold(game_lock);
+    lock_hold hold(game_lock);
     script_ticks = 0;
     tick_in_frame_loop = false;
     active = 1;
