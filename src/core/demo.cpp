@@ -395,7 +395,8 @@ static void wait_until(uint32_t ms, bool timed) {
 // up to frames frames, frame f at clock + f * tick_ms / per_tick, each paced to end at pace +
 // (f + 1) * tick_ms / per_tick on SDL's clock. The frames end early when one leaves the game
 // screen (the exit, a game over, or the player's Escape or pause while recording); frames is
-// set to the number drawn. Returns the state checksum after them; stop is set when the loop is to end.
+// set to the number drawn. Returns the state checksum after them; stop is set when the loop is to
+// end.
 static uint32_t tick_and_frames(const play_input &input, uint32_t clock, int &frames, int per_tick,
                                 uint32_t pace, bool timed, bool playback, bool &stop,
                                 playback_result *result) {
