@@ -257,8 +257,7 @@ static bool read_whole_file(const char *path, int64_t limit, std::vector<uint8_t
     return true;
 }
 
-// The checksum of a level file as the loader reads it: one record at most.
-static bool level_file_checksum(const char *path, uint64_t &sum) {
+bool level_file_checksum(const char *path, uint64_t &sum) {
     std::vector<uint8_t> bytes;
     if (!read_whole_file(path, any_size, bytes)) {
         return false;

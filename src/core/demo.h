@@ -54,6 +54,9 @@ bool parse_demo(const uint8_t *bytes, size_t size, demo &out, std::string &error
 
 // FNV-1a over bytes, as the header's level checksum.
 uint64_t demo_level_checksum(const uint8_t *bytes, size_t size);
+// The header's level checksum of a level file as the loader reads it (one record at most);
+// false with the reason in SDL_GetError() when it cannot be read.
+bool level_file_checksum(const char *path, uint64_t &sum);
 
 // This program in a demo header.
 demo_program this_demo_program();

@@ -310,21 +310,6 @@ bool path_inside(const char *file, const char *dir, std::string &out) {
     return ok;
 }
 
-bool read_file(const char *path, std::vector<uint8_t> &out) {
-    FILE *f = fopen(path, "rb");
-    if (!f) {
-        return false;
-    }
-    uint8_t chunk[65536];
-    size_t n = 0;
-    while ((n = fread(chunk, 1, sizeof(chunk), f)) > 0) {
-        out.insert(out.end(), chunk, chunk + n);
-    }
-    const bool ok = !ferror(f);
-    fclose(f);
-    return ok;
-}
-
 // The game's pictures, loaded once from the resource directory as start-up loads them, with
 // the offscreen frame the map view draws into.
 bool load_game_pictures(const char *resources) {
@@ -379,8 +364,8 @@ bool search_play_route(const char *level_file, const char *resources, const char
                 resources);
         return false;
     }
-    std::vector<uint8_t> bytes;
-    if (!read_file(level_file, bytes) || !load_game_pictures(resources)) {
+    uint64_t level_checksum = 0;
+    if (!level_file_checksum(level_file, level_checksum) || !load_game_pictures(resources)) {
         fprintf(stderr, "levelcheck: cannot read %s for its demo\n", level_file);
         return false;
     }
@@ -451,7 +436,7 @@ bool search_play_route(const char *level_file, const char *resources, const char
     h.program = this_demo_program();
     h.frames_per_tick = demo_frames_per_tick;
     h.seed = demo_seed;
-    h.level_checksum = demo_level_checksum(bytes.data(), std::min(bytes.size(), sizeof(level_rec)));
+    h.level_checksum = level_checksum;
     h.level_path = inside;
     h.start = start;
     std::vector<uint8_t> out = encode_demo_header(h);
