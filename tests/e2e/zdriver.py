@@ -52,6 +52,20 @@ def wait_until(done, timeout=TIMEOUT, step=0.05):
         time.sleep(step)
 
 
+def hold_down(press, release, hold, until, timeout):
+    """Presses, then releases: once until() is true (the game has answered; its result is
+    returned, or False after the timeout), or without until after hold seconds, for input the
+    game reads as held for a few frames."""
+    press()
+    try:
+        if until is None:
+            time.sleep(hold)
+            return True
+        return wait_until(until, timeout)
+    finally:
+        release()
+
+
 def xdotool(*args, timeout=10, display=None):
     env = dict(os.environ, DISPLAY=display) if display else None
     return subprocess.run(["xdotool", *args], capture_output=True, text=True, timeout=timeout,
@@ -207,14 +221,8 @@ class Pad:
     def press(self, number, hold=0.15, slot=0, until=None, timeout=TIMEOUT):
         """Holds a button, then lets it go: until until() is true (the game has answered; the
         result is returned), else for a few frames."""
-        self.button(number, 1, slot)
-        try:
-            if until is None:
-                time.sleep(hold)
-                return True
-            return wait_until(until, timeout)
-        finally:
-            self.button(number, 0, slot)
+        return hold_down(lambda: self.button(number, 1, slot),
+                         lambda: self.button(number, 0, slot), hold, until, timeout)
 
     def close(self):
         if self.fd is not None:
@@ -517,14 +525,9 @@ class Game:
         queues: a short press is never lost."""
         if self.window:
             xdotool("windowfocus", self.window, display=self.display)
-        xdotool("keydown", name, display=self.display)
-        try:
-            if until is None:
-                time.sleep(hold)
-                return True
-            return wait_until(until, timeout)
-        finally:
-            xdotool("keyup", name, display=self.display)
+        return hold_down(lambda: xdotool("keydown", name, display=self.display),
+                         lambda: xdotool("keyup", name, display=self.display), hold, until,
+                         timeout)
 
     def fit_window(self, width, height, x=0, y=0):
         """Moves and sizes the window (the joystick build's is larger than most test
