@@ -6,6 +6,7 @@
 
 #include "core/game.h"
 #include "core/input_pad.h"
+#include "frame_events.h"
 
 namespace {
 
@@ -24,17 +25,6 @@ struct ControllerTest : ::testing::Test {
     static int attach_pad() {
         return SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
                                          SDL_CONTROLLER_BUTTON_MAX, 0);
-    }
-    // Runs every queued event through the frame loop's reactions; returns what was printed.
-    static std::string pump_frame_events() {
-        testing::internal::CaptureStdout();
-        SDL_Event e;
-        SDL_PumpEvents();
-        while (SDL_PollEvent(&e)) {
-            handle_frame_event(e);
-        }
-        fflush(stdout);
-        return testing::internal::GetCapturedStdout();
     }
 };
 

@@ -6,6 +6,7 @@
 
 #include "core/game.h"
 #include "core/input_joystick.h"
+#include "frame_events.h"
 
 namespace {
 
@@ -26,17 +27,6 @@ struct JoystickDeviceTest : ::testing::Test {
     }
     static SDL_JoystickID id_of(int device_index) {
         return SDL_JoystickGetDeviceInstanceID(device_index);
-    }
-    // Runs every queued event through the frame loop's reactions; returns what was printed.
-    static std::string pump_frame_events() {
-        testing::internal::CaptureStdout();
-        SDL_Event e;
-        SDL_PumpEvents();
-        while (SDL_PollEvent(&e)) {
-            handle_frame_event(e);
-        }
-        fflush(stdout);
-        return testing::internal::GetCapturedStdout();
     }
     static bool has(const std::string &text, const char *line) {
         return text.find(line) != std::string::npos;
