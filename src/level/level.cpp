@@ -28,6 +28,7 @@ int shoot_ani = 0;
 uint32_t last_fire_ticks = 0;
 pad_release_wait pad_wait{};
 int walk_step = 0;
+bool exit_reached_in_tick = false;
 
 constexpr size_t level_path_size = 256;
 constexpr int levels_per_set = 8;
@@ -109,6 +110,7 @@ level_rec *load_level(const char *path) {
     hero.frame = 0;
     hero.facing = 1;
     fill_enemy_table(record);
+    exit_reached_in_tick = false; // an exit of the level before is not this one's
     return record;
 }
 
@@ -201,6 +203,11 @@ int64_t hero_abs_cell() {
     return static_cast<int64_t>(offset) + hero.cell;
 }
 
+bool hero_on_exit() {
+    const int64_t a = hero_abs_cell();
+    return cell_in_level(a) && level && level->cells[a].tile == exit_tile;
+}
+
 bool gfx_index_valid(int tile) {
     return tile >= 0 && tile < gfx_slots && gfx[tile];
 }
@@ -226,6 +233,7 @@ void clear_play_state() {
     walk_step = 0;
     last_fire_ticks = 0;
     pad_wait = pad_release_wait{};
+    exit_reached_in_tick = false;
 }
 
 void forget_enemy_pictures() {
@@ -270,6 +278,7 @@ void restore_play_snapshot(const play_snapshot &in) {
     pad_wait = in.pad_wait;
     score = in.score;
     lives = in.lives;
+    exit_reached_in_tick = false;
 }
 
 // FNV-1a over 32-bit values.

@@ -140,6 +140,11 @@ extern uint32_t last_fire_ticks ZNK_GUARDED_BY(game_lock);
 extern pad_release_wait pad_wait ZNK_GUARDED_BY(game_lock);
 extern int walk_step
     ZNK_GUARDED_BY(game_lock); // the map view's walking-animation step 0..3, carried across frames
+// Set by a tick that ends with the hero's top-left cell on an exit, taken by the map view's exit
+// check: when frames come slower than ticks, an exit the hero walked over between two frames
+// still ends the level. Always clear once a frame has followed the tick, where snapshots are
+// taken, so it is not part of one.
+extern bool exit_reached_in_tick ZNK_GUARDED_BY(game_lock);
 
 // The play state as one record: everything the tick and the map view's play logic read and
 // write, taken and put back by one pair of functions. The level's cells never change in play,
@@ -190,6 +195,8 @@ bool cell_solid_wide(int64_t cell) ZNK_REQUIRES(game_lock);
 bool cell_in_level(int64_t cell);
 // The hero's absolute cell, offset + hero cell, computed without overflow.
 int64_t hero_abs_cell() ZNK_REQUIRES(game_lock);
+// True when the hero's top-left cell is an exit cell.
+bool hero_on_exit() ZNK_REQUIRES(game_lock);
 int tile_block_safe(int cell) ZNK_REQUIRES(game_lock);
 bool gfx_index_valid(int tile);
 bool collect_index_valid(int kind);

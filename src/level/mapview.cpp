@@ -197,9 +197,11 @@ void render_map(SDL_Surface *target, level_rec *record) {
     }
     draw_sprites(target, record);
 
-    // The exit: only the hero's top-left body cell counts. This replaces the record, so
-    // nothing below may use it.
-    if (tile_of(record, hero_abs_cell()) == exit_tile) {
+    // The exit: only the hero's top-left body cell counts, where it is now or where a tick
+    // since the last frame left it. This replaces the record, so nothing below may use it.
+    const bool exit_passed = exit_reached_in_tick;
+    exit_reached_in_tick = false;
+    if (tile_of(record, hero_abs_cell()) == exit_tile || exit_passed) {
         reach_level_exit();
     }
     if (lives < 0) {

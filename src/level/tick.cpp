@@ -80,6 +80,10 @@ void game_tick(const play_input &input) {
     if (no_direction) {
         hero_ani = 0;
     }
+    // Where the hero ends the tick is where a frame at the normal pace would see it.
+    if (hero_on_exit()) {
+        exit_reached_in_tick = true;
+    }
 }
 
 Uint32 proccess_game(Uint32 interval, void *) {

@@ -7,6 +7,7 @@ import shutil
 import signal
 import struct
 import subprocess
+import sys
 import tempfile
 import threading
 import time
@@ -19,6 +20,11 @@ TIMEOUT = float(os.environ.get("ZNK_E2E_TIMEOUT", "60"))
 GAME_DIR = os.environ.get("ZNK_GAME_DIR", os.path.join(os.path.dirname(__file__), "..", "..",
                                                        "build", "game"))
 BIN_DIR = os.environ.get("ZNK_BIN_DIR", os.path.join(GAME_DIR, ".."))
+# Where a failed test leaves the last screenshot of each failed wait: beside ctest's own log
+# (Testing/Temporary/LastTest.log of the build tree) unless ZNK_E2E_FAILED_SHOTS names another
+# directory.
+FAILED_SHOTS = os.environ.get("ZNK_E2E_FAILED_SHOTS",
+                              os.path.join(BIN_DIR, "Testing", "Temporary"))
 PAD_LIBRARY = os.path.join(BIN_DIR, "tests", "libznk_testpad.so")
 # Sanitizer suppressions for whole-program runs: the graphics driver stack only.
 SUPPRESSIONS = {kind: os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "soak",
@@ -221,8 +227,11 @@ class Pad:
     def press(self, number, hold=0.15, slot=0, until=None, timeout=TIMEOUT):
         """Holds a button, then lets it go: until until() is true (the game has answered; the
         result is returned), else for a few frames."""
-        return hold_down(lambda: self.button(number, 1, slot),
-                         lambda: self.button(number, 0, slot), hold, until, timeout)
+        answered = hold_down(lambda: self.button(number, 1, slot),
+                             lambda: self.button(number, 0, slot), hold, until, timeout)
+        if until is not None and not answered:
+            note_failed_wait(self.game)
+        return answered
 
     def close(self):
         if self.fd is not None:
@@ -264,6 +273,14 @@ def screenshot(display=None):
 
 
 shots_kept = 0
+# The screenshot each failed wait last looked at, oldest first, with its program; a failing
+# test keeps them as PNGs (GameTestCase.run).
+failed_waits = []
+
+
+def note_failed_wait(game):
+    if game.last_shot:
+        failed_waits.append((game.program, game.last_shot[0]))
 
 # What each screen draws, bottom layer first, in frame pixels: ("picture", file, x, y) opaque,
 # ("sprite", file, x, y) keyed on white, ("mirrored", file, x, y) keyed and drawn mirrored,
@@ -525,9 +542,12 @@ class Game:
         queues: a short press is never lost."""
         if self.window:
             xdotool("windowfocus", self.window, display=self.display)
-        return hold_down(lambda: xdotool("keydown", name, display=self.display),
-                         lambda: xdotool("keyup", name, display=self.display), hold, until,
-                         timeout)
+        answered = hold_down(lambda: xdotool("keydown", name, display=self.display),
+                             lambda: xdotool("keyup", name, display=self.display), hold, until,
+                             timeout)
+        if until is not None and not answered:
+            note_failed_wait(self)
+        return answered
 
     def fit_window(self, width, height, x=0, y=0):
         """Moves and sizes the window (the joystick build's is larger than most test
@@ -564,7 +584,10 @@ class Game:
                 return "ended"
             return self.screen() in names
 
-        return wait_until(shown, timeout) is True
+        if wait_until(shown, timeout) is True:
+            return True
+        note_failed_wait(self)
+        return False
 
     def wait(self, timeout=TIMEOUT):
         """The exit status once the program has ended and its output is all read; None (and
@@ -595,8 +618,43 @@ def is_black(colour, tolerance=8):
     return max(colour) <= tolerance
 
 
+def keep_failed_waits(name, waits):
+    """Writes the screenshots of failed waits as FAILED_SHOTS/NAME.png (the last one) and
+    NAME-1.png, NAME-2.png ... (the earlier ones, oldest first); returns the paths written."""
+    name = "".join(c if c.isalnum() or c in "._-" else "_" for c in name)
+    paths = []
+    for number, (program, picture) in enumerate(waits, 1):
+        suffix = "" if number == len(waits) else "-%d" % number
+        path = os.path.join(os.path.abspath(FAILED_SHOTS), name + suffix + ".png")
+        try:
+            os.makedirs(FAILED_SHOTS, exist_ok=True)
+            picture.save_png(path)
+        except (OSError, subprocess.SubprocessError) as e:
+            print("e2e: could not keep a screenshot of %s in %s: %s" % (program, path, e),
+                  file=sys.stderr)
+            continue
+        paths.append((program, path))
+    return paths
+
+
 class GameTestCase(unittest.TestCase):
     """A test that starts real programs on the test run's display (or a private Xvfb)."""
+
+    def run(self, result=None):
+        """Runs the test; when it fails, the screenshots its failed waits last looked at are kept
+        beside the test's output, named after the test (script, class and method)."""
+        del failed_waits[:]
+        failed_before = len(result.failures) + len(result.errors) if result else 0
+        result = super().run(result)
+        if result and len(result.failures) + len(result.errors) > failed_before:
+            script = os.path.splitext(os.path.basename(sys.modules[type(self).__module__]
+                                                        .__file__))[0]
+            name = "%s.%s.%s" % (script, type(self).__name__, self._testMethodName)
+            for program, path in keep_failed_waits(name, failed_waits[-5:]):
+                print("\ne2e: last screenshot of a failed wait (%s): %s" % (program, path),
+                      file=sys.stderr, flush=True)
+        del failed_waits[:]
+        return result
 
     @classmethod
     def setUpClass(cls):
@@ -641,6 +699,8 @@ class GameTestCase(unittest.TestCase):
         game.last_shot."""
         if not game.wait_screen(name, timeout):
             shown = "ended" if game.proc.poll() is not None else game.screen()
+            if shown != "ended":
+                failed_waits[-1:] = [(game.program, game.last_shot[0])]  # the newest look
             self.assertEqual(shown, name, "the screen shown")
 
     def open_first_level_set(self, game):

@@ -121,6 +121,32 @@ TEST_F(level_play_through, walk_jump_shoot_collect_and_leave) {
     EXPECT_EQ(offset, 0);
 }
 
+// The exit is checked by the frame, but frames may come slower than ticks (a software GPU on a
+// busy machine): an exit the hero walked over between two frames ends the level all the same.
+TEST_F(level_play_through, an_exit_walked_over_between_two_frames_ends_the_level) {
+    hero.cell = cell_at(29, 14); // on the platform, right of the exit at column 28
+    draw();
+    tick(hold_left);
+    tick(hold_left);
+    ASSERT_EQ(column(), 27) << "over the exit and on, with no frame in between";
+    ASSERT_EQ(cur_scr, scr_game);
+    draw();
+    EXPECT_EQ(cur_scr, scr_intro) << "the next frame ends the level";
+    EXPECT_EQ(hero.cell, cell_at(2, 16));
+
+    // The same walk, then the level is started again before any frame: the fresh level does
+    // not end at its first frame.
+    cur_scr = scr_game;
+    hero.cell = cell_at(29, 14);
+    tick(hold_left);
+    tick(hold_left);
+    reload_level();
+    cur_scr = scr_game;
+    draw();
+    EXPECT_EQ(cur_scr, scr_game);
+    EXPECT_EQ(hero.cell, cell_at(2, 16));
+}
+
 TEST_F(level_play_through, the_item_pushes_its_effect_when_taken) {
     level->items[0] = {cell_at(3, 16), 2};
     play(hold_none);

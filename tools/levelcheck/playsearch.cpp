@@ -63,11 +63,6 @@ uint64_t current_move_key() {
     return move_key(offset, hero.cell, jump, jump_ok);
 }
 
-bool hero_on_exit() {
-    return tile_block_safe(static_cast<int>(std::clamp<int64_t>(hero_abs_cell(), -1, INT_MAX))) ==
-           exit_tile;
-}
-
 // Ticks to the exit from every movement state the hero can reach with nothing else in the
 // level, found backwards from the exits; the level is left without enemies, items or shots.
 std::unordered_map<uint64_t, int> exit_distances(level_rec *record) {
