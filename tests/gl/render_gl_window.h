@@ -42,9 +42,11 @@ inline bool open_context() {
 
 // Window, context, front and the renderer; false when any of them is missing.
 inline bool open_game_window(int w, int h) {
-    // llvmpipe's own worker threads synchronise in ways ThreadSanitizer cannot see into; one
-    // rendering thread keeps the sanitizer builds about the game's threads alone.
+    // llvmpipe's own worker threads and Mesa's shader-cache threads synchronise in ways
+    // ThreadSanitizer cannot see into (a barrier in the driver is reported now and then); one
+    // rendering thread and no cache keep the sanitizer builds about the game's threads alone.
     setenv("LP_NUM_THREADS", "0", 0);
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
     if (!getenv("DISPLAY") || SDL_Init(SDL_INIT_VIDEO) < 0) {
         return false;
     }
