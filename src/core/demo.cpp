@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/game.h"
@@ -140,6 +142,40 @@ void encode_demo_end(uint32_t count, std::vector<uint8_t> &out) {
     put_u32(out, 0);
 }
 
+std::string printable(const std::string &text) {
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f || c == '\\') {
+            char escaped[8];
+            snprintf(escaped, sizeof(escaped), "\\x%02x", byte);
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// A level is named inside the resource directory, or by its file name alone.
+static bool level_path_allowed(const std::string &path) {
+    if (path[0] == '/') {
+        return false;
+    }
+    size_t from = 0;
+    for (;;) {
+        const size_t slash = path.find('/', from);
+        const size_t end = slash == std::string::npos ? path.size() : slash;
+        if (path.compare(from, end - from, "..") == 0) {
+            return false;
+        }
+        if (slash == std::string::npos) {
+            return true;
+        }
+        from = slash + 1;
+    }
+}
+
 static bool parse_header(reader &r, demo_header &h, std::string &error) {
     if (!r.has(sizeof(demo_magic)) || memcmp(r.bytes, demo_magic, sizeof(demo_magic)) != 0) {
         error = "is not a Zarnok demo";
@@ -167,6 +203,11 @@ static bool parse_header(reader &r, demo_header &h, std::string &error) {
     }
     h.program = static_cast<demo_program>(program);
     h.frames_per_tick = static_cast<uint8_t>(r.u8());
+    if (h.frames_per_tick == 0 || h.frames_per_tick > demo_frames_per_tick) {
+        error = "draws " + std::to_string(h.frames_per_tick) + " frames per tick (a demo draws 1 to " +
+                std::to_string(demo_frames_per_tick) + ")";
+        return false;
+    }
     h.seed = r.u32();
     h.level_checksum = r.u64();
     const size_t path_size = r.u16();
@@ -182,6 +223,11 @@ static bool parse_header(reader &r, demo_header &h, std::string &error) {
     r.at += path_size;
     if (h.level_path.find('\0') != std::string::npos) {
         error = "names no level";
+        return false;
+    }
+    if (!level_path_allowed(h.level_path)) {
+        error = "names the level \"" + printable(h.level_path) +
+                "\" outside the resource directory (an absolute path or ..)";
         return false;
     }
     h.start = play_snapshot{};
@@ -211,10 +257,109 @@ bool parse_demo(const uint8_t *bytes, size_t size, demo &out, std::string &error
                     std::to_string(out.entries.size() + 1) + ")";
             return false;
         }
+        if (e.frames > out.header.frames_per_tick) {
+            error = "draws " + std::to_string(e.frames) + " frames after tick " +
+                    std::to_string(out.entries.size() + 1) + ", more than its " +
+                    std::to_string(out.header.frames_per_tick) + " frames per tick";
+            return false;
+        }
         e.input = input_of(bits);
         out.entries.push_back(e);
     }
     return true;
+}
+
+// ---- What a start state may hold: the values play reaches ----
+
+struct value_range {
+    int32_t lo;
+    int32_t hi;
+};
+
+constexpr value_range flag{0, 1};
+constexpr value_range in_level{0, level_cells - 1};
+constexpr value_range frame_x{0, front_w - 1}; // where a sprite was last drawn, 0 when not
+constexpr value_range frame_y{0, front_h - 1};
+constexpr value_range hero_frames{0, 8};              // walking 0-3, in the air 4, shooting 5-8
+constexpr value_range enemy_frame{0, enemy_frames - 1}; // a slot emptied by a death keeps 8
+constexpr value_range enemy_kind{-1, enemy_sets - 1};
+constexpr value_range item_kind{0, 5};
+constexpr value_range jump_count{0, 8}; // the ticks of a jump
+constexpr value_range walk_steps{0, 3};
+constexpr value_range scroll{0, level_cells - 1 + cells_per_column};
+constexpr value_range score_range{0, demo_score_max};
+constexpr value_range lives_range{0, start_lives};
+
+struct start_check {
+    std::string &error;
+    bool ok;
+
+    bool fail(const std::string &name, int32_t v, const std::string &allowed) {
+        if (ok) {
+            error = "starts with " + name + " " + std::to_string(v) + " (" + allowed + ")";
+            ok = false;
+        }
+        return false;
+    }
+    void range(const std::string &name, int32_t v, value_range r) {
+        if (v < r.lo || v > r.hi) {
+            fail(name, v, "play keeps it from " + std::to_string(r.lo) + " to " +
+                              std::to_string(r.hi));
+        }
+    }
+    // A cell inside the level, or the one the level file gives (which play leaves alone).
+    void cell(const std::string &name, int32_t v, int32_t from_file) {
+        if (v != from_file && (v < in_level.lo || v > in_level.hi)) {
+            fail(name, v, "a cell of the level is 0 to " + std::to_string(in_level.hi));
+        }
+    }
+};
+
+bool check_demo_start(const play_snapshot &s, const level_rec &record, std::string &error) {
+    start_check c{error, true};
+    for (int i = 0; i < max_items; ++i) {
+        const std::string name = "item " + std::to_string(i) + " ";
+        c.cell(name + "cell", s.items[i].cell, record.items[i].cell);
+        c.range(name + "kind", s.items[i].type, item_kind);
+    }
+    c.cell("hero cell", s.hero.cell, record.start_cell);
+    c.range("hero x", s.hero.x, frame_x);
+    c.range("hero y", s.hero.y, frame_y);
+    c.range("hero frame", s.hero.frame, hero_frames);
+    c.range("hero facing", s.hero.facing, flag);
+    for (int i = 0; i < max_enemies; ++i) {
+        const enemy_rec &e = s.evil[i];
+        const std::string name = "enemy " + std::to_string(i) + " ";
+        c.cell(name + "cell", e.cell, record.enemy_cells[i]);
+        c.range(name + "x", e.x, frame_x);
+        c.range(name + "y", e.y, frame_y);
+        c.range(name + "frame", e.frame, enemy_frame);
+        c.range(name + "direction", e.dir, flag);
+        c.range(name + "kind", e.kind, enemy_kind);
+        c.range(name + "dying flag", e.dying, flag);
+        c.range(name + "lost-focus flag", s.lost_focus[i], flag);
+    }
+    for (int i = 0; i < max_shots; ++i) {
+        const shot_rec &shot = s.emiter[i];
+        const std::string name = "shot " + std::to_string(i) + " ";
+        c.range(name + "x", shot.x, frame_x);
+        c.range(name + "y", shot.y, frame_y);
+        c.range(name + "flying flag", shot.flying, flag);
+        c.range(name + "cell", shot.cell, in_level);
+        c.range(name + "direction", shot.dir, flag);
+    }
+    c.range("scroll offset", s.offset, scroll);
+    if (s.offset % cells_per_column != 0) {
+        c.fail("scroll offset", s.offset, "the view scrolls by whole columns of 24 cells");
+    }
+    c.range("walking flag", s.hero_ani, flag);
+    c.range("jump", s.jump, jump_count);
+    c.range("jump flag", s.jump_ok, flag);
+    c.range("shooting flag", s.shoot_ani, flag);
+    c.range("walk step", s.walk_step, walk_steps);
+    c.range("score", s.score, score_range);
+    c.range("lives", s.lives, lives_range);
+    return c.ok;
 }
 
 uint64_t demo_level_checksum(const uint8_t *bytes, size_t size) {
@@ -257,13 +402,38 @@ static bool read_whole_file(const char *path, int64_t limit, std::vector<uint8_t
     return true;
 }
 
-bool level_file_checksum(const char *path, uint64_t &sum) {
-    std::vector<uint8_t> bytes;
-    if (!read_whole_file(path, any_size, bytes)) {
+bool read_level_file(const char *path, std::vector<uint8_t> &bytes) {
+    // Larger than a record is no level; at most one record is read even from a file that grows
+    // after the check.
+    const int file = open_regular_file(path, sizeof(level_rec));
+    if (file < 0) {
         return false;
     }
-    sum = demo_level_checksum(bytes.data(),
-                              bytes.size() < sizeof(level_rec) ? bytes.size() : sizeof(level_rec));
+    bytes.assign(sizeof(level_rec), 0);
+    size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = read(file, bytes.data() + got, bytes.size() - got);
+        if (n > 0) {
+            got += static_cast<size_t>(n);
+        } else if (n == 0) {
+            break;
+        } else if (errno != EINTR) {
+            SDL_SetError("%s", strerror(errno));
+            close(file);
+            return false;
+        }
+    }
+    close(file);
+    bytes.resize(got);
+    return true;
+}
+
+bool level_file_checksum(const char *path, uint64_t &sum) {
+    std::vector<uint8_t> bytes;
+    if (!read_level_file(path, bytes)) {
+        return false;
+    }
+    sum = demo_level_checksum(bytes.data(), bytes.size());
     return true;
 }
 
@@ -292,30 +462,129 @@ static void note_ending(playback_result &r) ZNK_REQUIRES(game_lock) {
     r.game_over = r.game_over || (cur_scr == scr_menu && !r.exit_reached && r.lives < 0);
 }
 
-static FILE *record_file = nullptr;
+static FILE *record_file = nullptr; // the file beside the target, open from before play
+static bool record_started = false;
+static bool record_failed = false; // the exit status is 1
 static uint32_t recorded_ticks = 0;
 static std::string record_path;
+static std::string record_temp;
 static playback_result recorded{};
 
 bool demo_recording() {
-    return record_file != nullptr;
+    return record_file != nullptr && record_started;
+}
+
+static bool same_file(const char *a, const char *b) {
+    struct stat x {};
+    struct stat y {};
+    return stat(a, &x) == 0 && stat(b, &y) == 0 && x.st_dev == y.st_dev && x.st_ino == y.st_ino;
+}
+
+// A failed write ends the recording: what was written before it stays in the file beside the
+// target, a demo cut short, and the target is left as it was.
+static void stop_after_failed_write(int error) {
+    fprintf(stderr,
+            "Error: writing the demo %s failed: %s; the recording stops, what it holds is in "
+            "%s\n",
+            printable(record_path).c_str(), strerror(error), printable(record_temp).c_str());
+    fclose(record_file);
+    record_file = nullptr;
+    record_failed = true;
 }
 
 static bool write_bytes(const std::vector<uint8_t> &bytes) {
-    return record_file && fwrite(bytes.data(), 1, bytes.size(), record_file) == bytes.size();
+    if (!record_file) {
+        return false;
+    }
+    if (fwrite(bytes.data(), 1, bytes.size(), record_file) != bytes.size()) {
+        stop_after_failed_write(errno);
+        return false;
+    }
+    return true;
+}
+
+static bool flush_recording() {
+    if (record_file && fflush(record_file) != 0) {
+        stop_after_failed_write(errno);
+        return false;
+    }
+    return record_file != nullptr;
+}
+
+static bool refuse_target(const char *path, const char *why) {
+    fprintf(stderr, "Error: cannot record the demo into %s: %s\n", printable(path).c_str(), why);
+    record_failed = true;
+    return false;
+}
+
+bool demo_record_prepare(const char *path, const char *run_level) {
+    record_started = false;
+    record_failed = false;
+    recorded_ticks = 0;
+    struct stat info {};
+    if (lstat(path, &info) == 0) {
+        // Never written through: a FIFO would block, a device or a link reach another file.
+        if (S_ISLNK(info.st_mode)) {
+            return refuse_target(path, "it is a symbolic link");
+        }
+        if (!S_ISREG(info.st_mode)) {
+            return refuse_target(path, "it is not a regular file");
+        }
+        if (access(path, W_OK) != 0) {
+            return refuse_target(path, strerror(errno));
+        }
+        if (run_level && same_file(path, run_level)) {
+            return refuse_target(path, "it is the level being played");
+        }
+    } else if (errno != ENOENT) {
+        return refuse_target(path, strerror(errno));
+    }
+    std::string temp = std::string(path) + ".XXXXXX";
+    const int file = mkostemp(&temp[0], O_CLOEXEC);
+    if (file < 0) {
+        return refuse_target(path, strerror(errno));
+    }
+    // The demo gets the permissions a new file gets, not mkstemp's private ones.
+    const mode_t mask = umask(0);
+    umask(mask);
+    fchmod(file, 0666 & ~mask);
+    record_file = fdopen(file, "wb");
+    if (!record_file) {
+        const int error = errno;
+        close(file);
+        unlink(temp.c_str());
+        return refuse_target(path, strerror(error));
+    }
+    record_path = path;
+    record_temp = temp;
+    return true;
+}
+
+// The file beside the target of a recording that never began.
+static void demo_record_abandon() {
+    if (record_file && !record_started) {
+        fclose(record_file);
+        record_file = nullptr;
+        unlink(record_temp.c_str());
+    }
 }
 
 bool demo_record_begin(const char *path) {
+    if (!record_file && !demo_record_prepare(path, nullptr)) {
+        return false;
+    }
     const char *level_path = loaded_level_path();
     uint64_t sum = 0;
     if (!level || !level_path[0] || !level_file_checksum(level_path, sum)) {
         fprintf(stderr, "Error: the level being played cannot be read again for the demo: %s\n",
                 SDL_GetError());
+        record_failed = true;
+        demo_record_abandon();
         return false;
     }
-    record_file = fopen(path, "wb");
-    if (!record_file) {
-        fprintf(stderr, "Error: cannot write the demo %s: %s\n", path, strerror(errno));
+    if (same_file(path, level_path)) {
+        refuse_target(path, "it is the level being played");
+        demo_record_abandon();
         return false;
     }
     demo_header h{};
@@ -324,57 +593,70 @@ bool demo_record_begin(const char *path) {
     h.frames_per_tick = demo_frames_per_tick;
     h.seed = SDL_GetTicks();
     h.level_checksum = sum;
-    h.level_path = level_path;
+    // A --run level by its file name, found beside the demo when it is played back; a level of
+    // the sets by its path in the resource directory.
+    const char *name = level_path;
+    if (custom_level) {
+        const char *slash = strrchr(level_path, '/');
+        name = slash ? slash + 1 : level_path;
+    }
+    h.level_path = name;
     take_play_snapshot(h.start);
     srand(h.seed);
     recorded_ticks = 0;
     recorded = playback_result{};
-    record_path = path;
-    if (!write_bytes(encode_demo_header(h))) {
-        fprintf(stderr, "Error: cannot write the demo %s: %s\n", path, strerror(errno));
-        fclose(record_file);
-        record_file = nullptr;
+    record_started = true;
+    if (!write_bytes(encode_demo_header(h)) || !flush_recording()) {
         return false;
     }
-    fflush(record_file);
-    printf("znk: recording a demo of \"%s\" into %s\n", level->title, path);
+    printf("znk: recording a demo of \"%s\" into %s (written as %s until it ends)\n",
+           printable(level->title).c_str(), printable(path).c_str(),
+           printable(record_temp).c_str());
     return true;
 }
 
 void demo_record_tick(const demo_entry &entry) {
-    if (!record_file) {
+    if (!record_file || !record_started) {
         return;
     }
     std::vector<uint8_t> bytes;
     encode_demo_entry(entry, bytes);
     if (!write_bytes(bytes)) {
-        fprintf(stderr, "Error: writing the demo %s failed: %s\n", record_path.c_str(),
-                strerror(errno));
-        fclose(record_file);
-        record_file = nullptr;
         return;
     }
     ++recorded_ticks;
     if (recorded_ticks % entries_per_flush == 0) {
-        fflush(record_file);
+        flush_recording();
     }
 }
 
 void demo_record_end() {
-    if (!record_file) {
+    if (!record_file || !record_started) {
         return;
     }
     std::vector<uint8_t> bytes;
     encode_demo_end(recorded_ticks, bytes);
-    const bool written = write_bytes(bytes);
-    if (fclose(record_file) != 0 || !written) {
-        fprintf(stderr, "Error: writing the demo %s failed: %s\n", record_path.c_str(),
-                strerror(errno));
-    } else {
-        printf("znk: demo recorded: %s: %u ticks, score %d, lives %d, %s\n", record_path.c_str(),
-               recorded_ticks, recorded.score, recorded.lives, ending_of(recorded));
+    if (!write_bytes(bytes) || !flush_recording()) {
+        return;
     }
+    const int closed = fclose(record_file);
+    const int error = errno;
     record_file = nullptr;
+    if (closed != 0) {
+        fprintf(stderr, "Error: writing the demo %s failed: %s; what it holds is in %s\n",
+                printable(record_path).c_str(), strerror(error), printable(record_temp).c_str());
+        record_failed = true;
+        return;
+    }
+    if (rename(record_temp.c_str(), record_path.c_str()) != 0) {
+        fprintf(stderr, "Error: the demo cannot be put in %s: %s; it is in %s\n",
+                printable(record_path).c_str(), strerror(errno), printable(record_temp).c_str());
+        record_failed = true;
+        return;
+    }
+    printf("znk: demo recorded: %s: %u ticks, score %d, lives %d, %s\n",
+           printable(record_path).c_str(), recorded_ticks, recorded.score, recorded.lives,
+           ending_of(recorded));
 }
 
 // ---- The demo main loops ----
@@ -391,11 +673,13 @@ static void wait_until(uint32_t ms, bool timed) {
 }
 
 // One tick and the frames after it, in the order play-back repeats: the tick at clock, then
-// up to frames frames, frame f at clock + f * tick_ms / per_tick, each paced to end at pace +
-// (f + 1) * tick_ms / per_tick on SDL's clock. The frames end early when one leaves the game
-// screen (the exit, a game over, or the player's Escape or pause while recording); frames is
-// set to the number drawn. Returns the state checksum after them; stop is set when the loop is to
-// end.
+// up to frames frames, frame f at clock + f * tick_ms / per_tick. Recording draws them as
+// normal play does, each followed by the frame loop's 10 ms pause, until the next tick is due
+// at pace + tick_ms; play-back draws the recorded count, spread over the tick from pace on (or
+// as fast as it goes). The frames end early when one leaves the game screen (the exit, a game
+// over, or the player's Escape or pause while recording); frames is set to the number drawn.
+// Returns the state checksum after them, the last state in play (taken right after the frame's
+// drawing, before its events); stop is set when the loop is to end.
 static uint32_t tick_and_frames(const play_input &input, uint32_t clock, int &frames, int per_tick,
                                 uint32_t pace, bool timed, bool playback, bool &stop,
                                 playback_result *result) {
@@ -424,25 +708,52 @@ static uint32_t tick_and_frames(const play_input &input, uint32_t clock, int &fr
             lock_hold hold(game_lock);
             set_play_clock(clock + static_cast<uint32_t>(f * tick_ms / spacing));
         }
-        stop = playback ? run_playback_frame() : !run_frame();
+        frame_note note{};
+        stop = playback ? run_playback_frame() : !run_frame(&note);
         ++f;
-        wait_until(pace + static_cast<uint32_t>(f * tick_ms / spacing), timed);
+        if (playback) {
+            wait_until(pace + static_cast<uint32_t>(f * tick_ms / planned), timed);
+        } else {
+            SDL_Delay(10);
+        }
         lock_hold hold(game_lock);
         in_play = cur_scr == scr_game;
         // A frame that left play may have loaded the next level (or the first, after a game
         // over): the state checked is the last one still in play.
-        if (in_play) {
-            take_play_snapshot(after);
+        if (playback ? in_play : note.in_play) {
+            if (!playback) {
+                after = note.state;
+            } else {
+                take_play_snapshot(after);
+            }
             state = play_snapshot_checksum(after);
         }
+        if (!playback && static_cast<int32_t>(SDL_GetTicks() - pace) >= tick_ms) {
+            break; // the next tick is due
+        }
+    }
+    if (playback && f == 0) {
+        wait_until(pace + tick_ms, timed);
     }
     frames = f;
     return state;
 }
 
 int run_recording_loop(const char *path) {
+    std::string run_level;
+    {
+        lock_hold hold(game_lock);
+        if (custom_level) {
+            run_level.assign(custom_lvl, strnlen(custom_lvl, custom_lvl_size));
+        }
+    }
+    if (!demo_record_prepare(path, run_level.empty() ? nullptr : run_level.c_str())) {
+        return 1;
+    }
     bool started = false; // one level is recorded, from its first tick
     bool stop = false;
+    bool paced = false;   // the ticks follow one another 75 ms apart
+    uint32_t due = 0;
     while (!stop) {
         bool playing = false;
         play_input input{};
@@ -464,19 +775,28 @@ int run_recording_loop(const char *path) {
             }
         }
         if (!playing) {
-            // Menus, intro, pause: frames as usual. A recording ends when play leaves for
-            // anything but the pause screen.
+            // Menus, intro, pause: frames as usual, and the play clock runs on as in normal
+            // play, so item effects fade on the pause screen. A recording ends when play leaves
+            // for anything but the pause screen.
             {
                 lock_hold hold(game_lock);
                 if (cur_scr != scr_pause) {
                     demo_record_end();
                 }
+                set_play_clock(SDL_GetTicks());
             }
+            paced = false;
             stop = !run_frame();
             SDL_Delay(10);
             continue;
         }
-        const uint32_t clock = SDL_GetTicks();
+        const uint32_t now = SDL_GetTicks();
+        if (!paced || static_cast<int32_t>(now - due) >= tick_ms) {
+            due = now; // the first tick, or one after a stall: the schedule starts again
+        }
+        paced = true;
+        const uint32_t clock = due;
+        due += tick_ms;
         int frames = demo_frames_per_tick;
         const uint32_t state = tick_and_frames(input, clock, frames, demo_frames_per_tick, clock,
                                                false, false, stop, &recorded);
@@ -486,7 +806,8 @@ int run_recording_loop(const char *path) {
     }
     lock_hold hold(game_lock);
     demo_record_end();
-    return 0;
+    demo_record_abandon();
+    return record_failed ? 1 : 0;
 }
 
 static uint32_t front_checksum() {
@@ -505,8 +826,8 @@ static uint32_t front_checksum() {
 }
 
 static void print_summary(const playback_result &r, bool timed, double seconds) {
-    printf("znk: demo \"%s\": %u ticks, score %d, lives %d, %s, frames %08x", r.title.c_str(),
-           r.ticks, r.score, r.lives, ending_of(r), r.frames_hash);
+    printf("znk: demo \"%s\": %u ticks, score %d, lives %d, %s, frames %08x",
+           printable(r.title).c_str(), r.ticks, r.score, r.lives, ending_of(r), r.frames_hash);
     if (timed) {
         printf("; %u frames in %.2f s, %.1f fps", r.frames, seconds,
                seconds > 0 ? r.frames / seconds : 0.0);
@@ -514,33 +835,54 @@ static void print_summary(const playback_result &r, bool timed, double seconds) 
     printf("\n");
 }
 
-// Loads the demo's level as recorded and puts the play state where the recording began.
-static bool start_demo_level(const demo &d, const char *path) {
+// Where play-back reads a demo's level: the --run file given with it, a file name alone beside
+// the demo, any other path in the resource directory.
+static std::string demo_level_file(const demo_header &h, const char *path, const char *level_file) {
+    if (level_file) {
+        return level_file;
+    }
+    if (h.level_path.find('/') != std::string::npos) {
+        return h.level_path;
+    }
+    const std::string demo_path(path);
+    const size_t slash = demo_path.rfind('/');
+    return slash == std::string::npos ? h.level_path
+                                      : demo_path.substr(0, slash + 1) + h.level_path;
+}
+
+// Loads the demo's level as recorded and puts the play state where the recording began. The
+// level's bytes are read once: the checksum is of the very bytes played.
+static bool start_demo_level(const demo &d, const char *path, const char *level_file) {
     const demo_header &h = d.header;
+    const std::string shown = printable(path);
     if (h.program != this_demo_program()) {
-        fprintf(stderr, "Error: the demo %s was recorded by %s; play it back with %s\n", path,
-                demo_program_name(h.program), demo_program_name(h.program));
+        fprintf(stderr, "Error: the demo %s was recorded by %s; play it back with %s\n",
+                shown.c_str(), demo_program_name(h.program), demo_program_name(h.program));
         return false;
     }
-    if (h.frames_per_tick == 0) {
-        fprintf(stderr, "Error: the demo %s draws no frames\n", path);
-        return false;
-    }
-    uint64_t sum = 0;
-    if (!level_file_checksum(h.level_path.c_str(), sum)) {
-        fprintf(stderr, "Error: the demo's level %s cannot be opened: %s\n", h.level_path.c_str(),
+    const std::string file = demo_level_file(h, path, level_file);
+    const std::string level_shown = printable(file);
+    std::vector<uint8_t> bytes;
+    if (!read_level_file(file.c_str(), bytes)) {
+        fprintf(stderr, "Error: the demo's level %s cannot be opened: %s\n", level_shown.c_str(),
                 SDL_GetError());
         return false;
     }
-    if (sum != h.level_checksum) {
+    if (demo_level_checksum(bytes.data(), bytes.size()) != h.level_checksum) {
         fprintf(stderr, "Error: this demo was recorded on another version of the level %s\n",
-                h.level_path.c_str());
+                level_shown.c_str());
         return false;
     }
     lock_hold hold(game_lock);
-    level_rec *record = load_level(h.level_path.c_str());
+    level_rec *record = load_level_bytes(bytes.data(), bytes.size());
     if (!record) {
-        fprintf(stderr, "Error: the demo's level %s cannot be opened\n", h.level_path.c_str());
+        fprintf(stderr, "Error: the demo's level %s cannot be opened\n", level_shown.c_str());
+        return false;
+    }
+    std::string error;
+    if (!check_demo_start(h.start, *record, error)) {
+        fprintf(stderr, "Error: %s %s\n", shown.c_str(), error.c_str());
+        release_level(record);
         return false;
     }
     if (level) {
@@ -556,19 +898,20 @@ static bool start_demo_level(const demo &d, const char *path) {
     return true;
 }
 
-int run_demo_playback(const char *path, bool timed) {
+int run_demo_playback(const char *path, bool timed, const char *level_file) {
     std::vector<uint8_t> bytes;
     if (!read_whole_file(path, demo_file_max, bytes)) {
-        fprintf(stderr, "Error: cannot read the demo %s: %s\n", path, SDL_GetError());
+        fprintf(stderr, "Error: cannot read the demo %s: %s\n", printable(path).c_str(),
+                SDL_GetError());
         return 1;
     }
     demo d;
     std::string error;
     if (!parse_demo(bytes.data(), bytes.size(), d, error)) {
-        fprintf(stderr, "Error: %s %s\n", path, error.c_str());
+        fprintf(stderr, "Error: %s %s\n", printable(path).c_str(), error.c_str());
         return 1;
     }
-    if (!start_demo_level(d, path)) {
+    if (!start_demo_level(d, path, level_file)) {
         return 1;
     }
     if (timed) {
@@ -604,7 +947,9 @@ int run_demo_playback(const char *path, bool timed) {
             lock_hold hold(game_lock);
             note_ending(r);
         }
-        if (state != e.state) {
+        // The player's Escape or closing the window ends the play-back inside the tick: its
+        // frames are not all drawn, so its state is not compared.
+        if (!stop && state != e.state) {
             fprintf(stderr,
                     "Error: the play-back differs from the recording at tick %u; it stops "
                     "there\n",
@@ -617,8 +962,8 @@ int run_demo_playback(const char *path, bool timed) {
     const double seconds = (SDL_GetTicks() - began) / 1000.0;
     print_summary(r, timed, seconds);
     if (status == 0 && !stop && !d.complete) {
-        fprintf(stderr, "Error: the demo %s is cut short: it ends after %zu ticks\n", path,
-                d.entries.size());
+        fprintf(stderr, "Error: the demo %s is cut short: it ends after %zu ticks\n",
+                printable(path).c_str(), d.entries.size());
         status = 3;
     }
     lock_hold hold(game_lock);

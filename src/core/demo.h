@@ -10,9 +10,13 @@
 
 constexpr char demo_magic[8] = {'Z', 'N', 'K', 'D', 'E', 'M', 'O', '\x1a'};
 constexpr uint16_t demo_format_version = 1;
-// Frames drawn after each tick while a demo is recorded or played: the frame loop's own rate
-// (a 10 ms pause and the frame's work) comes to about seven frames per 75 ms tick.
+// The most frames drawn after a tick while a demo is recorded or played, and the spacing of
+// their play clocks: the frame loop's own rate (a 10 ms pause and the frame's work) comes to at
+// most about seven frames per 75 ms tick.
 constexpr int demo_frames_per_tick = 7;
+// The highest score a demo may start with: more than any game plays to, and low enough that
+// the longest demo cannot take it past what an int holds.
+constexpr int demo_score_max = 1000000000;
 // A demo file is read whole; an hour of play is about half a megabyte.
 constexpr int64_t demo_file_max = 64 << 20;
 constexpr uint8_t demo_end_marker = 0xff;
@@ -52,25 +56,40 @@ void encode_demo_end(uint32_t count, std::vector<uint8_t> &out);
 // incomplete.
 bool parse_demo(const uint8_t *bytes, size_t size, demo &out, std::string &error);
 
+// False with a message for the player when a demo's start state holds a value play cannot
+// reach on the level record (the message names the field).
+bool check_demo_start(const play_snapshot &start, const level_rec &record, std::string &error);
+
+// A text from a file as it may be printed: control bytes and backslashes escaped.
+std::string printable(const std::string &text);
+
 // FNV-1a over bytes, as the header's level checksum.
 uint64_t demo_level_checksum(const uint8_t *bytes, size_t size);
-// The header's level checksum of a level file as the loader reads it (one record at most);
-// false with the reason in SDL_GetError() when it cannot be read.
+// A level file's bytes, read once: a regular file of at most one level record. False with the
+// reason in SDL_GetError() when it cannot be read or is larger than a level.
+bool read_level_file(const char *path, std::vector<uint8_t> &bytes);
+// The header's level checksum of a level file read as above.
 bool level_file_checksum(const char *path, uint64_t &sum);
 
 // This program in a demo header.
 demo_program this_demo_program();
 const char *demo_program_name(demo_program program);
 
-// Recording, with game_lock held: started at the first tick of a level's play, one entry per
-// tick, ended when play leaves the level (exit, game over, the menu) or the program quits. The
-// file is flushed about once a second.
+// Recording. Before play starts the target is checked (a regular file or none, not the --run
+// level) and a file beside it opened, FILE.XXXXXX, which takes the recording and replaces FILE
+// when recording ends; a game killed on the way leaves it there, a demo cut short. Then, with
+// game_lock held: started at the first tick of a level's play, one entry per tick, ended when
+// play leaves the level (exit, game over, the menu) or the program quits. The file is flushed
+// about once a second; a failed write ends the recording with a message.
+bool demo_record_prepare(const char *path, const char *run_level);
 bool demo_record_begin(const char *path) ZNK_REQUIRES(game_lock);
 void demo_record_tick(const demo_entry &entry);
 void demo_record_end();
 bool demo_recording();
 
 // The main loops of the demo modes: recording (a normal game whose tick runs in the frame loop)
-// and play-back at normal speed or as fast as it goes. They return the exit status.
+// and play-back at normal speed or as fast as it goes. They return the exit status. Play-back
+// reads the demo's level from level_file when given (--run), else a level stored by its file
+// name alone from beside the demo, any other from the resource directory.
 int run_recording_loop(const char *path);
-int run_demo_playback(const char *path, bool timed);
+int run_demo_playback(const char *path, bool timed, const char *level_file = nullptr);

@@ -72,11 +72,17 @@ void handle_frame_event(const SDL_Event &event) {
     }
 }
 
-bool run_frame() {
+bool run_frame(frame_note *note) {
     bool running = true;
     {
         lock_hold guard(game_lock);
         draw_current_screen();
+        if (note) {
+            note->in_play = cur_scr == scr_game && level;
+            if (note->in_play) {
+                take_play_snapshot(note->state);
+            }
+        }
         while (SDL_PollEvent(&e)) {
             handleInputEvent(&e);
             handle_frame_event(e);

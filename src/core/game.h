@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <mutex>
 
+#include "level/level.h"
 #include "support/font.h"
 #include "support/lock.h"
 
@@ -64,6 +65,7 @@ extern SDL_Surface *front;
 // Game progress.
 extern int score ZNK_GUARDED_BY(game_lock);
 extern int lives ZNK_GUARDED_BY(game_lock);
+constexpr int start_lives = 10; // a new game's lives
 extern int cur_level ZNK_GUARDED_BY(game_lock);
 extern int cur_levels ZNK_GUARDED_BY(game_lock);
 extern int custom_level ZNK_GUARDED_BY(game_lock);
@@ -131,8 +133,14 @@ int zarnok_main(int argc, char **argv);
 
 // One frame of the main loop.
 void eventPump();
-// The same frame without the pause after it; false once the program is to end.
-bool run_frame();
+// The same frame without the pause after it; false once the program is to end. With a note,
+// whether the screen was still play right after drawing (before the frame's events, which may
+// leave it) and the play state then.
+struct frame_note {
+    bool in_play;
+    play_snapshot state;
+};
+bool run_frame(frame_note *note = nullptr);
 // A frame of demo play-back: the screen drawn and presented, the player's input ignored but
 // for quitting and Escape; true when either asked play-back to stop.
 bool run_playback_frame();

@@ -425,7 +425,9 @@ static bool video_driver_shows_windows() {
 // The frame loop of the mode the command line chose; returns the exit status.
 static int run_main_loop(const command_line &cl) {
     if (cl.demo_file) {
-        return run_demo_playback(cl.demo_file, cl.timed_demo);
+        // A level given with --run is the one the demo plays on.
+        return run_demo_playback(cl.demo_file, cl.timed_demo,
+                                 cl.run && !cl.run_too_long ? cl.run_file : nullptr);
     }
     if (cl.record_file) {
         return run_recording_loop(cl.record_file);

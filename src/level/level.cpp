@@ -85,6 +85,8 @@ static level_rec *load_reported(const char *path) ZNK_REQUIRES(game_lock) {
     return record;
 }
 
+static level_rec *start_loaded_level(level_rec *record) ZNK_REQUIRES(game_lock);
+
 level_rec *load_level(const char *path) {
     if (!path) {
         return nullptr;
@@ -102,6 +104,21 @@ level_rec *load_level(const char *path) {
     // A short file leaves the rest zero; anything past one record is ignored.
     read_record(file, record);
     close(file);
+    return start_loaded_level(record);
+}
+
+level_rec *load_level_bytes(const uint8_t *bytes, size_t size) {
+    auto *record = static_cast<level_rec *>(calloc(1, sizeof(level_rec)));
+    if (!record) {
+        return nullptr;
+    }
+    if (size > 0) {
+        memcpy(record, bytes, size < sizeof(level_rec) ? size : sizeof(level_rec));
+    }
+    return start_loaded_level(record);
+}
+
+static level_rec *start_loaded_level(level_rec *record) {
     // Every reader of the title may treat it as a C string: a title that fills its field is
     // cut at 255 bytes.
     record->title[sizeof(record->title) - 1] = '\0';

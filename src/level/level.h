@@ -180,6 +180,8 @@ void forget_enemy_pictures();
 
 // Level file and level sets.
 level_rec *load_level(const char *path) ZNK_REQUIRES(game_lock);
+// The same from a level file's bytes already read (a short one is filled with zeros).
+level_rec *load_level_bytes(const uint8_t *bytes, size_t size) ZNK_REQUIRES(game_lock);
 void release_level(level_rec *record);
 void reload_level() ZNK_REQUIRES(game_lock);
 // The path reload_level last loaded the level from ("" when none loaded).

@@ -24,7 +24,7 @@ static bool return_held() {
 
 void init_game() {
     score = 0;
-    lives = 10;
+    lives = start_lives;
     cur_level = 0;
     reload_level();
     // The level is loaded, but a new game starts on the menu, not on its intro.

@@ -3,10 +3,14 @@
 summary and the same frames every time; bad demo files end with a message and a non-zero status,
 never a crash."""
 
+import glob
 import os
 import re
 import shutil
+import signal
+import struct
 import sys
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
@@ -25,6 +29,33 @@ def copy_in(files):
         for source, name in files:
             shutil.copy(source, os.path.join(res, name))
     return prepare
+
+
+def entries(path):
+    """The (input bits, frames, clock) of each entry of a demo file, up to its end marker."""
+    with open(path, "rb") as f:
+        data = f.read()
+    at = 26 + struct.unpack_from("<H", data, 24)[0] + 4 * 1014
+    found = []
+    while at + 10 <= len(data) and data[at] != 0xFF:
+        bits, frames, clock = struct.unpack_from("<BBI", data, at)
+        found.append((bits, frames, clock))
+        at += 10
+    return found
+
+
+def files_in(res):
+    """The contents of the files at the top of a resource directory, by name."""
+    found = {}
+    for path in glob.glob(os.path.join(res, "*.*")):
+        if os.path.isfile(path):
+            with open(path, "rb") as f:
+                found[path] = f.read()
+    return found
+
+
+def walk_level(res):
+    zlevel.walk_test_level().write(os.path.join(res, "walk.zlv"))
 
 
 class DemoTest(zdriver.GameTestCase):
@@ -149,6 +180,161 @@ class DemoTest(zdriver.GameTestCase):
         game, status, summary = self.play_back("zarnok-js", demo, level)
         self.assertEqual(status, 1)
         self.assertIn("was recorded by zarnok; play it back with zarnok", game.stderr())
+
+    def start_recording(self, target="walk.zdm", wrap=None):
+        """The walk level recorded into target, by keyboard, into play; wrap (a shell line
+        that ends by running its arguments) sets the program's limits first."""
+        game = zdriver.Game("zarnok", args=["--run", "walk.zlv", "--record", target],
+                            prepare=walk_level, env={"MESA_SHADER_CACHE_DISABLE": "true"})
+        self.addCleanup(game.close)
+        if wrap:
+            game.args = ["-c", wrap, game.binary, *game.args]
+            game.binary = "/bin/sh"
+        game.start()
+        self.assertTrue(game.wait_for("znk: initialized"), game.stderr())
+        self.assertIsNotNone(game.find_window(), "no game window")
+        self.into_play(game)
+        self.assertTrue(game.wait_for("znk: recording a demo of \"Walk Test\""),
+                        game.stdout() + game.stderr())
+        return game
+
+    def walk_then_escape(self, seconds):
+        """A recording that walks right (onto the item, into the enemy's pit and again) and
+        ends with Escape pressed while walking; the demo and level kept."""
+        game = self.start_recording()
+        zdriver.xdotool("keydown", "Right", display=game.display)
+        try:
+            time.sleep(seconds)
+            game.key("Escape")
+        finally:
+            zdriver.xdotool("keyup", "Right", display=game.display)
+        self.wait_for_screen(game, "menu")
+        self.assertTrue(game.wait_for("znk: demo recorded"), game.stdout())
+        game.key("Escape")
+        self.assert_clean_exit(game)
+        keep = os.path.join(self.keep_dir(), "escape%d.zdm" % len(os.listdir(self.keep_dir())))
+        shutil.copy(os.path.join(game.res, "walk.zdm"), keep)
+        level = os.path.join(self.keep_dir(), "walk.zlv")
+        shutil.copy(os.path.join(game.res, "walk.zlv"), level)
+        return keep, level
+
+    def test_escape_while_walking_plays_back_and_frames_are_paced_as_normal_play(self):
+        for seconds in (1.2, 2.9):
+            with self.subTest(seconds=seconds):
+                demo, level = self.walk_then_escape(seconds)
+                game, status, summary = self.play_back("zarnok", demo, level)
+                self.assertEqual(status, 0, game.stderr())
+                self.assertIsNotNone(summary, game.stdout())
+                # Ticks 75 ms apart, each with the frames the frame loop drew in that time
+                # (its 10 ms pause and the frame's work), as in normal play.
+                found = entries(demo)
+                self.assertGreater(len(found), 10)
+                frames = [f for _, f, _ in found]
+                self.assertTrue(all(1 <= f <= 7 for f in frames), frames)
+                self.assertLess(sum(frames) / len(frames), 6.5, frames)
+                steps = sorted(b[2] - a[2] for a, b in zip(found, found[1:]))
+                self.assertEqual(steps[len(steps) // 2], 75, steps)
+        # Escape, or the window closed (SDL's quit, as from SIGTERM), during a play-back ends
+        # it with its summary and status 0.
+        for how in ("Escape", "quit"):
+            with self.subTest(how):
+                game = zdriver.Game("zarnok", args=["--playdemo", "walk.zdm"],
+                                    prepare=copy_in([(demo, "walk.zdm"), (level, "walk.zlv")]))
+                self.addCleanup(game.close)
+                game.start()
+                self.assertIsNotNone(game.find_window(), "no game window")
+                self.wait_for_screen(game, "game")
+                if how == "Escape":
+                    game.key("Escape")
+                else:
+                    game.terminate()
+                status = game.wait(zdriver.TIMEOUT)
+                self.assertEqual(status, 0, game.stderr())
+                self.assertTrue(any(SUMMARY.search(line) for line in game.out), game.stdout())
+                self.assertNotIn("differs", game.stderr())
+
+    def test_bad_record_targets_are_refused_before_play(self):
+        def fifo(res):
+            os.mkfifo(os.path.join(res, "rec.fifo"))
+
+        def directory(res):
+            os.mkdir(os.path.join(res, "rec.dir"))
+
+        def link(res):
+            with open(os.path.join(res, "kept.txt"), "w") as f:
+                f.write("kept")
+            os.symlink("kept.txt", os.path.join(res, "rec.link"))
+
+        def hard_link(res):
+            os.link(os.path.join(res, "walk.zlv"), os.path.join(res, "hard.zdm"))
+
+        def read_only(res):
+            with open(os.path.join(res, "ro.zdm"), "w") as f:
+                f.write("kept")
+            os.chmod(os.path.join(res, "ro.zdm"), 0o444)
+
+        rows = [
+            ("a FIFO", "rec.fifo", fifo, "not a regular file"),
+            ("a directory", "rec.dir", directory, "not a regular file"),
+            ("a device", "/dev/full", None, "not a regular file"),
+            ("a missing directory", "none/x.zdm", None, "No such file or directory"),
+            ("a symbolic link", "rec.link", link, "symbolic link"),
+            ("the level being played", "walk.zlv", None, "the level being played"),
+            ("the level under another name", "hard.zdm", hard_link, "the level being played"),
+        ]
+        if os.geteuid() != 0:  # permissions do not hold for root
+            rows.append(("a read-only file", "ro.zdm", read_only, "Permission denied"))
+        for name, target, make, message in rows:
+            with self.subTest(name):
+                def prepare(res, make=make):
+                    walk_level(res)
+                    if make:
+                        make(res)
+
+                game = zdriver.Game("zarnok", args=["--run", "walk.zlv", "--record", target],
+                                    prepare=prepare)
+                self.addCleanup(game.close)
+                before = files_in(game.res)
+                game.start()
+                status = game.wait(zdriver.TIMEOUT)
+                self.assertEqual(status, 1, game.stdout() + game.stderr())
+                self.assertIn("cannot record the demo into", game.stderr())
+                self.assertIn(message, game.stderr())
+                self.assertNotIn("znk: recording", game.stdout())
+                self.assertEqual(files_in(game.res), before, "files changed or left behind")
+
+    def test_a_failed_write_or_a_killed_game_leaves_a_demo_cut_short(self):
+        # The file may grow to a header and about fifty entries: the disk is then full.
+        game = self.start_recording(wrap='ulimit -f 9; trap "" XFSZ; exec "$0" "$@"')
+        game.key("Right", until=lambda: "writing the demo" in game.stderr())
+        game.key("Escape")
+        self.wait_for_screen(game, "menu")
+        game.key("Escape")
+        status = game.wait(zdriver.TIMEOUT)
+        self.assertEqual(status, 1, game.stderr())
+        self.assertNotIn("znk: demo recorded", game.stdout())
+        self.assertFalse(os.path.exists(os.path.join(game.res, "walk.zdm")))
+        cut = glob.glob(os.path.join(game.res, "walk.zdm.*"))
+        self.assertEqual(len(cut), 1, game.stderr())
+        self.assertIn(os.path.basename(cut[0]), game.stderr())
+        kept = [shutil.copy(cut[0], os.path.join(self.keep_dir(), "full.zdm"))]
+        # Killed while recording: what was flushed (about once a second) is kept.
+        game = self.start_recording()
+        game.key("Right", hold=2.5)
+        game.proc.send_signal(signal.SIGKILL)
+        game.wait()
+        cut = glob.glob(os.path.join(game.res, "walk.zdm.*"))
+        self.assertEqual(len(cut), 1)
+        kept.append(shutil.copy(cut[0], os.path.join(self.keep_dir(), "killed.zdm")))
+        level = os.path.join(self.keep_dir(), "walk.zlv")
+        zlevel.walk_test_level().write(level)
+        for demo in kept:
+            with self.subTest(os.path.basename(demo)):
+                self.assertGreater(len(entries(demo)), 10)
+                game, status, summary = self.play_back("zarnok", demo, level)
+                self.assertEqual(status, 3, game.stderr())
+                self.assertIn("is cut short", game.stderr())
+                self.assertIsNotNone(summary, game.stdout())
 
 
 if __name__ == "__main__":

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/demo.h"
+#include "level_fixture_test.h"
 
 namespace {
 
@@ -164,6 +165,160 @@ TEST(DemoFile, TheStateChecksumSeesPlayButNotPointers) {
         }
         EXPECT_NE(play_snapshot_checksum(a), play_snapshot_checksum(c)) << field;
     }
+}
+
+// Play-back of a demo from a stranger: a demo on a level of its own, beside it in a directory
+// of its own, changed one way at a time. Every change is refused before play, with status 1 and
+// a message naming what is wrong; the unchanged demo plays (status 3: it has no entries).
+class StrangerDemo : public lvtest::play_test {
+  protected:
+    void SetUp() override {
+        lvtest::play_test::SetUp();
+        tick_in_frame_loop = true;
+        level_rec *r = lvtest::new_level("Stranger\x1b]0;owned\x07");
+        r->start_cell = 100;
+        r->enemy_cells[0] = 2000;
+        r->items[0] = level_item{1500, 1};
+        level_file = dir.write("sub/l.zlv", r, sizeof(level_rec));
+        free(r);
+        ASSERT_TRUE(level_file_checksum(level_file.c_str(), sum));
+    }
+    void TearDown() override {
+        tick_in_frame_loop = false;
+        lvtest::play_test::TearDown();
+    }
+
+    demo_header header() const {
+        demo_header h{};
+        h.version = demo_format_version;
+        h.program = this_demo_program();
+        h.frames_per_tick = demo_frames_per_tick;
+        h.level_checksum = sum;
+        h.level_path = "l.zlv";
+        h.start.hero.cell = 100;
+        h.start.lives = 10;
+        for (enemy_rec &e : h.start.evil) {
+            e.kind = -1;
+        }
+        h.start.evil[0] = enemy_rec{2000, 0, 0, 0, 0, 0, 0, nullptr};
+        h.start.items[0] = level_item{1500, 3};
+        return h;
+    }
+
+    // Plays bytes as sub/bug.zdm from the test's working directory; the status and stderr.
+    int play(const std::vector<uint8_t> &bytes, std::string &err, const char *run = nullptr) {
+        const std::string demo_file = dir.write("sub/bug.zdm", bytes.data(), bytes.size());
+        testing::internal::CaptureStderr();
+        const int status = run_demo_playback(demo_file.c_str(), false, run);
+        err = testing::internal::GetCapturedStderr();
+        return status;
+    }
+
+    lvtest::temp_dir dir;
+    std::string level_file;
+    uint64_t sum = 0;
+};
+
+TEST_F(StrangerDemo, EveryValueOutsidePlayIsRefusedByName) {
+    struct row {
+        const char *field;
+        void (*change)(demo_header &);
+    };
+    const int32_t big = 2147483600;
+    static int32_t wild;
+    wild = big;
+    const row rows[] = {
+        {"hero frame", [](demo_header &h) { h.start.hero.frame = wild; }},
+        {"hero x", [](demo_header &h) { h.start.hero.x = wild; }},
+        {"hero cell", [](demo_header &h) { h.start.hero.cell = -1; }},
+        {"hero facing", [](demo_header &h) { h.start.hero.facing = 2; }},
+        {"enemy 3 frame", [](demo_header &h) { h.start.evil[3].frame = wild; }},
+        {"enemy 0 x", [](demo_header &h) { h.start.evil[0].x = wild; }},
+        {"enemy 0 cell", [](demo_header &h) { h.start.evil[0].cell = 8000; }},
+        {"enemy 5 kind", [](demo_header &h) { h.start.evil[5].kind = 4; }},
+        {"enemy 6 dying flag", [](demo_header &h) { h.start.evil[6].dying = -1; }},
+        {"enemy 7 lost-focus flag", [](demo_header &h) { h.start.lost_focus[7] = 3; }},
+        {"shot 9 cell", [](demo_header &h) { h.start.emiter[9].cell = -5; }},
+        {"shot 9 flying flag", [](demo_header &h) { h.start.emiter[9].flying = wild; }},
+        {"item 2 kind", [](demo_header &h) { h.start.items[2].type = wild; }},
+        {"item 0 cell", [](demo_header &h) { h.start.items[0].cell = 9000; }},
+        {"jump", [](demo_header &h) { h.start.jump = wild; }},
+        {"walk step", [](demo_header &h) { h.start.walk_step = wild; }},
+        {"scroll offset", [](demo_header &h) { h.start.offset = 25; }},
+        {"scroll offset", [](demo_header &h) { h.start.offset = wild; }},
+        {"score", [](demo_header &h) { h.start.score = wild; }},
+        {"score", [](demo_header &h) { h.start.score = -1; }},
+        {"lives", [](demo_header &h) { h.start.lives = wild; }},
+        {"shooting flag", [](demo_header &h) { h.start.shoot_ani = 2; }},
+    };
+    std::string err;
+    ASSERT_EQ(play(encode_demo_header(header()), err), 3) << err;
+    for (const row &c : rows) {
+        SCOPED_TRACE(c.field);
+        demo_header h = header();
+        c.change(h);
+        EXPECT_EQ(play(encode_demo_header(h), err), 1);
+        EXPECT_NE(err.find(std::string("starts with ") + c.field + " "), std::string::npos) << err;
+    }
+}
+
+TEST_F(StrangerDemo, PathsFramesAndLevelsOutsideTheRulesAreRefused) {
+    struct row {
+        const char *name;
+        std::string path;
+        int frames_per_tick;
+        int entry_frames;
+        const char *message;
+    };
+    const row rows[] = {
+        {"an absolute path", "/etc/passwd", 7, 7, "outside the resource directory"},
+        {"a climb out", "../sub/l.zlv", 7, 7, "outside the resource directory"},
+        {"a climb inside the path", "level/../../x.zlv", 7, 7, "outside the resource directory"},
+        {"a path with control bytes", "l\x1b[2J.zlv", 7, 7, "l\\x1b[2J.zlv"},
+        {"more frames than a tick draws", "l.zlv", 7, 8, "draws 8 frames after tick 1"},
+        {"more frames than its own frames per tick", "l.zlv", 1, 2, "more than its 1"},
+        {"no frames per tick", "l.zlv", 0, 0, "draws 0 frames per tick"},
+        {"too many frames per tick", "l.zlv", 255, 255, "draws 255 frames per tick"},
+    };
+    for (const row &c : rows) {
+        SCOPED_TRACE(c.name);
+        demo_header h = header();
+        h.level_path = c.path;
+        h.frames_per_tick = static_cast<uint8_t>(c.frames_per_tick);
+        std::vector<uint8_t> bytes = encode_demo_header(h);
+        encode_demo_entry(demo_entry{{}, static_cast<uint8_t>(c.entry_frames), 0, 0}, bytes);
+        std::string err;
+        EXPECT_EQ(play(bytes, err), 1);
+        EXPECT_NE(err.find(c.message), std::string::npos) << err;
+        EXPECT_EQ(err.find('\x1b'), std::string::npos) << "a control byte reached the terminal";
+    }
+}
+
+TEST_F(StrangerDemo, TheLevelIsFoundBesideTheDemoOrWhereRunNamesItAndReadOnce) {
+    std::string err;
+    const std::vector<uint8_t> demo = encode_demo_header(header());
+    // Beside the demo, not in the working directory; the title printed escaped.
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(play(demo, err), 3) << err;
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("Stranger\\x1b]0;owned\\x07"), std::string::npos) << out;
+    EXPECT_EQ(out.find('\x1b'), std::string::npos) << out;
+    // --run names it anywhere, by any path.
+    std::vector<uint8_t> bytes(sizeof(level_rec));
+    FILE *f = fopen(level_file.c_str(), "rb");
+    ASSERT_TRUE(f);
+    ASSERT_EQ(fread(bytes.data(), 1, bytes.size(), f), bytes.size());
+    fclose(f);
+    const std::string elsewhere = dir.write("other/renamed.zlv", bytes.data(), bytes.size());
+    ASSERT_EQ(remove(level_file.c_str()), 0);
+    EXPECT_EQ(play(demo, err), 1);
+    EXPECT_NE(err.find("sub/l.zlv cannot be opened"), std::string::npos) << err;
+    EXPECT_EQ(play(demo, err, elsewhere.c_str()), 3) << err;
+    // A file larger than a level is no level, whatever its first record holds.
+    bytes.push_back(0);
+    dir.write("sub/l.zlv", bytes.data(), bytes.size());
+    EXPECT_EQ(play(demo, err), 1);
+    EXPECT_NE(err.find("larger than"), std::string::npos) << err;
 }
 
 } // namespace

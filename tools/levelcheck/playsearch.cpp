@@ -30,7 +30,6 @@ namespace {
 // A fixed start for the play clock, then one tick every tick_ms; a fixed seed.
 constexpr uint32_t start_clock = 100000;
 constexpr uint32_t demo_seed = 1;
-constexpr int start_lives = 10;
 constexpr int item_kinds = 5;
 // The beam, tried narrow first and wider when the narrow one dies out.
 struct beam_size {
