@@ -50,8 +50,10 @@ play)
 test)
     build "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
     build "$top/build-tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZNK_SANITIZE=thread
+    # Its demo play-back fuzz run starts from the plain tree's level demos.
     build "$top/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZNK_SANITIZE=address \
-        -DZNK_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+        -DZNK_FUZZ=ON -DZNK_FUZZ_DEMO_SEEDS="$top/build/demos" -DCMAKE_C_COMPILER=clang \
+        -DCMAKE_CXX_COMPILER=clang++
     # The lock rule of the game's two threads, checked by Clang: a break is a build error.
     cmake -S "$top" -B "$top/build-lockcheck" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DZNK_THREAD_SAFETY=ON -DBUILD_TESTING=OFF -DCMAKE_C_COMPILER=clang \

@@ -204,8 +204,8 @@ static bool parse_header(reader &r, demo_header &h, std::string &error) {
     h.program = static_cast<demo_program>(program);
     h.frames_per_tick = static_cast<uint8_t>(r.u8());
     if (h.frames_per_tick == 0 || h.frames_per_tick > demo_frames_per_tick) {
-        error = "draws " + std::to_string(h.frames_per_tick) + " frames per tick (a demo draws 1 to " +
-                std::to_string(demo_frames_per_tick) + ")";
+        error = "draws " + std::to_string(h.frames_per_tick) +
+                " frames per tick (a demo draws 1 to " + std::to_string(demo_frames_per_tick) + ")";
         return false;
     }
     h.seed = r.u32();
@@ -280,7 +280,7 @@ constexpr value_range flag{0, 1};
 constexpr value_range in_level{0, level_cells - 1};
 constexpr value_range frame_x{0, front_w - 1}; // where a sprite was last drawn, 0 when not
 constexpr value_range frame_y{0, front_h - 1};
-constexpr value_range hero_frames{0, 8};              // walking 0-3, in the air 4, shooting 5-8
+constexpr value_range hero_frames{0, 8};                // walking 0-3, in the air 4, shooting 5-8
 constexpr value_range enemy_frame{0, enemy_frames - 1}; // a slot emptied by a death keeps 8
 constexpr value_range enemy_kind{-1, enemy_sets - 1};
 constexpr value_range item_kind{0, 5};
@@ -303,8 +303,8 @@ struct start_check {
     }
     void range(const std::string &name, int32_t v, value_range r) {
         if (v < r.lo || v > r.hi) {
-            fail(name, v, "play keeps it from " + std::to_string(r.lo) + " to " +
-                              std::to_string(r.hi));
+            fail(name, v,
+                 "play keeps it from " + std::to_string(r.lo) + " to " + std::to_string(r.hi));
         }
     }
     // A cell inside the level, or the one the level file gives (which play leaves alone).
@@ -752,7 +752,7 @@ int run_recording_loop(const char *path) {
     }
     bool started = false; // one level is recorded, from its first tick
     bool stop = false;
-    bool paced = false;   // the ticks follow one another 75 ms apart
+    bool paced = false; // the ticks follow one another 75 ms apart
     uint32_t due = 0;
     while (!stop) {
         bool playing = false;

@@ -336,6 +336,24 @@ class DemoTest(zdriver.GameTestCase):
                 self.assertIn("is cut short", game.stderr())
                 self.assertIsNotNone(summary, game.stdout())
 
+    def test_item_effects_fade_on_the_pause_screen_while_recording(self):
+        # As in normal play the play clock runs on the pause screen: the item's effect ends
+        # after its eight seconds, and the pause screen shows unhidden.
+        game = self.run_game("zarnok", args=["--run", "walk.zlv", "--record", "walk.zdm"],
+                             prepare=walk_level, pad=True)
+        self.into_play(game)
+        self.assertTrue(game.wait_for("znk: recording a demo"), game.stdout())
+        game.pad.attach("pad")
+        self.assertTrue(game.wait_for("znk: initialized controller: "), game.stdout())
+        game.key("Right", until=lambda: game.count("Collected item") >= 1)
+        game.pad.press(zdriver.PAD_START)
+        self.wait_for_screen(game, "pause", 20.0)
+        game.key("Escape")
+        self.wait_for_screen(game, "menu")
+        self.assertTrue(game.wait_for("znk: demo recorded"), game.stdout())
+        game.key("Escape")
+        self.assert_clean_exit(game)
+
 
 if __name__ == "__main__":
     unittest.main()
