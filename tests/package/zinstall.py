@@ -101,7 +101,12 @@ class InstalledGameTestCase(zdriver.GameTestCase):
         self.assert_clean_exit(game, 60.0)
         # The demo went where the player stood too, not into the resource directory.
         with open(os.path.join(game.workdir, "mine", "elsewhere.zdm"), "rb") as demo:
-            self.assertEqual(demo.read(8), b"ZNKDEMO\x1a")
+            head = demo.read(300)
+        self.assertEqual(head[:8], b"ZNKDEMO\x1a")
+        # The level by its file name alone: the player's directories stay at home, and the
+        # demo plays wherever it is sent with the level beside it.
+        size = struct.unpack_from("<H", head, 24)[0]
+        self.assertEqual(head[26:26 + size], b"elsewhere.zlv")
 
 
 def start_level(case, game):
