@@ -336,6 +336,34 @@ class DemoTest(zdriver.GameTestCase):
                 self.assertIn("is cut short", game.stderr())
                 self.assertIsNotNone(summary, game.stdout())
 
+    def test_two_games_recording_into_one_file_leave_one_whole_demo(self):
+        shared = os.path.join(self.keep_dir(), "shared.zdm")
+        games = []
+        for _ in range(2):
+            games.append(self.start_recording(target=shared))
+            games[-1].key("Right", hold=0.5)
+        recorded = []
+        for game in reversed(games):
+            game.key("Escape")
+            self.wait_for_screen(game, "menu")
+            game.key("Escape")
+            self.assert_clean_exit(game)
+            recorded += [int(m.group(1)) for m in map(RECORDED.search, game.out) if m]
+        self.assertEqual(len(recorded), 2, recorded)
+        with open(shared, "rb") as f:
+            data = f.read()
+        found = entries(shared)
+        end = 26 + struct.unpack_from("<H", data, 24)[0] + 4 * 1014 + 10 * len(found)
+        self.assertEqual(len(data), end + 10, "one header, its entries and the end marker")
+        self.assertIn(len(found), recorded)
+        self.assertEqual(struct.unpack_from("<I", data, end + 2)[0], len(found))
+        level = os.path.join(self.keep_dir(), "walk.zlv")
+        zlevel.walk_test_level().write(level)
+        game, status, summary = self.play_back("zarnok", shared, level)
+        self.assertEqual(status, 0, game.stderr())
+        self.assertEqual(int(summary.group(2)), len(found))
+        self.assertEqual(glob.glob(shared + ".*"), [], "files left beside it")
+
     def test_item_effects_fade_on_the_pause_screen_while_recording(self):
         # As in normal play the play clock runs on the pause screen: the item's effect ends
         # after its eight seconds, and the pause screen shows unhidden.
