@@ -2,7 +2,9 @@
 # Sets up a fresh Debian machine for Zarnok, builds it, and then plays it or runs every test.
 #   tools/setup.sh play   install what is missing, build, start the game from build/game
 #   tools/setup.sh test   install what is missing, build (plain, ThreadSanitizer, Address+UB
-#                         sanitizers) and run every test under a virtual X display
+#                         sanitizers, the web page) and run every test under a virtual X display
+#   tools/setup.sh web    install what is missing, build the page into build-web/ and serve it
+#                         on 127.0.0.1 (ZNK_WEB_PORT, 8000 by default)
 set -eu
 
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -39,16 +41,31 @@ run_tests() {
     (cd "$dir" && ctest --output-on-failure --timeout 900 "$@")
 }
 
+# The page: Debian's emscripten through the "web" preset; its libraries are built once per
+# Debian version (tools/web/build-libs.sh) and kept in build-web/libs/.
+build_web() {
+    (cd "$top" && cmake --preset web)
+    cmake --build "$top/build-web" -j "$jobs"
+}
+
 install_packages
 
 case "$mode" in
+web)
+    build_web
+    port=${ZNK_WEB_PORT:-8000}
+    echo "Zarnok in the browser: http://127.0.0.1:$port/ (Ctrl+C ends the server)"
+    exec python3 -m http.server --bind 127.0.0.1 --directory "$top/build-web/page" "$port"
+    ;;
 play)
     build "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
     cd "$top/build/game"
     exec ./zarnok
     ;;
 test)
-    build "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    # The plain tree also runs the page's tests in Chromium, against build-web/.
+    build "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZNK_WEB_DIR="$top/build-web"
+    build_web
     build "$top/build-tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZNK_SANITIZE=thread
     # Its demo play-back fuzz run starts from the plain tree's level demos.
     build "$top/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZNK_SANITIZE=address \
@@ -80,7 +97,7 @@ test)
     echo "All tests passed."
     ;;
 *)
-    echo "usage: $0 play|test" >&2
+    echo "usage: $0 play|test|web" >&2
     exit 2
     ;;
 esac

@@ -379,7 +379,7 @@ const char *demo_program_name(demo_program program) {
 }
 
 // Reads a regular file of at most limit bytes whole; false with the reason in SDL_GetError().
-static bool read_whole_file(const char *path, int64_t limit, std::vector<uint8_t> &out) {
+bool read_whole_file(const char *path, int64_t limit, std::vector<uint8_t> &out) {
     const int file = open_regular_file(path, limit);
     if (file < 0) {
         return false;
@@ -439,25 +439,12 @@ bool level_file_checksum(const char *path, uint64_t &sum) {
 
 // ---- Recording ----
 
-// What recording and play-back report, taken after each tick and before its frames (a game over in
-// a frame resets the score and lives, an exit replaces the level).
-struct playback_result {
-    std::string title;
-    uint32_t ticks;
-    int score;
-    int lives;
-    bool exit_reached;
-    bool game_over;
-    uint32_t frames_hash;
-    uint32_t frames;
-};
-
 static const char *ending_of(const playback_result &r) {
     return r.exit_reached ? "exit reached" : r.game_over ? "game over" : "exit not reached";
 }
 
 // After a tick's frames: the exit shows the next level's intro, a lost game the menu.
-static void note_ending(playback_result &r) ZNK_REQUIRES(game_lock) {
+void note_ending(playback_result &r) {
     r.exit_reached = r.exit_reached || cur_scr == scr_intro;
     r.game_over = r.game_over || (cur_scr == scr_menu && !r.exit_reached && r.lives < 0);
 }
@@ -469,6 +456,10 @@ static uint32_t recorded_ticks = 0;
 static std::string record_path;
 static std::string record_temp;
 static playback_result recorded{};
+
+playback_result &recording_result() {
+    return recorded;
+}
 
 bool demo_recording() {
     return record_file != nullptr && record_started;
@@ -561,7 +552,7 @@ bool demo_record_prepare(const char *path, const char *run_level) {
 }
 
 // The file beside the target of a recording that never began.
-static void demo_record_abandon() {
+void demo_record_abandon() {
     if (record_file && !record_started) {
         fclose(record_file);
         record_file = nullptr;
@@ -810,7 +801,7 @@ int run_recording_loop(const char *path) {
     return record_failed ? 1 : 0;
 }
 
-static uint32_t front_checksum() {
+uint32_t front_checksum() {
     uint32_t h = 2166136261u;
     if (!front || SDL_LockSurface(front) != 0) {
         return h;
@@ -825,7 +816,7 @@ static uint32_t front_checksum() {
     return h;
 }
 
-static void print_summary(const playback_result &r, bool timed, double seconds) {
+void print_summary(const playback_result &r, bool timed, double seconds) {
     printf("znk: demo \"%s\": %u ticks, score %d, lives %d, %s, frames %08x",
            printable(r.title).c_str(), r.ticks, r.score, r.lives, ending_of(r), r.frames_hash);
     if (timed) {
@@ -852,7 +843,7 @@ static std::string demo_level_file(const demo_header &h, const char *path, const
 
 // Loads the demo's level as recorded and puts the play state where the recording began. The
 // level's bytes are read once: the checksum is of the very bytes played.
-static bool start_demo_level(const demo &d, const char *path, const char *level_file) {
+bool start_demo_level(const demo &d, const char *path, const char *level_file) {
     const demo_header &h = d.header;
     const std::string shown = printable(path);
     if (h.program != this_demo_program()) {

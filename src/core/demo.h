@@ -71,6 +71,9 @@ bool read_level_file(const char *path, std::vector<uint8_t> &bytes);
 // The header's level checksum of a level file read as above.
 bool level_file_checksum(const char *path, uint64_t &sum);
 
+// Reads a whole regular file of at most limit bytes; false with the reason in SDL_GetError().
+bool read_whole_file(const char *path, int64_t limit, std::vector<uint8_t> &out);
+
 // This program in a demo header.
 demo_program this_demo_program();
 const char *demo_program_name(demo_program program);
@@ -85,7 +88,36 @@ bool demo_record_prepare(const char *path, const char *run_level);
 bool demo_record_begin(const char *path) ZNK_REQUIRES(game_lock);
 void demo_record_tick(const demo_entry &entry);
 void demo_record_end();
+// Removes the file beside the target of a recording that never began.
+void demo_record_abandon();
 bool demo_recording();
+
+// What recording and play-back report, taken after each tick and before its frames (a game over in
+// a frame resets the score and lives, an exit replaces the level).
+struct playback_result {
+    std::string title;
+    uint32_t ticks;
+    int score;
+    int lives;
+    bool exit_reached;
+    bool game_over;
+    uint32_t frames_hash;
+    uint32_t frames;
+};
+
+// The ending seen after a tick's frames: the exit shows the next level's intro, a lost game the
+// menu.
+void note_ending(playback_result &r) ZNK_REQUIRES(game_lock);
+// What the recording in progress has reported so far.
+playback_result &recording_result();
+// The checksum of one frame drawn into front, as play-back adds it to the frames hash.
+uint32_t front_checksum();
+// The play-back's closing line.
+void print_summary(const playback_result &r, bool timed, double seconds);
+// Loads the demo's level as recorded (from level_file when given, as run_demo_playback finds
+// it) and puts the play state where the recording began; false with a message when the demo
+// cannot be played here.
+bool start_demo_level(const demo &d, const char *path, const char *level_file);
 
 // The main loops of the demo modes: recording (a normal game whose tick runs in the frame loop)
 // and play-back at normal speed or as fast as it goes. They return the exit status. Play-back

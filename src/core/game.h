@@ -14,6 +14,13 @@
 // Which build this is: CMake compiles the joystick build (zarnok-js) with ZNK_JOYSTICK=1 and
 // the standard build with ZNK_JOYSTICK=0, besides picking each build's own files.
 constexpr bool joystick_build = ZNK_JOYSTICK != 0;
+// The standard build in a web page (Emscripten): a canvas for the window, and the frame loop
+// driven by the browser's animation frames.
+#ifdef __EMSCRIPTEN__
+constexpr bool web_build = true;
+#else
+constexpr bool web_build = false;
+#endif
 
 // Screen numbers held in cur_scr.
 constexpr int scr_intro = 1;
@@ -130,6 +137,10 @@ void free_assets();
 
 // The whole program: start-up, main loop, shut-down. Returns the exit status.
 int zarnok_main(int argc, char **argv);
+// Its two ends, for a frame loop that is not a loop (the page's): start-up up to the first
+// frame, false with the exit status when the game cannot run; shut-down after the last frame.
+bool game_start_up(int argc, char **argv, command_line &line, int &status);
+void game_shut_down();
 
 // One frame of the main loop.
 void eventPump();

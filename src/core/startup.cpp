@@ -438,22 +438,25 @@ static int run_main_loop(const command_line &cl) {
     return 0;
 }
 
-int zarnok_main(int argc, char **argv) {
+bool game_start_up(int argc, char **argv, command_line &line, int &status) {
     // Before anything opens a file or a connection: none of them may become standard error.
     open_standard_descriptors();
     // Line-buffered, so progress lines reach a pipe as they happen.
     setvbuf(stdout, nullptr, _IOLBF, 0);
-    const command_line cl = parse_command_line(argc, argv, WIDTH, HEIGHT);
+    line = parse_command_line(argc, argv, WIDTH, HEIGHT);
+    const command_line &cl = line;
     tick_in_frame_loop = cl.record_file || cl.demo_file;
     WIDTH = cl.width;
     HEIGHT = cl.height;
     audio_available = true;
     if (!start_sdl()) {
-        return -1;
+        status = -1;
+        return false;
     }
     if (!video_driver_shows_windows()) {
         SDL_Quit();
-        return 1;
+        status = 1;
+        return false;
     }
     SDL_ShowCursor(SDL_DISABLE);
     SDL_Surface *icon = load_picture("img/col1.bmp");
@@ -461,12 +464,13 @@ int zarnok_main(int argc, char **argv) {
         fprintf(stderr, "Error loading icon, wrong path place this program in the directory with "
                         "the resources.\n");
         SDL_Quit();
-        return 1;
+        status = 1;
+        return false;
     }
     // The standard build always fills the desktop; the joystick build opens the window the
-    // command line asked for.
-    const bool full = joystick_build ? cl.full : true;
-    if constexpr (!joystick_build) {
+    // command line asked for; in a page the window is the canvas, sized by the page.
+    const bool full = joystick_build ? cl.full : !web_build;
+    if constexpr (!joystick_build && !web_build) {
         SDL_DisplayMode mode;
         if (SDL_GetCurrentDisplayMode(0, &mode) == 0) {
             WIDTH = mode.w;
@@ -477,19 +481,22 @@ int zarnok_main(int argc, char **argv) {
     }
     if (!set_gl_attributes()) {
         SDL_FreeSurface(icon);
-        return fail("Error setting GL attributes: %s\n", 1);
+        status = fail("Error setting GL attributes: %s\n", 1);
+        return false;
     }
     window = SDL_CreateWindow("Zarnok", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, WIDTH,
                               HEIGHT, full ? fullscreen_flags : windowed_flags);
     if (!window) {
         SDL_FreeSurface(icon);
-        return fail("Error creating window: %s\n", -1);
+        status = fail("Error creating window: %s\n", -1);
+        return false;
     }
     SDL_SetWindowIcon(window, icon);
     SDL_FreeSurface(icon);
     gl_ctx = SDL_GL_CreateContext(window);
     if (!gl_ctx) {
-        return fail("Error creating OpenGL ES context: %s\n", -1);
+        status = fail("Error creating OpenGL ES context: %s\n", -1);
+        return false;
     }
     if (!gladLoadGLES2(reinterpret_cast<GLADloadfunc>(SDL_GL_GetProcAddress))) {
         fprintf(stderr, "Error initializing GLAD\n");
@@ -498,14 +505,17 @@ int zarnok_main(int argc, char **argv) {
         SDL_DestroyWindow(window);
         window = nullptr;
         SDL_Quit();
-        return 1;
+        status = 1;
+        return false;
     }
-    if (SDL_GL_SetSwapInterval(1) != 0) {
+    // The page's frames come from the browser's animation frames, in step with the display.
+    if (!web_build && SDL_GL_SetSwapInterval(1) != 0) {
         fprintf(stderr, "Warning: could not enable vsync: %s\n", SDL_GetError());
     }
     if (init_gl_renderer() < 0) {
         SDL_Quit();
-        return -1;
+        status = -1;
+        return false;
     }
     update_viewport();
     {
@@ -515,7 +525,8 @@ int zarnok_main(int argc, char **argv) {
     fflush(stdout);
     front = SDL_CreateRGBSurfaceWithFormat(0, front_w, front_h, 32, SDL_PIXELFORMAT_ABGR8888);
     if (!front) {
-        return fail("Error creating surface: %s", -1);
+        status = fail("Error creating surface: %s", -1);
+        return false;
     }
     {
         lock_hold guard(game_lock);
@@ -524,9 +535,10 @@ int zarnok_main(int argc, char **argv) {
     init();
     printf("znk: initialized\n");
     fflush(stdout);
+    return true;
+}
 
-    const int status = run_main_loop(cl);
-
+void game_shut_down() {
     rls();
     {
         lock_hold guard(game_lock);
@@ -534,5 +546,15 @@ int zarnok_main(int argc, char **argv) {
     }
     SDL_Quit();
     printf("znk: exit\n");
+}
+
+int zarnok_main(int argc, char **argv) {
+    command_line cl{};
+    int status = 0;
+    if (!game_start_up(argc, argv, cl, status)) {
+        return status;
+    }
+    status = run_main_loop(cl);
+    game_shut_down();
     return status;
 }

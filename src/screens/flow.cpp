@@ -15,7 +15,7 @@ static void remove_timer(SDL_TimerID &id) {
         return;
     }
     // A timer that ended itself by returning 0 is unknown to SDL by now; that is harmless.
-    SDL_RemoveTimer(id);
+    remove_screen_timer(id);
     id = 0;
 }
 
@@ -27,7 +27,7 @@ void cleanup_all_timers() {
 
 void start_logo_delay() {
     // One-shot: it ends itself, so it keeps no id.
-    SDL_AddTimer(logo_delay_ms, intro_wait, nullptr);
+    add_screen_timer(logo_delay_ms, intro_wait, nullptr);
 }
 
 void start_slow_menu_poll() {
@@ -35,13 +35,13 @@ void start_slow_menu_poll() {
     // Only the menu gets the slow poll: in play it would select rows of the hidden menu each
     // time the jump button is held.
     if (cur_scr == scr_menu) {
-        check_start = SDL_AddTimer(menu_poll_slow_ms, check_start_in, nullptr);
+        check_start = add_screen_timer(menu_poll_slow_ms, check_start_in, nullptr);
     }
 }
 
 void show_new_game_menu() {
     cur_scr = scr_menu;
-    check_in = SDL_AddTimer(menu_poll_fast_ms, check_start_in, nullptr);
+    check_in = add_screen_timer(menu_poll_fast_ms, check_start_in, nullptr);
 }
 
 void show_credits() {
@@ -57,7 +57,7 @@ void start_play() {
     cur_scr = scr_game;
     pause_expect_release();
     if (!tick_in_frame_loop) {
-        proc_game = SDL_AddTimer(tick_ms, proccess_game, nullptr);
+        proc_game = add_screen_timer(tick_ms, proccess_game, nullptr);
     }
 }
 
@@ -90,6 +90,6 @@ void back_to_menu(bool restart_menu_poll) {
     cleanup_all_timers();
     cur_scr = scr_menu;
     if (restart_menu_poll) {
-        check_in = SDL_AddTimer(menu_poll_fast_ms, check_start_in, nullptr);
+        check_in = add_screen_timer(menu_poll_fast_ms, check_start_in, nullptr);
     }
 }

@@ -27,6 +27,11 @@ struct menu_poll_input {
     bool select;
 };
 
+// The screen timers, as SDL_AddTimer and SDL_RemoveTimer behave: SDL's timer thread on the
+// desktop (screen_timers_desktop.cpp), the page's frame loop on the web (screen_timers_web.cpp).
+SDL_TimerID add_screen_timer(Uint32 interval, SDL_TimerCallback callback, void *param);
+void remove_screen_timer(SDL_TimerID id);
+
 // The screen flow (flow.cpp): each screen change with its timers and effects.
 void start_logo_delay();                             // start-up: the one-second logo timer
 void start_slow_menu_poll() ZNK_REQUIRES(game_lock); // after the logo second, on the menu only

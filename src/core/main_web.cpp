@@ -1,0 +1,353 @@
+// The page's program: start-up, then the frame loop as the browser's animation frames, one call
+// each (emscripten_set_main_loop), and shut-down when the game ends. The browser must get its
+// thread back after every frame, so the desktop's loops, which wait inside themselves, become
+// steps here: the tick runs in the frame loop as in recorded play (one tick, then its frames,
+// frame f at clock + f x tick_ms / frames per tick), and the screen timers run from the frame.
+#include <emscripten.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/demo.h"
+#include "core/game.h"
+#include "core/web.h"
+#include "level/level.h"
+#include "render/render.h"
+#include "screens/interface.h"
+#include "support/files.h"
+
+namespace {
+
+// A timed play-back works this long in each animation frame, then lets the page show it.
+constexpr Uint32 timed_slice_ms = 25;
+// Ticks started in one animation frame at most; a page held back catches up no faster.
+constexpr int ticks_per_animation_frame_max = 4;
+
+// One tick and the frames drawn after it, as the desktop's tick_and_frames runs them, in steps.
+struct tick_in_progress {
+    bool open;
+    play_input input;
+    uint32_t clock; // the play clock at the tick
+    uint32_t pace;  // SDL's clock the frames are paced from
+    int planned;    // frames to draw after the tick
+    int per_tick;   // the spacing of the frames
+    int drawn;      // frames drawn so far
+    bool in_play;   // false once a frame left the game screen
+    uint32_t state; // the play state's checksum after the last frame still in play
+};
+
+enum class web_mode { play, record, playback };
+
+struct web_game {
+    web_mode mode;
+    bool timed;
+    tick_in_progress tick;
+    uint32_t next_tick; // SDL's clock of the next tick in play
+    bool stop;
+    int status;
+    // Recording: one level, from its first tick; the page offers the file once it is written.
+    std::string record_path;
+    bool record_started;
+    bool record_offered;
+    // Play-back.
+    std::string demo_path;
+    demo played;
+    size_t next_entry;
+    playback_result result;
+    uint32_t began;
+    uint32_t hash;
+};
+
+web_game game{};
+
+uint32_t frame_offset(const tick_in_progress &t, int f) {
+    const int spacing = t.per_tick > 0 ? t.per_tick : 1;
+    return static_cast<uint32_t>(f * tick_ms / spacing);
+}
+
+void open_tick(const play_input &input, uint32_t clock, uint32_t pace, int planned, int per_tick,
+               playback_result *result) {
+    tick_in_progress &t = game.tick;
+    t = tick_in_progress{true, input, clock, pace, planned, per_tick, 0, true, 0};
+    lock_hold hold(game_lock);
+    set_play_clock(clock);
+    game_tick(input);
+    if (result && level) {
+        result->title = level->title;
+        result->score = score;
+        result->lives = lives;
+    }
+    play_snapshot after{};
+    take_play_snapshot(after);
+    t.state = play_snapshot_checksum(after);
+}
+
+// A timed play-back's frame: drawn into front like any other, but only the last of a slice is
+// shown, at the next animation frame (the page shows one picture per animation frame anyway);
+// true when quitting or Escape asked play-back to stop.
+bool draw_timed_frame() {
+    bool stop = false;
+    lock_hold hold(game_lock);
+    draw_current_screen();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        stop = stop || e.type == SDL_QUIT ||
+               (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE);
+    }
+    return stop;
+}
+
+// Draws the tick's frames whose time has come (all of them when timed); true once the tick's
+// frames are over.
+bool draw_tick_frames(bool playback) {
+    tick_in_progress &t = game.tick;
+    while (t.drawn < t.planned && t.in_play && !game.stop) {
+        const int32_t early =
+            static_cast<int32_t>(t.pace + frame_offset(t, t.drawn) - SDL_GetTicks());
+        if (!game.timed && early > 0) {
+            return false;
+        }
+        {
+            lock_hold hold(game_lock);
+            set_play_clock(t.clock + frame_offset(t, t.drawn));
+        }
+        if (playback && game.timed) {
+            game.stop = draw_timed_frame();
+        } else {
+            game.stop = playback ? run_playback_frame() : !run_frame();
+        }
+        ++t.drawn;
+        lock_hold hold(game_lock);
+        t.in_play = cur_scr == scr_game;
+        if (t.in_play) {
+            play_snapshot after{};
+            take_play_snapshot(after);
+            t.state = play_snapshot_checksum(after);
+        }
+    }
+    t.open = false;
+    return true;
+}
+
+// The recorded file, offered to the player as a download.
+void offer_recording() {
+    // clang-format off
+    EM_ASM({
+        const path = UTF8ToString($0);
+        if (typeof zarnokOfferDemo === "function") {
+            zarnokOfferDemo(path, FS.readFile(path));
+        }
+    }, game.record_path.c_str());
+    // clang-format on
+}
+
+// Play, and recording: menus, intro and pause one frame each animation frame; in play the
+// ticks whose time has come, each with its frames.
+void step_play() {
+    const bool record = game.mode == web_mode::record;
+    for (int ticks = 0; ticks < ticks_per_animation_frame_max && !game.stop; ++ticks) {
+        if (game.tick.open) {
+            if (!draw_tick_frames(false)) {
+                return;
+            }
+            const tick_in_progress &t = game.tick;
+            lock_hold hold(game_lock);
+            if (record) {
+                note_ending(recording_result());
+                demo_record_tick(
+                    demo_entry{t.input, static_cast<uint8_t>(t.drawn), t.clock, t.state});
+            }
+        }
+        bool playing = false;
+        play_input input{};
+        {
+            lock_hold hold(game_lock);
+            if (active != 1) {
+                game.stop = true;
+                return;
+            }
+            playing = cur_scr == scr_game && level;
+            if (record && playing && !game.record_started) {
+                game.record_started = true;
+                if (!demo_record_begin(game.record_path.c_str())) {
+                    game.status = 1;
+                    game.stop = true;
+                    return;
+                }
+            }
+            if (record && !playing && cur_scr != scr_pause) {
+                demo_record_end();
+            }
+            if (playing) {
+                input = read_play_input();
+            }
+        }
+        if (record && game.record_started && !game.record_offered && !demo_recording()) {
+            game.record_offered = true;
+            offer_recording();
+        }
+        const uint32_t now = SDL_GetTicks();
+        if (!playing) {
+            game.stop = !run_frame();
+            game.next_tick = now;
+            return;
+        }
+        if (static_cast<int32_t>(now - game.next_tick) < 0) {
+            return;
+        }
+        // On time, the tick takes its due time as its clock, so ticks stay tick_ms apart; a
+        // page held back starts again from now.
+        const uint32_t clock = now - game.next_tick < tick_ms ? game.next_tick : now;
+        game.next_tick = clock + tick_ms;
+        open_tick(input, clock, clock, demo_frames_per_tick, demo_frames_per_tick,
+                  record ? &recording_result() : nullptr);
+    }
+}
+
+bool start_playback() {
+    std::vector<uint8_t> bytes;
+    const char *path = game.demo_path.c_str();
+    if (!read_whole_file(path, demo_file_max, bytes)) {
+        fprintf(stderr, "Error: cannot read the demo %s: %s\n", path, SDL_GetError());
+        return false;
+    }
+    std::string error;
+    if (!parse_demo(bytes.data(), bytes.size(), game.played, error)) {
+        fprintf(stderr, "Error: %s %s\n", path, error.c_str());
+        return false;
+    }
+    if (!start_demo_level(game.played, path)) {
+        return false;
+    }
+    lock_hold hold(game_lock);
+    game.result = playback_result{};
+    game.result.title = level->title;
+    game.result.score = score;
+    game.result.lives = lives;
+    game.began = SDL_GetTicks();
+    game.hash = 2166136261u;
+    game.next_entry = 0;
+    return true;
+}
+
+void finish_playback() {
+    playback_result &r = game.result;
+    r.frames_hash = game.hash;
+    print_summary(r, game.timed, (SDL_GetTicks() - game.began) / 1000.0);
+    if (game.status == 0 && !game.played.complete &&
+        game.next_entry >= game.played.entries.size()) {
+        fprintf(stderr, "Error: the demo %s is cut short: it ends after %zu ticks\n",
+                game.demo_path.c_str(), game.played.entries.size());
+        game.status = 3;
+    }
+    game.stop = true;
+}
+
+// Play-back: the demo's ticks at their pace, or as many as fit in a slice when timed.
+void step_playback() {
+    const uint32_t slice_end = SDL_GetTicks() + timed_slice_ms;
+    if (game.timed) {
+        present_frame();
+    }
+    for (;;) {
+        if (!game.tick.open) {
+            {
+                lock_hold hold(game_lock);
+                if (game.stop || cur_scr != scr_game || !level ||
+                    game.next_entry >= game.played.entries.size()) {
+                    finish_playback();
+                    return;
+                }
+            }
+            const uint32_t pace = game.began + game.result.ticks * tick_ms;
+            if (!game.timed && static_cast<int32_t>(pace - SDL_GetTicks()) > 0) {
+                return;
+            }
+            const demo_entry &e = game.played.entries[game.next_entry];
+            open_tick(e.input, e.clock, pace, e.frames, game.played.header.frames_per_tick,
+                      &game.result);
+        }
+        if (!draw_tick_frames(true)) {
+            return;
+        }
+        playback_result &r = game.result;
+        const demo_entry &e = game.played.entries[game.next_entry++];
+        ++r.ticks;
+        r.frames += static_cast<uint32_t>(game.tick.drawn);
+        game.hash = (game.hash ^ front_checksum()) * 16777619u;
+        {
+            lock_hold hold(game_lock);
+            note_ending(r);
+        }
+        if (game.tick.state != e.state) {
+            fprintf(stderr,
+                    "Error: the play-back differs from the recording at tick %u; it stops "
+                    "there\n",
+                    r.ticks);
+            game.status = 2;
+            finish_playback();
+            return;
+        }
+        if (!game.timed || static_cast<int32_t>(SDL_GetTicks() - slice_end) >= 0) {
+            return;
+        }
+    }
+}
+
+void end_program() {
+    emscripten_cancel_main_loop();
+    if (game.mode == web_mode::record) {
+        lock_hold hold(game_lock);
+        demo_record_end();
+    }
+    if (game.mode == web_mode::record && game.record_started && !game.record_offered) {
+        game.record_offered = true;
+        offer_recording();
+    }
+    game_shut_down();
+    fflush(stdout);
+    emscripten_force_exit(game.status);
+}
+
+void animation_frame() {
+    run_due_screen_timers(SDL_GetTicks());
+    if (game.mode == web_mode::playback) {
+        step_playback();
+    } else {
+        step_play();
+    }
+    if (game.stop) {
+        end_program();
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    command_line cl{};
+    int status = 0;
+    if (!game_start_up(argc, argv, cl, status)) {
+        return status;
+    }
+    // The tick never runs on a timer here: play paces it in the frame, as recorded play does.
+    tick_in_frame_loop = true;
+    game.mode = cl.demo_file     ? web_mode::playback
+                : cl.record_file ? web_mode::record
+                                 : web_mode::play;
+    game.timed = cl.timed_demo;
+    game.next_tick = SDL_GetTicks();
+    if (cl.record_file) {
+        game.record_path = cl.record_file;
+    }
+    if (cl.demo_file) {
+        game.demo_path = cl.demo_file;
+        if (!start_playback()) {
+            game.status = 1;
+            game_shut_down();
+            return 1;
+        }
+    }
+    emscripten_set_main_loop(animation_frame, 0, 1);
+    return 0;
+}

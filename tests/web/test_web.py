@@ -1,0 +1,235 @@
+"""The page in a real browser: the web build (build-web/page) served on 127.0.0.1 and played in
+Debian's Chromium, headless, through chromedriver. It loads with no console error and draws
+with WebGL 2; its start menu is the desktop game's front pixel for pixel; keys walk through the
+menus into play; and demos play back in the page to the desktop's summary line (ticks, score,
+lives, ending and the frames hash): level demos of both sets and a game recorded live on the
+desktop."""
+
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
+sys.path.insert(0, HERE)
+import zbrowser  # noqa: E402
+import zdriver  # noqa: E402
+
+WEB_DIR = os.environ.get("ZNK_WEB_DIR", os.path.join(HERE, "..", "..", "build-web"))
+PAGE_DIR = os.path.join(WEB_DIR, "page")
+DEMO_DIR = os.path.join(zdriver.BIN_DIR, "demos")
+MENU_FRONT = os.path.join(zdriver.BIN_DIR, "tests", "znk_menu_front")
+SUMMARY = re.compile(r'znk: demo "(.*)": (\d+) ticks, score (-?\d+), lives (-?\d+), '
+                     r'(exit reached|game over|exit not reached), frames ([0-9a-f]{8})')
+# The first and last level of each set (the rest when ZNK_WEB_ALL_DEMOS is set).
+LEVEL_DEMOS = (["level%d.zdm" % n for n in range(1, 9)] +
+               ["brannock-level%d.zdm" % n for n in range(1, 9)]
+               if os.environ.get("ZNK_WEB_ALL_DEMOS") else
+               ["level1.zdm", "level8.zdm", "brannock-level1.zdm", "brannock-level8.zdm"])
+W, H = 640, 480
+
+# Sizes the canvas to front's 640 x 480, so that one canvas pixel is one front pixel.
+FIXED = """
+document.addEventListener("DOMContentLoaded", () => {
+  if (location.hash === "#fixed") {
+    const style = document.createElement("style");
+    style.textContent = "#screen { width: 640px !important; height: 480px !important; }";
+    document.head.appendChild(style);
+  }
+});
+"""
+
+
+def summary_of(text):
+    found = [m.groups() for m in map(SUMMARY.search, text.splitlines()) if m]
+    return found[0] if len(found) == 1 else None
+
+
+class WebPageTest(zdriver.GameTestCase):
+    visits = 0
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        if not os.path.isfile(os.path.join(PAGE_DIR, "index.html")):
+            raise AssertionError("no page in %s: build the web tree first" % PAGE_DIR)
+        cls.live = tempfile.mkdtemp(prefix="znk-web-")
+        cls.web = zbrowser.Server(PAGE_DIR, demos=DEMO_DIR, live=cls.live)
+        cls.browser = zbrowser.Browser(900, 700)
+        cls.browser.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                                           {"source": FIXED})
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.close()
+        cls.web.close()
+        shutil.rmtree(cls.live, ignore_errors=True)
+        super().tearDownClass()
+
+    def open_page(self, query="", fixed=True):
+        b = self.browser
+        b.take_console()
+        b.console = []
+        # A new address each time, so that the page is loaded afresh, never only scrolled to.
+        WebPageTest.visits += 1
+        query += ("&" if query else "?") + "visit=%d" % WebPageTest.visits
+        b.open(self.web.url + query + ("#fixed" if fixed else ""))
+        self.assertTrue(b.wait_output("znk: initialized"), b.output())
+        return b
+
+    def canvas_frame(self):
+        w, h, rgba = self.browser.canvas_pixels()
+        self.assertEqual((w, h), (W, H), "the canvas is not front's size")
+        return rgba
+
+    def screen_of(self, rgba):
+        model = self.__dict__.setdefault("_model", zdriver.ScreenModel(zdriver.GAME_DIR))
+
+        def at(fx, fy):
+            i = 4 * (fy * W + fx)
+            return tuple(rgba[i:i + 3])
+        return model.classify(at, lambda fx, fy: 0 <= fx < W and 0 <= fy < H)
+
+    def wait_screen(self, name):
+        seen = self.browser.wait_for(lambda: self.screen_of(self.canvas_frame()) == name)
+        self.assertTrue(seen, "the page never showed the %s screen" % name)
+
+    def key(self, name, until=None):
+        """A key held until the game has answered (or for a few frames when until is None)."""
+        from selenium.webdriver.common.action_chains import ActionChains
+        from selenium.webdriver.common.keys import Keys
+        key = getattr(Keys, name.upper(), name)
+        ActionChains(self.browser.driver).key_down(key).perform()
+        try:
+            if until:
+                self.assertTrue(self.browser.wait_for(until), "no answer to " + name)
+            else:
+                self.browser.wait_for(lambda: False, timeout=0.3)
+        finally:
+            ActionChains(self.browser.driver).key_up(key).perform()
+
+    def play_in_page(self, url):
+        """Plays a demo back in the page as fast as it goes; its summary and exit status."""
+        b = self.open_page("?timedemo=" + url, fixed=False)
+        self.assertTrue(b.wait_for(lambda: b.exit_status() is not None, 10 * zbrowser.TIMEOUT),
+                        b.output())
+        return summary_of(b.output()), b.exit_status(), b.output()
+
+    def desktop_playback(self, demo):
+        """Starts the desktop's zarnok --timedemo; finish_desktop reads its summary."""
+        game = zdriver.Game("zarnok", args=["--timedemo", demo])
+        self.addCleanup(game.close)
+        return game.start()
+
+    def finish_desktop(self, game):
+        status = game.wait(10 * zdriver.TIMEOUT)
+        return summary_of(game.stdout()), status, game.stderr()
+
+    def record_on_desktop(self):
+        """A game of level 1 played by keyboard in the desktop's zarnok --record: walking and
+        jumping, then Escape. Returns the demo's path."""
+        game = self.run_game("zarnok", args=["--run", "level/level1.zlv", "--record",
+                                             "live.zdm"])
+        self.into_play(game)
+        self.assertTrue(game.wait_for("znk: recording a demo"), game.stdout())
+        game.key("Right", hold=1.2)
+        game.key("a", hold=0.3)
+        game.key("Right", hold=0.8)
+        game.key("Escape", until=lambda: game.count("znk: demo recorded") >= 1)
+        self.wait_for_screen(game, "menu")
+        game.key("Escape")
+        self.assert_clean_exit(game)
+        path = os.path.join(self.live, "live.zdm")
+        shutil.copy(os.path.join(game.res, "live.zdm"), path)
+        return path
+
+    def assert_plays_as_on_the_desktop(self, desktop, url):
+        summary, status, err = self.finish_desktop(desktop)
+        self.assertIsNotNone(summary, err)
+        page, page_status, out = self.play_in_page(url)
+        self.assertEqual(page, summary, out)
+        self.assertEqual(page_status, status, out)
+        self.assertEqual(self.browser.console_errors(), [])
+
+    def test_the_page_loads_with_no_console_error_and_draws_with_webgl2(self):
+        b = self.open_page(fixed=False)
+        self.assertTrue(b.wait_for(lambda: "Running" in b.js(
+            "return document.getElementById('status').textContent")))
+        self.assertTrue(b.js("return document.getElementById('canvas').getContext('webgl2') "
+                             "!== null"), "the game's context is not WebGL 2")
+        # Frames are drawn: the letterboxed picture is not all black.
+        w, h, rgba = b.canvas_pixels()
+        self.assertGreater(w, 0)
+        self.assertTrue(b.wait_for(lambda: any(b.canvas_pixels()[2][0::97])))
+        controls = b.js("return document.getElementById('controls').textContent")
+        for word in ("Space", "Return", "Escape", "full screen"):
+            self.assertIn(word, controls)
+        self.assertEqual(b.console_errors(), [])
+        self.assertNotIn("Error", b.output())
+
+    def test_the_start_menu_is_the_desktop_front_pixel_for_pixel(self):
+        # The desktop's menu frame for three seeds: the pixels all three share must be the
+        # canvas's exactly; the rest are the title and cursor, drawn in a new random colour
+        # each frame, which must be lit in the canvas.
+        frames = []
+        for seed in (1, 2, 3):
+            out = os.path.join(self.live, "menu%d.rgba" % seed)
+            subprocess.run([MENU_FRONT, out, str(seed), "menu"], cwd=zdriver.GAME_DIR,
+                           check=True, timeout=60)
+            with open(out, "rb") as f:
+                frames.append(f.read())
+        self.open_page()
+        self.wait_screen("menu")
+        canvas = self.canvas_frame()
+        if os.environ.get("ZNK_WEB_DUMP"):
+            with open(os.environ["ZNK_WEB_DUMP"], "wb") as f:
+                f.write(canvas)
+        # The random colours' pixels, with two around each for the faint edges of the glyphs
+        # that a darker colour rounds to black.
+        varying = set()
+        for i in range(0, W * H * 4, 4):
+            if not frames[0][i:i + 3] == frames[1][i:i + 3] == frames[2][i:i + 3]:
+                x, y = (i // 4) % W, (i // 4) // W
+                varying.update((x + dx, y + dy) for dx in range(-2, 3) for dy in range(-2, 3))
+        fixed = differ = random_lit = 0
+        for i in range(0, W * H * 4, 4):
+            if ((i // 4) % W, (i // 4) // W) in varying:
+                random_lit += any(canvas[i:i + 3])
+                continue
+            fixed += 1
+            if canvas[i:i + 3] != frames[0][i:i + 3]:
+                differ += 1
+        self.assertGreater(fixed, 0.95 * W * H)
+        self.assertEqual(differ, 0, "%d of %d pixels differ from the desktop's front"
+                         % (differ, fixed))
+        self.assertGreater(random_lit, 50, "the title and cursor are not drawn")
+        self.assertEqual(self.browser.console_errors(), [])
+
+    def test_keys_walk_through_the_menus_into_play(self):
+        self.open_page()
+        self.wait_screen("menu")
+        self.key("space")
+        self.key("space")
+        self.wait_screen("intro")
+        self.key("return", until=lambda: self.screen_of(self.canvas_frame()) == "game")
+        self.assertEqual(self.browser.console_errors(), [])
+
+    def test_level_demos_play_back_in_the_page_as_on_the_desktop(self):
+        # The desktop's play-backs run side by side while the page plays one after another.
+        desktop = [(name, self.desktop_playback(os.path.join(DEMO_DIR, name)))
+                   for name in LEVEL_DEMOS]
+        for name, game in desktop:
+            with self.subTest(demo=name):
+                self.assert_plays_as_on_the_desktop(game, "demos/" + name)
+
+    def test_a_game_recorded_live_on_the_desktop_plays_back_in_the_page_the_same(self):
+        demo = self.record_on_desktop()
+        self.assert_plays_as_on_the_desktop(self.desktop_playback(demo), "live/live.zdm")
+
+
+if __name__ == "__main__":
+    unittest.main()

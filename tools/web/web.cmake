@@ -1,0 +1,52 @@
+# The web build's libraries and page (included by the top CMakeLists.txt under Emscripten).
+# SDL2, SDL2_ttf, SDL2_mixer, freetype and harfbuzz are built from Debian's source packages by
+# build-libs.sh into ZNK_WEB_LIBS, one folder per Debian version, reused by later builds.
+set(ZNK_WEB_LIBS ${CMAKE_BINARY_DIR}/libs CACHE PATH "The web build's static libraries")
+execute_process(COMMAND ${CMAKE_SOURCE_DIR}/tools/web/build-libs.sh ${ZNK_WEB_LIBS}
+                RESULT_VARIABLE znk_libs_result)
+if(NOT znk_libs_result EQUAL 0)
+  message(FATAL_ERROR "Building the web libraries failed")
+endif()
+include(${ZNK_WEB_LIBS}/dirs.cmake)
+
+# The sysroot's own SDL2 stub would pull in Emscripten's downloading port: the folders built
+# here are searched first, and the libraries are named by path, not through pkg-config.
+list(PREPEND CMAKE_FIND_ROOT_PATH ${ZNK_WEB_LIB_DIRS})
+add_library(znk_platform INTERFACE)
+foreach(dir ${ZNK_WEB_LIB_DIRS})
+  target_include_directories(znk_platform INTERFACE ${dir}/include/SDL2 ${dir}/include)
+endforeach()
+list(GET ZNK_WEB_LIB_DIRS 0 znk_sdl2_dir)
+list(GET ZNK_WEB_LIB_DIRS 1 znk_freetype_dir)
+list(GET ZNK_WEB_LIB_DIRS 2 znk_harfbuzz_dir)
+list(GET ZNK_WEB_LIB_DIRS 3 znk_ttf_dir)
+list(GET ZNK_WEB_LIB_DIRS 4 znk_mixer_dir)
+# Emscripten links GL itself: -sUSE_WEBGL2 and -sFULL_ES3 give the ES 3.0 calls the game makes.
+target_link_libraries(znk_platform INTERFACE ${znk_mixer_dir}/lib/libSDL2_mixer.a
+                      ${znk_ttf_dir}/lib/libSDL2_ttf.a ${znk_harfbuzz_dir}/lib/libharfbuzz.a
+                      ${znk_freetype_dir}/lib/libfreetype.a
+                      ${znk_sdl2_dir}/lib/libSDL2.a)
+# SDL2's audio calls two JavaScript helpers that nothing else pulls in; the list is read from a
+# file, since a $ in a link option reaches the linker doubled.
+target_link_options(znk_platform INTERFACE -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sFULL_ES3=1
+                    -sALLOW_MEMORY_GROWTH=1
+                    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/tools/web/js-functions.json")
+
+# The page: index.html (from shell.html), index.js, index.wasm and index.data, the resource
+# directory preloaded at the root of the page's file system, so paths stay relative.
+function(znk_web_page target)
+  set(page ${CMAKE_BINARY_DIR}/page)
+  file(MAKE_DIRECTORY ${page})
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME index SUFFIX .html
+                        RUNTIME_OUTPUT_DIRECTORY ${page})
+  set(preload)
+  foreach(dir img font snd level Brannock)
+    # SHELL: keeps each option with its value; CMake would merge the repeated options.
+    list(APPEND preload "SHELL:--preload-file ${ZNK_GAME_DIR}/${dir}@/${dir}")
+  endforeach()
+  target_link_options(${target} PRIVATE --shell-file ${CMAKE_SOURCE_DIR}/tools/web/shell.html
+                      -sMINIFY_HTML=0 -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1 ${preload})
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
+               ${CMAKE_SOURCE_DIR}/tools/web/shell.html)
+  add_dependencies(${target} content)
+endfunction()
