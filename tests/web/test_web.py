@@ -209,14 +209,26 @@ class WebPageTest(zdriver.GameTestCase):
         self.assertGreater(random_lit, 50, "the title and cursor are not drawn")
         self.assertEqual(self.browser.console_errors(), [])
 
-    def test_keys_walk_through_the_menus_into_play(self):
-        self.open_page()
+    def audio_state(self):
+        return self.browser.js("const a = Module.SDL2 && Module.SDL2.audioContext; "
+                               "return a ? a.state : 'none'")
+
+    def test_keys_walk_through_the_menus_into_play_and_escape_ends_the_game(self):
+        b = self.open_page()
         self.wait_screen("menu")
+        # The browser lets sound start only after a key or a click.
+        self.assertEqual(self.audio_state(), "suspended")
         self.key("space")
+        self.assertTrue(b.wait_for(lambda: self.audio_state() == "running"), self.audio_state())
         self.key("space")
         self.wait_screen("intro")
         self.key("return", until=lambda: self.screen_of(self.canvas_frame()) == "game")
-        self.assertEqual(self.browser.console_errors(), [])
+        self.key("escape", until=lambda: self.screen_of(self.canvas_frame()) == "menu")
+        self.key("escape", until=lambda: b.exit_status() is not None)
+        self.assertEqual(b.exit_status(), 0, b.output())
+        self.assertEqual(b.output().splitlines()[-1], "znk: exit", b.output())
+        self.assertIn("has ended", b.js("return document.getElementById('status').textContent"))
+        self.assertEqual(b.console_errors(), [])
 
     def test_level_demos_play_back_in_the_page_as_on_the_desktop(self):
         # The desktop's play-backs run side by side while the page plays one after another.

@@ -76,7 +76,6 @@ class Browser:
         for arg in ("--headless", "--no-first-run", "--disable-background-networking",
                     "--disable-component-update", "--disable-sync", "--disable-quic",
                     "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
-                    "--autoplay-policy=no-user-gesture-required",
                     "--user-data-dir=" + self.profile,
                     "--window-size=%d,%d" % (width, height)):
             options.add_argument(arg)
