@@ -57,6 +57,9 @@ class WebPageTest(zdriver.GameTestCase):
         super().setUpClass()
         if not os.path.isfile(os.path.join(PAGE_DIR, "index.html")):
             raise AssertionError("no page in %s: build the web tree first" % PAGE_DIR)
+        # The desktop's play-backs draw into a small display of their own: the frames hash is
+        # front's, whatever the window's size, and a smaller window presents faster.
+        cls.small, cls.small_display = zdriver.start_display("640x480")
         cls.live = tempfile.mkdtemp(prefix="znk-web-")
         cls.web = zbrowser.Server(PAGE_DIR, demos=DEMO_DIR, live=cls.live)
         cls.browser = zbrowser.Browser(900, 700)
@@ -68,6 +71,8 @@ class WebPageTest(zdriver.GameTestCase):
         cls.browser.close()
         cls.web.close()
         shutil.rmtree(cls.live, ignore_errors=True)
+        cls.small.terminate()
+        cls.small.wait()
         super().tearDownClass()
 
     def open_page(self, query="", fixed=True):
@@ -121,7 +126,8 @@ class WebPageTest(zdriver.GameTestCase):
 
     def desktop_playback(self, demo):
         """Starts the desktop's zarnok --timedemo; finish_desktop reads its summary."""
-        game = zdriver.Game("zarnok", args=["--timedemo", demo])
+        game = zdriver.Game("zarnok", args=["--timedemo", demo],
+                            env={"DISPLAY": self.small_display})
         self.addCleanup(game.close)
         return game.start()
 

@@ -2,20 +2,24 @@
 # Builds SDL2, SDL2_ttf, SDL2_mixer, freetype and harfbuzz as static WebAssembly libraries from
 # Debian's own source packages, with Debian's emscripten. Emscripten's "ports" would download
 # sources, which this project never does.
-#   tools/web/build-libs.sh DIR   one folder per library and Debian version under DIR, each
-#                                 with include/ and lib/; a folder already built is kept
+#   tools/web/build-libs.sh DIR LIST   one folder per library and Debian version under
+#                                      DIR/emscripten-VERSION, each with include/ and lib/ (a
+#                                      folder already built is kept); LIST, a CMake file, names
+#                                      the folders
 # Each library's own configure step is skipped: its source list is compiled directly (SDL2
 # with the SDL_config_emscripten.h it ships), which takes a tenth of the time SDL2's CMake
 # configure spends probing the compiler.
 set -eu
 
-out=${1:?usage: build-libs.sh DIR}
+out=${1:?usage: build-libs.sh DIR LIST}
+list_file=${2:?usage: build-libs.sh DIR LIST}
+export NODE_PATH=/usr/share/nodejs
+out="$out/emscripten-$(emcc -dumpversion)"
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 jobs=${ZNK_JOBS:-$(nproc 2>/dev/null || echo 2)}
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
-export NODE_PATH=/usr/share/nodejs
 
 # apt-get source needs deb-src lines: the same archives and suites as the binary lines.
 ensure_sources() {
@@ -171,11 +175,16 @@ one() {
     dest="$out/$1-$version"
     if [ ! -f "$dest/built" ]; then
         echo "Building $1 $version for the web into $dest" >&2
-        rm -rf "$dest"
-        work="$out/work/$1"
-        "build_$1" "$version" "$dest"
+        # Built aside and moved into place whole, so a build stopped half-way leaves nothing
+        # that looks finished.
+        part="$dest.part.$$"
+        rm -rf "$part"
+        work="$out/work/$1.$$"
+        "build_$1" "$version" "$part"
         rm -rf "$work"
-        touch "$dest/built"
+        touch "$part/built"
+        rm -rf "$dest"
+        mv "$part" "$dest"
     fi
     echo "$dest"
 }
@@ -187,6 +196,6 @@ harfbuzz_dir=$(one harfbuzz harfbuzz | tail -n 1)
 ttf_dir=$(one ttf libsdl2-ttf | tail -n 1)
 mixer_dir=$(one mixer libsdl2-mixer | tail -n 1)
 rmdir "$out/work" 2>/dev/null || true
-# The folders the toolchain file reads.
+# The folders the web build links.
 printf 'set(ZNK_WEB_LIB_DIRS "%s;%s;%s;%s;%s")\n' "$sdl2_dir" "$freetype_dir" "$harfbuzz_dir" \
-    "$ttf_dir" "$mixer_dir" >"$out/dirs.cmake"
+    "$ttf_dir" "$mixer_dir" >"$list_file"

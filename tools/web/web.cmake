@@ -1,13 +1,21 @@
 # The web build's libraries and page (included by the top CMakeLists.txt under Emscripten).
 # SDL2, SDL2_ttf, SDL2_mixer, freetype and harfbuzz are built from Debian's source packages by
-# build-libs.sh into ZNK_WEB_LIBS, one folder per Debian version, reused by later builds.
-set(ZNK_WEB_LIBS ${CMAKE_BINARY_DIR}/libs CACHE PATH "The web build's static libraries")
+# build-libs.sh into ZNK_WEB_LIBS, one folder per Debian version (and emscripten version),
+# reused by later builds and by other checkouts: by default in the user's cache directory.
+if(NOT "$ENV{XDG_CACHE_HOME}" STREQUAL "")
+  set(znk_cache_dir $ENV{XDG_CACHE_HOME}/zarnok/web-libs)
+elseif(NOT "$ENV{HOME}" STREQUAL "")
+  set(znk_cache_dir $ENV{HOME}/.cache/zarnok/web-libs)
+else()
+  set(znk_cache_dir ${CMAKE_BINARY_DIR}/libs)
+endif()
+set(ZNK_WEB_LIBS ${znk_cache_dir} CACHE PATH "The web build's static libraries")
 execute_process(COMMAND ${CMAKE_SOURCE_DIR}/tools/web/build-libs.sh ${ZNK_WEB_LIBS}
-                RESULT_VARIABLE znk_libs_result)
+                        ${CMAKE_BINARY_DIR}/web-libs.cmake RESULT_VARIABLE znk_libs_result)
 if(NOT znk_libs_result EQUAL 0)
   message(FATAL_ERROR "Building the web libraries failed")
 endif()
-include(${ZNK_WEB_LIBS}/dirs.cmake)
+include(${CMAKE_BINARY_DIR}/web-libs.cmake)
 
 # The sysroot's own SDL2 stub would pull in Emscripten's downloading port: the folders built
 # here are searched first, and the libraries are named by path, not through pkg-config.
