@@ -42,7 +42,7 @@ run_tests() {
 }
 
 # The page: Debian's emscripten through the "web" preset; its libraries are built once per
-# Debian version (tools/web/build-libs.sh) and kept in build-web/libs/.
+# Debian version (tools/web/build-libs.sh) and kept in the user's cache directory.
 build_web() {
     (cd "$top" && cmake --preset web)
     cmake --build "$top/build-web" -j "$jobs"
