@@ -6,6 +6,7 @@
 #include <emscripten.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,7 @@ struct web_game {
     bool timed;
     tick_in_progress tick;
     uint32_t next_tick; // SDL's clock of the next tick in play
+    bool paced;         // the ticks follow one another tick_ms apart
     bool stop;
     int status;
     // Recording: one level, from its first tick; the page offers the file once it is written.
@@ -52,6 +54,7 @@ struct web_game {
     bool record_offered;
     // Play-back.
     std::string demo_path;
+    const char *level_file; // --run with the play-back: the level the demo plays on
     demo played;
     size_t next_entry;
     playback_result result;
@@ -98,25 +101,46 @@ bool draw_timed_frame() {
     return stop;
 }
 
-// Draws the tick's frames whose time has come (all of them when timed); true once the tick's
-// frames are over.
-bool draw_tick_frames(bool playback) {
+// Play and recording: one frame of the open tick, drawn as normal play draws, one per animation
+// frame, at most the tick's planned count; false once the tick's frames are over (the next tick
+// is due, or a frame left the game screen).
+bool draw_play_frame() {
+    tick_in_progress &t = game.tick;
+    if (t.drawn >= t.planned || !t.in_play || game.stop ||
+        static_cast<int32_t>(SDL_GetTicks() - t.pace) >= static_cast<int32_t>(tick_ms)) {
+        t.open = false;
+        return false;
+    }
+    {
+        lock_hold hold(game_lock);
+        set_play_clock(t.clock + frame_offset(t, t.drawn));
+    }
+    frame_note note{};
+    game.stop = !run_frame(&note);
+    ++t.drawn;
+    lock_hold hold(game_lock);
+    t.in_play = cur_scr == scr_game;
+    // The state right after the frame's drawing, before its events: the last state in play.
+    if (note.in_play) {
+        t.state = play_snapshot_checksum(note.state);
+    }
+    return true;
+}
+
+// Play-back: draws the tick's frames whose time has come, the recorded count spread over the
+// tick from its pace (all of them when timed); true once the tick's frames are over.
+bool draw_playback_frames() {
     tick_in_progress &t = game.tick;
     while (t.drawn < t.planned && t.in_play && !game.stop) {
-        const int32_t early =
-            static_cast<int32_t>(t.pace + frame_offset(t, t.drawn) - SDL_GetTicks());
-        if (!game.timed && early > 0) {
+        const uint32_t due = t.pace + static_cast<uint32_t>(t.drawn * tick_ms / t.planned);
+        if (!game.timed && static_cast<int32_t>(due - SDL_GetTicks()) > 0) {
             return false;
         }
         {
             lock_hold hold(game_lock);
             set_play_clock(t.clock + frame_offset(t, t.drawn));
         }
-        if (playback && game.timed) {
-            game.stop = draw_timed_frame();
-        } else {
-            game.stop = playback ? run_playback_frame() : !run_frame();
-        }
+        game.stop = game.timed ? draw_timed_frame() : run_playback_frame();
         ++t.drawn;
         lock_hold hold(game_lock);
         t.in_play = cur_scr == scr_game;
@@ -125,6 +149,11 @@ bool draw_tick_frames(bool playback) {
             take_play_snapshot(after);
             t.state = play_snapshot_checksum(after);
         }
+    }
+    // A tick that drew no frames still takes its time.
+    if (t.drawn == 0 && !game.timed &&
+        static_cast<int32_t>(t.pace + tick_ms - SDL_GetTicks()) > 0) {
+        return false;
     }
     t.open = false;
     return true;
@@ -142,13 +171,14 @@ void offer_recording() {
     // clang-format on
 }
 
-// Play, and recording: menus, intro and pause one frame each animation frame; in play the
-// ticks whose time has come, each with its frames.
+// Play, and recording: menus, intro and pause one frame each animation frame; in play a tick
+// when it is due (75 ms after the last), then one frame of it per animation frame until the
+// next is due, as recording paces them on the desktop.
 void step_play() {
     const bool record = game.mode == web_mode::record;
     for (int ticks = 0; ticks < ticks_per_animation_frame_max && !game.stop; ++ticks) {
         if (game.tick.open) {
-            if (!draw_tick_frames(false)) {
+            if (draw_play_frame()) {
                 return;
             }
             const tick_in_progress &t = game.tick;
@@ -176,8 +206,12 @@ void step_play() {
                     return;
                 }
             }
-            if (record && !playing && cur_scr != scr_pause) {
-                demo_record_end();
+            if (!playing) {
+                if (record && cur_scr != scr_pause) {
+                    demo_record_end();
+                }
+                // Off the game screen the play clock runs on, as in normal play.
+                set_play_clock(SDL_GetTicks());
             }
             if (playing) {
                 input = read_play_input();
@@ -189,16 +223,20 @@ void step_play() {
         }
         const uint32_t now = SDL_GetTicks();
         if (!playing) {
+            game.paced = false;
             game.stop = !run_frame();
-            game.next_tick = now;
             return;
+        }
+        // The first tick, or one after a stall, starts the schedule again; else each tick
+        // takes its due time as its clock, so ticks stay tick_ms apart.
+        if (!game.paced || static_cast<int32_t>(now - game.next_tick) >= tick_ms) {
+            game.next_tick = now;
         }
         if (static_cast<int32_t>(now - game.next_tick) < 0) {
             return;
         }
-        // On time, the tick takes its due time as its clock, so ticks stay tick_ms apart; a
-        // page held back starts again from now.
-        const uint32_t clock = now - game.next_tick < tick_ms ? game.next_tick : now;
+        game.paced = true;
+        const uint32_t clock = game.next_tick;
         game.next_tick = clock + tick_ms;
         open_tick(input, clock, clock, demo_frames_per_tick, demo_frames_per_tick,
                   record ? &recording_result() : nullptr);
@@ -217,7 +255,7 @@ bool start_playback() {
         fprintf(stderr, "Error: %s %s\n", path, error.c_str());
         return false;
     }
-    if (!start_demo_level(game.played, path)) {
+    if (!start_demo_level(game.played, path, game.level_file)) {
         return false;
     }
     lock_hold hold(game_lock);
@@ -268,7 +306,7 @@ void step_playback() {
             open_tick(e.input, e.clock, pace, e.frames, game.played.header.frames_per_tick,
                       &game.result);
         }
-        if (!draw_tick_frames(true)) {
+        if (!draw_playback_frames()) {
             return;
         }
         playback_result &r = game.result;
@@ -280,7 +318,9 @@ void step_playback() {
             lock_hold hold(game_lock);
             note_ending(r);
         }
-        if (game.tick.state != e.state) {
+        // Escape or closing the page's window ends the play-back inside the tick: its frames
+        // are not all drawn, so its state is not compared.
+        if (!game.stop && game.tick.state != e.state) {
             fprintf(stderr,
                     "Error: the play-back differs from the recording at tick %u; it stops "
                     "there\n",
@@ -300,6 +340,7 @@ void end_program() {
     if (game.mode == web_mode::record) {
         lock_hold hold(game_lock);
         demo_record_end();
+        demo_record_abandon();
     }
     if (game.mode == web_mode::record && game.record_started && !game.record_offered) {
         game.record_offered = true;
@@ -339,9 +380,22 @@ int main(int argc, char **argv) {
     game.next_tick = SDL_GetTicks();
     if (cl.record_file) {
         game.record_path = cl.record_file;
+        std::string run_level;
+        {
+            lock_hold hold(game_lock);
+            if (custom_level) {
+                run_level.assign(custom_lvl, strnlen(custom_lvl, custom_lvl_size));
+            }
+        }
+        if (!demo_record_prepare(cl.record_file, run_level.empty() ? nullptr : run_level.c_str())) {
+            game_shut_down();
+            return 1;
+        }
     }
     if (cl.demo_file) {
         game.demo_path = cl.demo_file;
+        // A level given with --run is the one the demo plays on.
+        game.level_file = cl.run && !cl.run_too_long ? cl.run_file : nullptr;
         if (!start_playback()) {
             game.status = 1;
             game_shut_down();
