@@ -136,10 +136,10 @@ class WebPageTest(zdriver.GameTestCase):
         return summary_of(game.stdout()), status, game.stderr()
 
     def record_on_desktop(self):
-        """A game of level 1 played by keyboard in the desktop's zarnok --record: walking and
-        jumping, then Escape. Returns the demo's path."""
-        game = self.run_game("zarnok", args=["--run", "level/level1.zlv", "--record",
-                                             "live.zdm"])
+        """A game of the first set's level 1, chosen on the menu, played by keyboard in the
+        desktop's zarnok --record: walking and jumping, then Escape. Returns the demo's path
+        (a set level is stored by its path in the resource directory, which the page has)."""
+        game = self.run_game("zarnok", args=["--record", "live.zdm"])
         self.into_play(game)
         self.assertTrue(game.wait_for("znk: recording a demo"), game.stdout())
         game.key("Right", hold=1.2)
