@@ -22,6 +22,8 @@ foreach(n RANGE 1 10)
   list(APPEND znk_image_names grandma/evil${n}.bmp)
 endforeach()
 list(TRANSFORM znk_image_names PREPEND ${ZNK_GAME_DIR}/img/ OUTPUT_VARIABLE znk_image_outputs)
+# The level sets' own backdrops, beside their levels.
+list(APPEND znk_image_outputs ${ZNK_GAME_DIR}/Brannock/img/bg.bmp)
 
 file(GLOB znk_image_sources CONFIGURE_DEPENDS ${ZNK_DATA_DIR}/img/*.pix ${ZNK_DATA_DIR}/img/*.txt)
 add_custom_command(
@@ -34,7 +36,7 @@ add_custom_command(
 
 # Sounds and the soundtrack (synthesised, then encoded to MP3).
 set(znk_sound_outputs ${ZNK_GAME_DIR}/snd/open.wav ${ZNK_GAME_DIR}/snd/line.wav
-    ${ZNK_GAME_DIR}/snd/fire.wav ${ZNK_GAME_DIR}/snd/scream.wav)
+    ${ZNK_GAME_DIR}/snd/fire.wav ${ZNK_GAME_DIR}/snd/scream.wav ${ZNK_GAME_DIR}/snd/death.wav)
 set(znk_track_wav ${ZNK_CONTENT_WORK}/soundtrack.wav)
 add_custom_command(
   OUTPUT ${znk_sound_outputs} ${znk_track_wav}

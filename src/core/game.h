@@ -84,6 +84,10 @@ extern SDL_Surface *hgfx[hgfx_slots];
 extern SDL_Surface *collect[collect_slots];
 extern SDL_Surface *particles[particle_slots];
 extern SDL_Surface *bg;
+// A level set's own backdrop from its directory, by set number; null where a set has none (the
+// game's own set always uses bg).
+constexpr int backdrop_sets = 2;
+extern SDL_Surface *set_bg[backdrop_sets];
 extern SDL_Surface *logo;
 extern SDL_Surface *vlm;
 extern SDL_Font *font;
@@ -93,6 +97,10 @@ extern Mix_Chunk *collect_snd;
 extern Mix_Chunk *fire_snd;
 extern Mix_Chunk *kill_snd;
 extern Mix_Music *game_track;
+
+// The backdrop of the map view, the level intro and the pause screen: the played set's own,
+// else the shared one. A --run level has no set and uses the shared one.
+SDL_Surface *current_backdrop() ZNK_REQUIRES(game_lock);
 
 // Null-terminated picture name tables.
 extern const char *const img_str[];

@@ -220,6 +220,22 @@ static void load_enemy_set(int set, const char *dir) {
     evil_gfx[set].num = set;
 }
 
+// A set without a picture of its own is played on the shared one, silently; one whose picture
+// is there but does not load is reported and played on the shared one too.
+static void load_set_backdrops() {
+    static_assert(backdrop_sets == level_set_count, "one backdrop slot per level set");
+    for (int set = 1; set < backdrop_sets; ++set) {
+        const char *path = compose("%simg/bg.bmp", level_str[set], 0);
+        if (access(get_path(nullptr, path), F_OK) != 0) {
+            continue;
+        }
+        set_bg[set] = load_for_blits(path);
+        if (!set_bg[set]) {
+            fprintf(stderr, "Error couldnt load graphic %s: %s\n", path, SDL_GetError());
+        }
+    }
+}
+
 void load_pictures() {
     particles[0] = load_picture("img/shot.bmp");
     vlm = load_for_blits("img/vlm.bmp");
@@ -237,6 +253,7 @@ void load_pictures() {
         load_enemy_set(set, ev[set]);
     }
     bg = load_for_blits("img/bg.bmp");
+    load_set_backdrops();
 }
 
 static Mix_Chunk *load_sound(const char *path) {
@@ -346,6 +363,9 @@ void free_assets() {
         free_surface(picture);
     }
     free_surface(bg);
+    for (SDL_Surface *&picture : set_bg) {
+        free_surface(picture);
+    }
     free_surface(vlm);
     free_surface(logo);
     free_chunk(fire_snd);

@@ -29,6 +29,7 @@ SDL_Surface *hgfx[hgfx_slots] = {};
 SDL_Surface *collect[collect_slots] = {};
 SDL_Surface *particles[particle_slots] = {};
 SDL_Surface *bg = nullptr;
+SDL_Surface *set_bg[backdrop_sets] = {};
 SDL_Surface *logo = nullptr;
 SDL_Surface *vlm = nullptr;
 SDL_Font *font = nullptr;
@@ -80,6 +81,7 @@ void forget_assets() {
     memset(collect, 0, sizeof(collect));
     memset(particles, 0, sizeof(particles));
     bg = nullptr;
+    memset(set_bg, 0, sizeof(set_bg));
     logo = nullptr;
     vlm = nullptr;
     font = nullptr;
@@ -93,6 +95,11 @@ void forget_assets() {
 }
 
 static char sbuf[4096];
+
+SDL_Surface *current_backdrop() {
+    const bool in_set = !custom_level && cur_levels > 0 && cur_levels < backdrop_sets;
+    return in_set && set_bg[cur_levels] ? set_bg[cur_levels] : bg;
+}
 
 const char *get_path(const char *, const char *name) {
     snprintf(sbuf, 4095, "%s", name ? name : "");

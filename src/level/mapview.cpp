@@ -177,8 +177,9 @@ static void draw_sprites(SDL_Surface *target, level_rec *record) ZNK_REQUIRES(ga
 
 void render_map(SDL_Surface *target, level_rec *record) {
     start_walk();
-    if (bg && target) {
-        SDL_UpperBlit(bg, nullptr, target, nullptr);
+    SDL_Surface *backdrop = current_backdrop();
+    if (backdrop && target) {
+        SDL_UpperBlit(backdrop, nullptr, target, nullptr);
     }
     logic();
     // Without a surface there is nothing to draw into and no positions to record.

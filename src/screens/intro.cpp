@@ -27,9 +27,10 @@ static void format_lines() ZNK_REQUIRES(game_lock) {
 }
 
 void render_enter_level() {
-    if (bg) {
-        SDL_Rect at{0, 0, bg->w, bg->h};
-        SDL_BlitSurface(bg, nullptr, front, &at);
+    SDL_Surface *backdrop = current_backdrop();
+    if (backdrop) {
+        SDL_Rect at{0, 0, backdrop->w, backdrop->h};
+        SDL_BlitSurface(backdrop, nullptr, front, &at);
     }
     SDL_Rect box{50, 50, 540, 380};
     fill_rect(front, &box, 0);

@@ -44,9 +44,10 @@ void pause_step(const pause_buttons &buttons) {
 
 void render_pause() {
     pause_step(read_pause_buttons());
-    if (bg) {
-        SDL_Rect at{0, 0, bg->w, bg->h};
-        SDL_BlitSurface(bg, nullptr, front, &at);
+    SDL_Surface *backdrop = current_backdrop();
+    if (backdrop) {
+        SDL_Rect at{0, 0, backdrop->w, backdrop->h};
+        SDL_BlitSurface(backdrop, nullptr, front, &at);
     }
     SDL_Rect box{50, 50, 540, 380};
     fill_rect(front, &box, 0);

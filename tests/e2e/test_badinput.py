@@ -97,6 +97,12 @@ def picture_cases():
                    messages=[literal("Couldnt load %s: %s\n" % (path, NO_FILE))])
     for name in ("shot", "vlm", "logo", "bg"):
         yield case("missing img/%s.bmp" % name, removed("img/%s.bmp" % name))
+    # A level set without a backdrop of its own is played on the shared one, silently; one
+    # whose picture is damaged is reported and played on the shared one too.
+    own = "Brannock/img/bg.bmp"
+    yield case("missing " + own, removed(own))
+    yield case(own + " cut short", truncated(own, 5000),
+               messages=[literal("Error couldnt load graphic %s: " % own) + ".+\n"])
 
 
 def replaced(paths, width, height, bpp=24):

@@ -11,7 +11,10 @@ sys.path.insert(0, os.path.dirname(__file__))
 import zdriver  # noqa: E402
 import zlevel  # noqa: E402
 
-LEVEL_SETS = ("level", os.path.join("Brannock", "level"))
+# Each level set's folder of levels, and the backdrop it is played on: the game's own set on the
+# shared one, Brannock on the picture in its own folder.
+LEVEL_SETS = (("level", "img/bg.bmp"),
+              (os.path.join("Brannock", "level"), os.path.join("Brannock", "img", "bg.bmp")))
 
 
 class SessionTest(zdriver.GameTestCase):
@@ -51,17 +54,21 @@ class SessionTest(zdriver.GameTestCase):
                   for x in range(80, 560, 60) for y in range(70, 280, 50))
         self.assertGreater(lit, 25, "credits blend above the panel")
 
-    def assert_intro(self, game):
+    def assert_intro(self, game, backdrop):
         self.wait_for_screen(game, "intro")
         shot, _ = game.last_shot
         self.assert_black(game, shot, 450, 400, "intro panel")
-        self.assert_shows(game, shot, 600, 240, self.picture(game, "bg.bmp"), 600, 240,
+        picture = zdriver.Bitmap(os.path.join(game.res, backdrop))
+        self.assert_shows(game, shot, 600, 240, picture, 600, 240,
                           "background beside the intro panel")
 
-    def assert_level_drawn(self, game, level_path):
+    def assert_level_drawn(self, game, level_path, backdrop):
         # The first picture of play, before the enemies have moved.
         shot, _ = game.last_shot
         self.assert_black(game, shot, 320, 18, "top bar")
+        picture = zdriver.Bitmap(os.path.join(game.res, backdrop))
+        for x, y in ((30, 240), (600, 300)):
+            self.assert_shows(game, shot, x, y, picture, x, y, "backdrop beside the view")
         level = zlevel.read(level_path)
         cells = list(zlevel.quiet_cells(level))
         self.assertTrue(cells, "the level has a quiet cell to look at")
@@ -87,14 +94,14 @@ class SessionTest(zdriver.GameTestCase):
     def session(self, program):
         game = self.run_game(program)
         self.assert_menu(game)  # after the logo alone for the first second
-        for index, folder in enumerate(LEVEL_SETS):
+        for index, (folder, backdrop) in enumerate(LEVEL_SETS):
             game.key("space")  # "Single Player " opens the level-set menu
             if index:
                 game.key("Down")
             game.key("space")
-            self.assert_intro(game)
+            self.assert_intro(game, backdrop)
             self.start_level(game)
-            self.assert_level_drawn(game, os.path.join(game.res, folder, "level1.zlv"))
+            self.assert_level_drawn(game, os.path.join(game.res, folder, "level1.zlv"), backdrop)
             self.play_a_little(game)
             self.assertIsNone(game.proc.poll(), game.stderr())
             game.key("Escape")

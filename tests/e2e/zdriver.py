@@ -302,6 +302,9 @@ SCREENS = {
     "game": (("picture", "bg.bmp", 0, 0), ("unknown", 75, 75, 525, 405),
              ("fill", (0, 0, 0), 25, 15, 590, 30), ("unknown", 25, 24, 590, 21)),
 }
+# A level set with a backdrop of its own shows it on these screens instead of bg.bmp, by path
+# from img/.
+SET_BACKDROPS = ("../Brannock/img/bg.bmp",)
 GRID = [(x, y) for y in range(6, 480, 12) for x in range(6, 640, 12)]
 WHITE = (255, 255, 255)
 
@@ -315,8 +318,15 @@ class ScreenModel:
 
     def __init__(self, res):
         self.pictures = {}
-        self.expected = {}
+        self.expected = []
+        screens = list(SCREENS.items())
         for name, layers in SCREENS.items():
+            for backdrop in SET_BACKDROPS:
+                if ("picture", "bg.bmp", 0, 0) in layers:
+                    screens.append((name, tuple(("picture", backdrop, 0, 0) if layer ==
+                                                ("picture", "bg.bmp", 0, 0) else layer
+                                                for layer in layers)))
+        for name, layers in screens:
             layers = [self.place(layer, res) for layer in layers]
             points = []
             for fx, fy in GRID:
@@ -332,7 +342,7 @@ class ScreenModel:
                     break
                 else:
                     points.append((fx, fy, colours))
-            self.expected[name] = points
+            self.expected.append((name, points))
 
     def place(self, layer, res):
         """A layer with its picture loaded (None when the game could not load it either) and
@@ -391,7 +401,7 @@ class ScreenModel:
         point in 25 amiss and enough points seen. Else "credits" when the upper part of the
         menu's black panel is mostly lit by the credits' blend, else "other"."""
         best, best_rank = "other", (0.04, 0)
-        for name, points in self.expected.items():
+        for name, points in self.expected:
             seen = [(fx, fy, colours) for fx, fy, colours in points if visible(fx, fy)]
             if len(seen) < 30:
                 continue

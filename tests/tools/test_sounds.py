@@ -19,7 +19,7 @@ import make_sounds  # noqa: E402
 import synth  # noqa: E402
 
 FULL = 32768
-EFFECTS = ("open.wav", "line.wav", "fire.wav", "scream.wav")
+EFFECTS = ("open.wav", "line.wav", "fire.wav", "scream.wav", "death.wav")
 
 
 def read_wav(path):
@@ -30,6 +30,16 @@ def read_wav(path):
             frames.byteswap()
         count = handle.getnchannels()
         return handle.getframerate(), [frames[i::count] for i in range(count)]
+
+
+def tone_power(samples, rate, freq):
+    """Power of one frequency in samples (Goertzel), relative to a full-scale sine."""
+    k = 2 * math.cos(2 * math.pi * freq / rate)
+    s1 = s2 = 0.0
+    for v in samples:
+        s1, s2 = v + k * s1 - s2, s1
+    power = s1 * s1 + s2 * s2 - k * s1 * s2
+    return power / (len(samples) / 2) ** 2
 
 
 def rms_db(samples):
@@ -55,6 +65,22 @@ class Synthesiser(unittest.TestCase):
         self.assertEqual((done[0], done[-1]), (0.0, 0.0))
         # The fades are short: a few milliseconds in, the pulse is at its level again.
         self.assertGreater(max(abs(v) for v in done[rate // 100:rate // 50]), 0.3)
+
+    def test_band_limited_pulse_and_saw_fold_nothing_back(self):
+        # A 2900 Hz wave at 44.1 kHz: its 15th harmonic, 43.5 kHz, folds back to 600 Hz, where
+        # a wave made of harmonics alone has nothing. The naive edges show it, the band-limited
+        # wave does not, and both keep the same fundamental.
+        rate, freq = 44100, 2900.0
+        for kind, duty in (("square", 0.5), ("square", 0.3), ("saw", 0.5)):
+            with self.subTest(kind=kind, duty=duty):
+                naive = synth.tone(rate, kind, [freq], 0.2, 0.5, duty=duty)
+                clean = synth.tone(rate, kind, [freq], 0.2, 0.5, duty=duty, bandlimit=20000)
+                self.assertAlmostEqual(tone_power(clean, rate, freq) /
+                                       tone_power(naive, rate, freq), 1.0, delta=0.1)
+                alias = 44100 - 15 * freq
+                self.assertGreater(tone_power(naive, rate, alias), 1e-5)
+                self.assertLess(tone_power(clean, rate, alias), 1e-8)
+                self.assertLess(abs(sum(clean) / len(clean)), 1e-3)
 
     def test_pan_places_a_sound_at_constant_power(self):
         for pan, left, right in ((-1, 1.0, 0.0), (0, math.sqrt(0.5), math.sqrt(0.5)),
@@ -143,7 +169,9 @@ class BuiltSounds(unittest.TestCase):
             rate, channels = read_wav(decoded)
         self.assertEqual((rate, len(channels)), (44100, 2))
         seconds = len(channels[0]) / rate
-        self.assertGreaterEqual(seconds, 60)
+        # About three minutes, not one short loop played over and over.
+        self.assertGreaterEqual(seconds, 170)
+        self.assertLessEqual(seconds, 195)
         self.assertGreaterEqual(os.path.getsize(mp3) * 8 / seconds, 128000, "bit rate")
         self.check_levels("soundtrack", channels, ends_silent=False)
         left, right = channels
@@ -159,6 +187,20 @@ class BuiltSounds(unittest.TestCase):
         for samples in channels:
             steps = sorted(abs(b - a) for a, b in zip(samples, samples[1:]))
             self.assertLessEqual(abs(samples[0] - samples[-1]), steps[len(steps) * 99 // 100])
+
+    def test_shot_and_death_sit_under_the_musics_peaks(self):
+        # The sounds of play over the music: neither peaks above it, nor is louder over its
+        # length than the music's loudest stretch of that length.
+        rate, music = read_wav(os.path.join(GAME, "..", "content", "soundtrack.wav"))
+        music_peak = max(max(abs(v) for v in ch) for ch in music)
+        for name in ("fire.wav", "death.wav"):
+            with self.subTest(sound=name):
+                _, (samples,) = read_wav(os.path.join(GAME, "snd", name))
+                self.assertLessEqual(max(abs(v) for v in samples), music_peak)
+                width = len(samples)
+                loudest = max(rms_db(ch[s:s + width]) for ch in music
+                              for s in range(0, len(ch) - width, width // 2))
+                self.assertLessEqual(rms_db(samples), loudest)
 
 
 if __name__ == "__main__":

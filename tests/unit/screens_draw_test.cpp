@@ -151,4 +151,46 @@ TEST_F(ScreenDrawTest, IntroPutsTheMakersLogoOnTheBottomEdge) {
     EXPECT_NE(at(0, 449), rgb(255, 255, 255));
 }
 
+// The intro and the pause screen stand on the played set's own backdrop where it has one, and
+// on the shared one for the game's own set, a set whose picture is missing or did not load
+// (its slot stays empty), and a --run level.
+TEST_F(ScreenDrawTest, IntroAndPauseShowThePlayedSetsBackdrop) {
+    surface_ptr shared = make_surface(640, 480, 24, SDL_PIXELFORMAT_BGR24);
+    surface_ptr own = make_surface(640, 480, 24, SDL_PIXELFORMAT_BGR24);
+    SDL_FillRect(shared.get(), nullptr, SDL_MapRGB(shared->format, 90, 40, 160));
+    SDL_FillRect(own.get(), nullptr, SDL_MapRGB(own->format, 60, 50, 40));
+    struct backdrop_case {
+        const char *what;
+        int set;
+        int run_level;
+        bool own_loaded;
+        bool shows_own;
+    };
+    const backdrop_case cases[] = {
+        {"the game's own set", 0, 0, true, false},
+        {"Brannock with its own picture", 1, 0, true, true},
+        {"Brannock without one, or with a damaged one", 1, 0, false, false},
+        {"a --run level while Brannock was chosen", 1, 1, true, false},
+    };
+    for (const backdrop_case &c : cases) {
+        SCOPED_TRACE(c.what);
+        bg = shared.get();
+        set_bg[1] = c.own_loaded ? own.get() : nullptr;
+        cur_levels = c.set;
+        custom_level = c.run_level;
+        const Uint32 expected = c.shows_own ? rgb(60, 50, 40) : rgb(90, 40, 160);
+        cur_scr = scr_intro;
+        SDL_FillRect(front, nullptr, rgb(1, 2, 3));
+        render_enter_level();
+        EXPECT_EQ(at(600, 240), expected) << "intro";
+        cur_scr = scr_pause;
+        SDL_FillRect(front, nullptr, rgb(1, 2, 3));
+        render_pause();
+        EXPECT_EQ(at(600, 240), expected) << "pause";
+    }
+    cur_levels = 0;
+    custom_level = 0;
+    forget_assets();
+}
+
 } // namespace

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
-"""Draws a whole level map into one picture for review: tiles, the backdrop behind cells without
-a picture, the hero at its start, the enemies and the items.
+"""Draws a whole level map into one picture for review: tiles, the backdrop of the map's level
+set behind cells without a picture, the hero at its start, the enemies and the items.
 
 usage: levelview.py DATA_DIR MAP.txt OUT.bmp [COLUMNS]
 Draws the first COLUMNS columns (default: the map's width).
@@ -20,7 +20,7 @@ CELL = 16
 VIEW_TOP = 75  # the backdrop is seen through the view, which starts at frame row 75
 
 
-def load_pictures(data):
+def load_pictures(data, set_dir):
     img = os.path.join(data, "img")
     palette = pixelart.load_palette(os.path.join(img, "palette.txt"))
     pictures, sheets = {}, {}
@@ -29,7 +29,7 @@ def load_pictures(data):
         sheets[os.path.splitext(os.path.basename(sheet))[0]] = (parts, colors)
         for pic in pics:
             pictures[pic[0]] = pixelart.render_picture(pic, parts)
-    backdrop = scenes.paint_bg(palette)
+    backdrop = scenes.set_backdrop(palette, set_dir)
     return pictures, backdrop
 
 
@@ -62,7 +62,9 @@ def main(argv):
     rows = levelc.parse(source, text)[4]
     width = max(len(r) for _, r in rows)
     columns = int(argv[4]) if len(argv) == 5 else width
-    pictures, backdrop = load_pictures(data)
+    # A map in data/level/brannock is drawn on the Brannock set's backdrop.
+    set_dir = os.path.basename(os.path.dirname(os.path.abspath(source)))
+    pictures, backdrop = load_pictures(data, set_dir)
     canvas = pixelart.Canvas(columns * CELL, levelc.ROWS * CELL)
     for column in range(columns):
         for row in range(levelc.ROWS):

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Builds every picture of the resource directory: the .pix sheets of data/img and the painted
-scenes (background, title picture, maker's badge).
+scenes (background, title picture, maker's badge) and the backdrops of the level sets
+that have their own.
 
 usage: make_images.py DATA_DIR GAME_DIR
 """
@@ -34,6 +35,9 @@ def main(argv):
                 pixelart.write_bmp(os.path.join(game, "img", picture[0]), canvas)
         for name, canvas in scenes.paint_all(palette, all_parts, drawn):
             pixelart.write_bmp(os.path.join(game, "img", name), canvas)
+        for name, canvas in scenes.paint_set_backdrops(palette):
+            os.makedirs(os.path.dirname(os.path.join(game, name)), exist_ok=True)
+            pixelart.write_bmp(os.path.join(game, name), canvas)
     except pixelart.ArtError as error:
         print(f"make_images: {error}", file=sys.stderr)
         return 1

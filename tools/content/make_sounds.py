@@ -6,9 +6,10 @@ usage: make_sounds.py DATA_DIR GAME_DIR SOUNDTRACK_WAV
 The effects land in GAME_DIR/snd as WAV files; the soundtrack is written as a WAV file to
 SOUNDTRACK_WAV for the MP3 encoder.
 
-effects.txt: blocks 'sound NAME.wav' ... 'end' whose lines each add one layer:
+effects.txt: blocks 'sound NAME.wav [peak P]' ... 'end' whose lines each add one layer (with
+peak the sound is scaled to that share of full scale):
     tone WAVE freq F [F...] dur S [vol V] [at S] [duty D] [attack S] [release S]
-         [vibrato HZ SEMITONES] [cutoff HZ] [decay S]
+         [vibrato HZ SEMITONES] [cutoff HZ] [decay S] [bandlimit HZ]
     noise dur S [vol V] [at S] [decay S] [cutoff HZ] [highpass 1]
     notes WAVE beat S [same options as tone] : NOTE[*BEATS] ...   (r is a rest)
 
@@ -34,7 +35,7 @@ from synth import SoundError  # noqa: E402
 
 EFFECT_RATE = 44100
 TONE_KEYS = {"dur", "vol", "at", "duty", "attack", "release", "cutoff", "decay", "beat", "hold",
-             "pan", "send"}
+             "pan", "send", "bandlimit"}
 # The kit across the stage: kick in the middle, snare a little left, hats to the right.
 DRUM_PAN = {"k": 0.0, "s": -0.15, "h": 0.4, "o": 0.35}
 
@@ -83,7 +84,8 @@ def _is_number(text):
 
 
 def tone_args(opts):
-    args = {k: opts[k] for k in ("duty", "attack", "release", "cutoff", "decay") if k in opts}
+    args = {k: opts[k] for k in ("duty", "attack", "release", "cutoff", "decay", "bandlimit")
+            if k in opts}
     if "vibrato" in opts:
         args["vibrato"] = opts["vibrato"]
     return args
@@ -137,14 +139,17 @@ def build_effects(path, out_dir):
             continue
         words = line.split()
         where = f"{path}:{number}"
-        if words[0] == "sound" and len(words) == 2 and name is None:
+        if words[0] == "sound" and len(words) in (2, 4) and name is None:
+            if len(words) == 4 and (words[2] != "peak" or not _is_number(words[3])):
+                raise SoundError(f"{where}: reads: sound NAME.wav [peak P]")
             name, lines = words[1], []
+            peak = float(words[3]) if len(words) == 4 else None
         elif words[0] == "end" and name is not None:
             samples = build_effect(lines, EFFECT_RATE)
             if not samples:
                 raise SoundError(f"{where}: sound {name} is silent")
             synth.write_wav(os.path.join(out_dir, name), EFFECT_RATE,
-                            [synth.finish_effect(samples, EFFECT_RATE)])
+                            [synth.finish_effect(samples, EFFECT_RATE)], peak=peak)
             name = None
         elif name is not None:
             lines.append((where, words))

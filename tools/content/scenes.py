@@ -162,6 +162,91 @@ def paint_bg(pal):
     return c
 
 
+# Rock layers of the deep, top to bottom: (colour, lit edge) pairs cycled through the strata.
+STRATA = [((58, 46, 52), (84, 66, 70)), ((44, 38, 50), (66, 58, 76)), ((70, 54, 44), (100, 78, 60)),
+          ((38, 34, 44), (58, 52, 66)), ((62, 50, 58), (90, 72, 80)), ((48, 42, 40), (76, 66, 58))]
+
+
+def strata(canvas, seed):
+    """Bedded rock across the whole picture: wavy layers of differing thickness, each with a
+    lit upper edge and a few pebbles, darker towards the roof."""
+    rng = random.Random(seed)
+    lines = []
+    y = -20
+    while y < canvas.height + 40:
+        lines.append(ridge(canvas.width, y, rng.uniform(4, 14), rng.randrange(1000), 1.4))
+        y += rng.randrange(22, 52)
+    for index, (upper, lower) in enumerate(zip(lines, lines[1:])):
+        rock, edge = STRATA[index % len(STRATA)]
+        for x in range(canvas.width):
+            top, bottom = upper[x], lower[x]
+            for y in range(max(0, top), min(canvas.height, bottom)):
+                depth = (y - top) / max(1, bottom - top)
+                shade = 0.82 + 0.18 * (1 - depth)
+                roof = 0.55 + 0.45 * min(1.0, y / 300)
+                rgb = tuple(int(c * shade * roof) for c in rock)
+                if y - top < 2:
+                    rgb = tuple(int(c * roof) for c in edge)
+                elif (x * 7 + y * 13 + index * 5) % 97 == 0:
+                    rgb = tuple(int(c * 1.25 * roof) for c in rock)
+                canvas.px[y * canvas.width + x] = rgb
+
+
+def stalactite(canvas, x, length, width, rgb, shade):
+    for dy in range(length):
+        half = max(0, int(width * (1 - dy / length) / 2))
+        for dx in range(-half, half + 1):
+            canvas.set(x + dx, dy, shade if dx > half // 2 else rgb)
+
+
+def lantern(canvas, x, y, chain):
+    """A miner's lantern on a chain from the roof: iron cage, warm flame, light on the rock."""
+    glow(canvas, x, y + 8, 64, (255, 190, 96), 0.55)
+    glow(canvas, x, y + 8, 22, (255, 220, 140), 0.5)
+    iron, iron_dark = (40, 34, 30), (22, 18, 18)
+    for dy in range(y - chain, y - 3):
+        canvas.set(x, dy, iron if dy % 3 else iron_dark)
+    rect(canvas, x - 4, y - 3, 9, 2, iron)
+    rect(canvas, x - 5, y - 1, 11, 14, iron_dark)
+    rect(canvas, x - 4, y, 9, 12, (255, 214, 120))
+    rect(canvas, x - 2, y + 3, 5, 7, (255, 246, 200))
+    for bar in (x - 2, x + 2):
+        rect(canvas, bar, y, 1, 12, iron)
+    rect(canvas, x - 5, y + 13, 11, 2, iron)
+
+
+def paint_cave_bg(pal):
+    """The Brannock deep: bedded rock in every direction, stalactites from the roof and
+    lanterns hung along the galleries. No sky."""
+    c = Canvas(640, 480, (20, 18, 24))
+    strata(c, 41)
+    rng = random.Random(43)
+    for _ in range(26):
+        x = rng.randrange(0, 640)
+        stalactite(c, x, rng.randrange(12, 54), rng.randrange(6, 16), (46, 40, 52), (30, 26, 36))
+    for x, y, chain in ((40, 120, 110), (200, 70, 60), (330, 150, 140), (470, 90, 80),
+                        (604, 160, 150), (120, 300, 290), (560, 330, 320), (290, 420, 400)):
+        lantern(c, x, y, chain)
+    # A low, dark floor of rubble to stand the scene on.
+    fill_below(c, ridge(640, 452, 6, 29, 3.0), (34, 28, 30), (16, 14, 18), (60, 50, 50))
+    return c
+
+
+# The level sets that bring their own backdrop: the set's source directory under data/level,
+# the picture's path in the resource directory, and its painter.
+SET_BACKDROPS = {"brannock": ("Brannock/img/bg.bmp", paint_cave_bg)}
+
+
+def paint_set_backdrops(pal):
+    return [(path, paint(pal)) for path, paint in SET_BACKDROPS.values()]
+
+
+def set_backdrop(pal, set_dir):
+    """The backdrop a set's levels are played on: its own, or the shared dusk."""
+    own = SET_BACKDROPS.get(set_dir)
+    return own[1](pal) if own else paint_bg(pal)
+
+
 def sprite(canvas, picture, x0, y0, scale, flip=False):
     """Pastes a white-keyed picture scaled up by a whole number."""
     for y in range(picture.height):

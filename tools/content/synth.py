@@ -47,10 +47,29 @@ def oscillator(kind, phase, duty):
     raise SoundError(f"unknown waveform '{kind}'")
 
 
+def band_limited(kind, phase, duty, harmonics):
+    """One sample of a square (pulse) or saw wave built from its first harmonics only, so that
+    none lies above the limit the caller chose and nothing folds back below half the rate as
+    the sharp edges of oscillator() do. Zero on average like oscillator()."""
+    v = 0.0
+    if kind == "square":
+        for k in range(1, harmonics + 1):
+            weight = math.sin(math.pi * k * duty)
+            if abs(weight) > 1e-9:
+                v += 4 / (math.pi * k) * weight * math.cos(2 * math.pi * k * (phase - duty / 2))
+        return v
+    if kind == "saw":
+        for k in range(1, harmonics + 1):
+            v -= 2 / (math.pi * k) * math.sin(2 * math.pi * k * phase)
+        return v
+    return oscillator(kind, phase, duty)
+
+
 def tone(rate, kind, freqs, dur, vol, attack=0.005, release=0.05, duty=0.5, vibrato=(0, 0),
-         cutoff=None, decay=None):
+         cutoff=None, decay=None, bandlimit=None):
     """A pitched note. freqs is a list of frequencies passed through evenly over the note
-    (one for a steady pitch); vibrato is (rate Hz, depth in semitones)."""
+    (one for a steady pitch); vibrato is (rate Hz, depth in semitones). With bandlimit (Hz) a
+    square or saw holds only the harmonics below it and below half the rate."""
     n = max(1, int(dur * rate))
     out = [0.0] * n
     phase = 0.0
@@ -74,7 +93,10 @@ def tone(rate, kind, freqs, dur, vol, attack=0.005, release=0.05, duty=0.5, vibr
             f *= 2 ** (vib_depth * math.sin(2 * math.pi * vib_rate * i / rate) / 12)
         phase += f / rate
         phase -= int(phase)
-        v = oscillator(kind, phase, duty)
+        if bandlimit is None:
+            v = oscillator(kind, phase, duty)
+        else:
+            v = band_limited(kind, phase, duty, int(min(bandlimit, rate / 2) / f))
         low += (v - low) * k
         env = 1.0
         if i < a_n:
