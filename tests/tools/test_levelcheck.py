@@ -229,8 +229,55 @@ class Checker(unittest.TestCase):
                 run = check(self.compiled("warned", text))
                 for words in lines:
                     self.assertIn("warning: " + words, run.stdout)
-        quiet = check(self.compiled("quiet", field(width=200, items=[(8, 18), (120, 18)])))
+        # Items under roofs of the hero's height, which he passes only on foot.
+        quiet = check(self.compiled("quiet", field([(4, 12, 0, 15), (116, 124, 0, 15)], width=200,
+                                                   items=[(8, 16), (120, 16)])))
         self.assertNotIn("warning", quiet.stdout)
+
+    def test_jumps_out_of_sight_and_items_passed_through(self):
+        # (case, field, what a warning must say, or None for a field with no warning)
+        kerbs = [(52, 52, 19, 19), (68, 68, 19, 19)]
+        cases = [
+            # Scrolled, the view shows 13 columns ahead of the hero; a jump carries 16.
+            ("a pit beyond the view", field(ground=16, width=90, holes=[(50, 55, 16, 22)]),
+             r"a jump from column \d+, row 12 lands out of sight at column 5\d, row 19 \(the "
+             r"view ends at column \d+\), a pit 7 rows below the take-off: a blind jump"),
+            ("a pit in the first view, seen from every take-off",
+             field(ground=16, width=60, holes=[(18, 23, 16, 22)]), None),
+            ("a pen beyond the view", field(kerbs, width=90, enemies=[(60, 16)]),
+             r"a jump from column \d+, row 16 lands out of sight at column \d+, row 16 \(the view "
+             r"ends at column \d+\), within reach of the enemy walking at column \d+, row 16: a blind jump"),
+            # Stepping off the wall with Right held, the hero's body takes the star in at the
+            # end of one tick and his sideways step carries the pick-up area past it.
+            ("a star just past a wall", field([(20, 23, 16, 19)], width=60, items=[(24, 16)]),
+             r"the item at column 24, row 16 is passed through without being picked up"),
+            # Under a roof of the hero's height nobody passes it but on foot.
+            ("a star in a low passage",
+             field([(20, 40, 0, 15)], width=60, items=[(30, 16)]), None),
+        ]
+        for case, text, words in cases:
+            with self.subTest(case):
+                run = check(self.compiled("sight", text))
+                if words is None:
+                    self.assertNotIn("warning", run.stdout)
+                else:
+                    self.assertRegex(run.stdout, "warning: " + words)
+
+    def test_alike_levels_are_warned_about_and_the_table_says_how_alike(self):
+        hills = [(c, c + 5, 20 - (c // 6) % 4, 19) for c in range(6, 150, 6)]
+        bumps = [(c, c + 2, 18, 19) for c in range(10, 150, 9)]
+        first = self.compiled("first", field(hills, width=160))
+        shifted = self.compiled("shifted", field([(c + 3, d + 3, t, b) for c, d, t, b in hills],
+                                                 width=160))
+        other = self.compiled("other", field(bumps, width=160))
+        run = check(first, shifted, other, options=["--table"])
+        self.assertRegex(run.stdout, r"first.zlv: warning: its floor matches 9\d% of the columns "
+                                     r"of .*shifted.zlv \(the limit is 40%\)")
+        rows = {line.split(" | ")[0][2:]: line for line in run.stdout.splitlines()
+                if line.startswith("| /")}
+        self.assertIn("Similarity (limit 40%)", run.stdout)
+        self.assertRegex(rows[other], r" \| [0-3]\d% \| 0 \| 0 \|$")
+        self.assertRegex(rows[first], r" \| 9\d% \| 0 \| [1-9]\d* \|$")
 
     def test_the_table_lists_every_level(self):
         paths = [self.compiled("one", field()), self.compiled("two", field([(15, 16, 15, 19)]))]

@@ -25,8 +25,10 @@
 #include "core/game.h"
 #include "level/level.h"
 #include "playsearch.h"
+#include "sightcheck.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -112,6 +114,9 @@ struct level_facts {
     int exit_column = -1;
     int errors = 0;
     int warnings = 0;
+    std::vector<column_profile> profile;
+    double similarity = 0; // to the most alike of the other levels checked with it
+    std::string most_like;
 };
 
 // The held inputs a player can give in one tick (shooting does not move the hero).
@@ -673,6 +678,44 @@ static void report_route(const check_result &result, bool show_route, reporter &
     }
 }
 
+// Sight: jumps landing out of view in a pit or by an enemy, items passed through (sightcheck).
+static void check_sight(const level_rec *record, const std::vector<level_item> &items,
+                        const std::vector<enemy_walk> &walks, reporter &report) {
+    std::vector<std::set<int64_t>> settled;
+    for (const enemy_walk &walk : walks) {
+        settled.push_back(walk.settled);
+    }
+    for (const std::string &text : blind_jumps(record, settled)) {
+        report.warning(text + ": a blind jump");
+    }
+    for (const std::string &text : missed_items(record, items)) {
+        report.warning(text);
+    }
+    report.facts.profile = level_profile(record);
+}
+
+// Every level against every other: the most alike of them, warned about above the limit.
+static void compare_levels(std::vector<level_facts> &all) {
+    for (level_facts &f : all) {
+        for (const level_facts &other : all) {
+            if (&other == &f) {
+                continue;
+            }
+            const double alike = profile_similarity(f.profile, other.profile);
+            if (alike >= f.similarity) {
+                f.similarity = alike;
+                f.most_like = other.path;
+            }
+        }
+        if (f.similarity > similarity_limit) {
+            reporter report{f};
+            report.warning("its floor matches " + std::to_string(lround(100 * f.similarity)) +
+                           "% of the columns of " + f.most_like + " (the limit is " +
+                           std::to_string(lround(100 * similarity_limit)) + "%)");
+        }
+    }
+}
+
 static bool check_level(const char *path, bool show_route, level_facts &facts) {
     facts.path = path;
     level_rec *record = load_level(path);
@@ -709,6 +752,7 @@ static bool check_level(const char *path, bool show_route, level_facts &facts) {
     std::vector<enemy_walk> walks = walk_enemies(record);
     check_enemies(walks, result, report);
     check_items(items, walks, report);
+    check_sight(record, items, walks, report);
     facts.finished = result.finished;
     facts.ticks = result.ticks;
     if (result.finished) {
@@ -725,12 +769,14 @@ static bool check_level(const char *path, bool show_route, level_facts &facts) {
 
 static void print_table(const std::vector<level_facts> &all) {
     printf("\n| Level | Title | Route | Jumps | Tightest jump | Enemies on route | Items | "
-           "Exit column | Errors | Warnings |\n");
-    printf("|---|---|---|---|---|---|---|---|---|---|\n");
+           "Exit column | Similarity (limit %ld%%) | Errors | Warnings |\n",
+           lround(100 * similarity_limit));
+    printf("|---|---|---|---|---|---|---|---|---|---|---|\n");
     for (const level_facts &f : all) {
-        printf("| %s | %s | %.1f s | %d | %d rows | %d of %d | %d | %d | %d | %d |\n",
+        printf("| %s | %s | %.1f s | %d | %d rows | %d of %d | %d | %d | %ld%% | %d | %d |\n",
                f.path.c_str(), f.title.c_str(), f.ticks * tick_ms / 1000.0, f.jumps, f.tightest,
-               f.enemies_on_route, f.enemies, f.items, f.exit_column, f.errors, f.warnings);
+               f.enemies_on_route, f.enemies, f.items, f.exit_column, lround(100 * f.similarity),
+               f.errors, f.warnings);
     }
 }
 
@@ -770,6 +816,7 @@ int main(int argc, char **argv) {
                         "       levelcheck [--resources DIR] --write-demo FILE LEVEL.zlv\n");
         return 2;
     }
+    compare_levels(all);
     if (demo_file) {
         all_fine = write_level_demo(all[0].path.c_str(), resources, demo_file) && all_fine;
     }

@@ -1,0 +1,41 @@
+// The level checker's judgement of distinctness and sight: how alike two levels' shapes are,
+// jumps that land out of sight in a pit or by an enemy, and items that a fall or a jump passes
+// through without picking up.
+#pragma once
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "level/level.h"
+
+// The shape of a level column by column up to its exit: the row of the floor, the top of the
+// solid run that reaches the bottom row. The floor is what the hero walks and jumps along; two
+// levels whose floors run alike play alike, whatever hangs above them.
+struct column_profile {
+    int floor;
+    bool operator==(const column_profile &o) const {
+        return floor == o.floor;
+    }
+};
+
+// Reads the level loaded as `level`.
+std::vector<column_profile> level_profile(const level_rec *record);
+
+// The share of columns (0 to 1, of the longer level) whose floor is at the row of the other
+// level's column, after the shift of one against the other (up to 24 columns) that matches most.
+double profile_similarity(const std::vector<column_profile> &a,
+                          const std::vector<column_profile> &b);
+
+// Levels more alike than this are warned about. Two mostly flat levels with pens, such as an old
+// Meadow Road and Brannock Mine Mouth that played as one level drawn twice, match 45%.
+constexpr double similarity_limit = 0.4;
+
+// The hero's moves through the level loaded as `level`, stripped of enemies and items, from its
+// start; each warning is one line of text. Enemy walks are the cells each enemy's top-left held
+// when it had settled, alone by the game's rules.
+std::vector<std::string> blind_jumps(const level_rec *record,
+                                     const std::vector<std::set<int64_t>> &enemy_walks);
+std::vector<std::string> missed_items(const level_rec *record,
+                                      const std::vector<level_item> &items);
