@@ -239,8 +239,8 @@ class Checker(unittest.TestCase):
         kerbs = [(52, 52, 19, 19), (68, 68, 19, 19)]
         cases = [
             # Scrolled, the view shows 13 columns ahead of the hero; a jump carries 16.
-            ("a pit beyond the view", field(ground=16, width=90, holes=[(50, 55, 16, 22)]),
-             r"a jump from column \d+, row 12 lands out of sight at column 5\d, row 19 \(the "
+            ("a pit beyond the view", field(ground=16, width=100, holes=[(50, 70, 16, 22)]),
+             r"a jump from column 4\d, row 12 lands out of sight at column 6\d, row 19 \(the "
              r"view ends at column \d+\), a pit 7 rows below the take-off: a blind jump"),
             ("a pit in the first view, seen from every take-off",
              field(ground=16, width=60, holes=[(18, 23, 16, 22)]), None),

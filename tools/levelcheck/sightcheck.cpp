@@ -22,6 +22,9 @@ constexpr int pit_rows = 4;
 constexpr int enemy_reach_columns = 6;
 // Shifts tried when two levels are laid against each other: most of a view either way.
 constexpr int max_shift = 24;
+// A player walks over open ground and jumps at what stands in his way: a take-off is judged when
+// a wall or the end of the ground lies within this many columns ahead of the body.
+constexpr int jump_at_columns = 4;
 // Columns past the exit that still belong to the level's shape (the exit tower).
 constexpr int after_exit_columns = 4;
 
@@ -134,6 +137,23 @@ int64_t tested_cell(const hero_state &s, const play_input &input) {
     return hero_abs_cell();
 }
 
+// A wall in the body's rows, or no floor under its feet, just ahead of the hero standing at s.
+bool obstacle_ahead(const hero_state &s) {
+    const int64_t a = abs_of(s);
+    for (int d = 1; d <= jump_at_columns; ++d) {
+        const int64_t top = a + static_cast<int64_t>(1 + d) * rows;
+        for (int r = 0; r < body_rows; ++r) {
+            if (cell_solid_wide(top + r)) {
+                return true;
+            }
+        }
+        if (!cell_solid_wide(top + body_rows)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 std::vector<column_profile> level_profile(const level_rec *record) {
@@ -179,7 +199,7 @@ std::vector<std::string> blind_jumps(const level_rec *record,
     // Landings out of sight, each with the first take-off found for it.
     std::map<int64_t, std::string> found;
     for (const hero_state &s : reachable(record)) {
-        if (!standing(s) || on_exit(s)) {
+        if (!standing(s) || on_exit(s) || !obstacle_ahead(s)) {
             continue;
         }
         // The longest jump forward: Right held from take-off until the hero stands again.
