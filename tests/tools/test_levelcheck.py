@@ -82,6 +82,8 @@ class Checker(unittest.TestCase):
         self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
         self.assertEqual(len(re.findall(r": finished in \d+ ticks", run.stdout)), 16, run.stdout)
         self.assertNotIn("error", run.stdout)
+        # Nor a warning: no blind jump, no item passed through, no level too like another.
+        self.assertNotIn("warning", run.stdout)
         # Each level is long: most of the grid's columns, about twenty seconds of walking.
         for path in levels:
             with self.subTest(path):

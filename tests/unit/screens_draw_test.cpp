@@ -190,7 +190,8 @@ TEST_F(ScreenDrawTest, IntroAndPauseShowThePlayedSetsBackdrop) {
     }
     cur_levels = 0;
     custom_level = 0;
-    forget_assets();
+    bg = nullptr;
+    set_bg[1] = nullptr;
 }
 
 } // namespace
