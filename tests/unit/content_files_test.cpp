@@ -155,8 +155,8 @@ class content_audio : public ::testing::Test {
 };
 
 TEST_F(content_audio, sounds_load_and_the_soundtrack_lasts_a_minute) {
-    for (const char *name : {"snd/open.wav", "snd/line.wav", "snd/fire.wav", "snd/scream.wav",
-                             "snd/death.wav"}) {
+    for (const char *name :
+         {"snd/open.wav", "snd/line.wav", "snd/fire.wav", "snd/scream.wav", "snd/death.wav"}) {
         SCOPED_TRACE(name);
         Mix_Chunk *chunk = Mix_LoadWAV(game_path(name).c_str());
         ASSERT_TRUE(chunk) << Mix_GetError();

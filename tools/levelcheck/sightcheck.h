@@ -35,8 +35,8 @@ constexpr double similarity_limit = 0.4;
 // The hero's moves through the level loaded as `level`, stripped of enemies and items, from its
 // start; each warning is one line of text. A blind jump: with Right held from take-off to
 // landing, from a place where a wall or the end of the ground lies within four columns ahead,
-// the landing is beyond the right edge of the view at take-off, in a pit or by an enemy. Enemy walks are the cells each enemy's top-left held
-// when it had settled, alone by the game's rules.
+// the landing is beyond the right edge of the view at take-off, in a pit or by an enemy. Enemy
+// walks are the cells each enemy's top-left held when it had settled, alone by the game's rules.
 std::vector<std::string> blind_jumps(const level_rec *record,
                                      const std::vector<std::set<int64_t>> &enemy_walks);
 std::vector<std::string> missed_items(const level_rec *record,
