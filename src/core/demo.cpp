@@ -13,6 +13,7 @@
 #include "core/game.h"
 #include "screens/interface.h"
 #include "support/files.h"
+#include "support/pixelbuffer.h"
 
 constexpr size_t header_fixed_bytes = 26; // magic to the path length
 constexpr size_t entry_bytes = 10;
@@ -806,12 +807,7 @@ uint32_t front_checksum() {
     if (!front || SDL_LockSurface(front) != 0) {
         return h;
     }
-    for (int y = 0; y < front->h; ++y) {
-        const auto *row = static_cast<const uint8_t *>(front->pixels) + y * front->pitch;
-        for (int x = 0; x < front->w * 4; ++x) {
-            h = (h ^ row[x]) * 16777619u;
-        }
-    }
+    h = pixels_checksum(front);
     SDL_UnlockSurface(front);
     return h;
 }

@@ -203,16 +203,37 @@ static void choose_run_level(const command_line &cl) ZNK_REQUIRES(game_lock) {
     }
 }
 
-// The pictures only ever blitted without a colour key, and read by the credits blend, are kept
-// in front's format: a blit from a loaded 24-bit picture converts every pixel of every frame.
+// Every picture drawn into front is kept in front's format: a blit from a loaded 24-bit picture
+// converts every pixel of every frame.
 static SDL_Surface *load_for_blits(const char *path) {
     return convert_for_blits(load_picture(path), front ? front->format : nullptr);
+}
+
+static SDL_Surface *load_reported_for_blits(const char *path) {
+    return convert_for_blits(load_reported(path), front ? front->format : nullptr);
+}
+
+// The map view draws the hero and the enemies facing left from a region one column short of
+// the picture.
+static void keep_mirrored_sprites() {
+    for (SDL_Surface *picture : hgfx) {
+        if (picture) {
+            keep_mirrored_copy(picture, picture->w - 1);
+        }
+    }
+    for (const enemy_sprite_set &set : evil_gfx) {
+        for (SDL_Surface *picture : set.gfx) {
+            if (picture) {
+                keep_mirrored_copy(picture, picture->w - 1);
+            }
+        }
+    }
 }
 
 static void load_enemy_set(int set, const char *dir) {
     for (int i = 0; i < enemy_set_pictures; ++i) {
         const char *path = compose("%sevil%d.bmp", dir, i + 1);
-        evil_gfx[set].gfx[i] = load_picture(path);
+        evil_gfx[set].gfx[i] = load_for_blits(path);
         if (!evil_gfx[set].gfx[i]) {
             fprintf(stderr, "Couldnt load %s: %s\n", path, SDL_GetError());
         }
@@ -237,23 +258,24 @@ static void load_set_backdrops() {
 }
 
 void load_pictures() {
-    particles[0] = load_picture("img/shot.bmp");
+    particles[0] = load_for_blits("img/shot.bmp");
     vlm = load_for_blits("img/vlm.bmp");
     logo = load_for_blits("img/logo.bmp");
     for (int i = 0; img_str[i]; ++i) {
-        gfx[i] = load_reported(compose("img/%s", img_str[i], 0));
+        gfx[i] = load_reported_for_blits(compose("img/%s", img_str[i], 0));
     }
     for (int i = 0; hstr[i]; ++i) {
-        hgfx[i] = load_reported(compose("img/hero/%s", hstr[i], 0));
+        hgfx[i] = load_reported_for_blits(compose("img/hero/%s", hstr[i], 0));
     }
     for (int i = 0; i < 6; ++i) {
-        collect[i] = load_reported(compose("img/col%d.bmp", nullptr, i + 1));
+        collect[i] = load_reported_for_blits(compose("img/col%d.bmp", nullptr, i + 1));
     }
     for (int set = 0; ev[set]; ++set) {
         load_enemy_set(set, ev[set]);
     }
     bg = load_for_blits("img/bg.bmp");
     load_set_backdrops();
+    keep_mirrored_sprites();
 }
 
 static Mix_Chunk *load_sound(const char *path) {
@@ -346,6 +368,7 @@ static bool still_running() {
 }
 
 void free_assets() {
+    free_mirrored_copies();
     for (int i = 0; img_str[i]; ++i) {
         free_surface(gfx[i]);
     }

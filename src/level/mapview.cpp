@@ -94,25 +94,18 @@ static void draw_hero(SDL_Surface *target, int j) ZNK_REQUIRES(game_lock) {
         blit_at(picture, target, bx, by);
         return;
     }
-    const SDL_Rect from{1, 1, picture->w - 1, picture->h - 1};
-    const SDL_Rect to{bx, by, picture->w - 1, picture->h};
-    SDL_ReverseBlt(picture, &from, target, &to, white_key(picture));
+    blit_mirrored(picture, picture->w - 1, picture->h - 1, target, bx, by, white_key(picture));
 }
 
-static void draw_shots(SDL_Surface *target, int64_t cell) {
+static void draw_shot(SDL_Surface *target, shot_rec &s) {
     SDL_Surface *picture = particles[0];
     if (!picture) {
         return;
     }
-    for (shot_rec &s : emiter) {
-        if (s.flying == 0 || s.cell != cell) {
-            continue;
-        }
-        white_key(picture);
-        blit_at(picture, target, bx, by);
-        s.x = bx;
-        s.y = by;
-    }
+    white_key(picture);
+    blit_at(picture, target, bx, by);
+    s.x = bx;
+    s.y = by;
 }
 
 static void draw_enemy(SDL_Surface *target, enemy_rec &e, int64_t cell) {
@@ -128,9 +121,7 @@ static void draw_enemy(SDL_Surface *target, enemy_rec &e, int64_t cell) {
         white_key(picture);
         blit_at(picture, target, bx, by);
     } else {
-        const SDL_Rect from{0, 0, picture->w - 1, picture->h};
-        const SDL_Rect to{bx, by, picture->w, picture->h};
-        SDL_ReverseBlt(picture, &from, target, &to, white_key(picture));
+        blit_mirrored(picture, picture->w - 1, picture->h, target, bx, by, white_key(picture));
     }
     e.x = bx;
     e.y = by;
@@ -160,16 +151,83 @@ static void forget_drawn_positions() ZNK_REQUIRES(game_lock) {
     }
 }
 
+// The sprites of each view cell, in drawing order, sorted out once per frame: looking for them
+// in every cell scanned all enemies, items and shots 720 times.
+namespace {
+
+enum class sprite_kind : uint8_t { shot, enemy, item };
+
+struct sprite_ref {
+    sprite_kind kind;
+    uint8_t slot;
+};
+
+constexpr int sprites_max = max_shots + 2 * max_enemies;
+
+struct sprites_by_cell {
+    int first[view_cells + 1]; // cell j's sprites are at[first[j]] up to at[first[j + 1]]
+    sprite_ref at[sprites_max];
+};
+
+sprites_by_cell sorted;
+
+// The view cell of cell, or -1 outside the view.
+int view_index(int64_t cell) {
+    const int64_t j = cell - offset;
+    return j >= 0 && j < view_cells ? static_cast<int>(j) : -1;
+}
+
+} // namespace
+
+// In each cell: the shots by slot, then enemy and item of one slot after another, as the
+// cell-by-cell scan found them.
+static void sort_sprites(const level_rec *record) ZNK_REQUIRES(game_lock) {
+    sprite_ref listed[sprites_max];
+    int cell_of[sprites_max];
+    int n = 0;
+    int count[view_cells] = {};
+    const auto add = [&](int j, sprite_kind kind, int slot) {
+        if (j >= 0) {
+            listed[n] = sprite_ref{kind, static_cast<uint8_t>(slot)};
+            cell_of[n++] = j;
+            ++count[j];
+        }
+    };
+    for (int k = 0; k < max_shots; ++k) {
+        if (emiter[k].flying != 0) {
+            add(view_index(emiter[k].cell), sprite_kind::shot, k);
+        }
+    }
+    for (int k = 0; k < max_enemies; ++k) {
+        add(view_index(evil[k].cell), sprite_kind::enemy, k);
+        add(view_index(record->items[k].cell), sprite_kind::item, k);
+    }
+    sorted.first[0] = 0;
+    for (int j = 0; j < view_cells; ++j) {
+        sorted.first[j + 1] = sorted.first[j] + count[j];
+        count[j] = sorted.first[j];
+    }
+    for (int i = 0; i < n; ++i) {
+        sorted.at[count[cell_of[i]]++] = listed[i];
+    }
+}
+
 // View cell by view cell: the hero, the shots, then enemies and items by slot number.
 static void draw_sprites(SDL_Surface *target, level_rec *record) ZNK_REQUIRES(game_lock) {
+    sort_sprites(record);
     start_walk();
     for (int j = 0; j < view_cells; ++j) {
         const int64_t cell = static_cast<int64_t>(offset) + j;
         draw_hero(target, j);
-        draw_shots(target, cell);
-        for (int k = 0; k < max_enemies; ++k) {
-            draw_enemy(target, evil[k], cell);
-            draw_item(target, record->items[k], cell);
+        for (int i = sorted.first[j]; i < sorted.first[j + 1]; ++i) {
+            const sprite_ref r = sorted.at[i];
+            if (r.kind == sprite_kind::shot) {
+                draw_shot(target, emiter[r.slot]);
+            } else if (r.kind == sprite_kind::enemy) {
+                draw_enemy(target, evil[r.slot], cell);
+            } else {
+                draw_item(target, record->items[r.slot], cell);
+            }
         }
         advance_walk(j);
     }

@@ -3,8 +3,91 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include "support/files.h"
+
+namespace {
+
+// Texts drawn once and kept: the same few lines are drawn on every frame, and laying them out
+// again cost more than the rest of the top bar. A blended text is one colour throughout with
+// the shape in its alpha, so a kept text takes any colour by rewriting its colour bits.
+struct kept_text {
+    TTF_Font *ttf;
+    Uint32 wrap;
+    std::string text;
+    SDL_Surface *shape;
+    unsigned long used; // when last drawn, to pick the one to drop
+    SDL_Color colour;   // the colour it holds now
+};
+
+// Each screen draws a handful of texts; a changing score line adds one per value.
+constexpr size_t kept_texts_max = 48;
+std::vector<kept_text> kept;
+unsigned long draws = 0;
+
+void drop_kept(size_t i) {
+    SDL_FreeSurface(kept[i].shape);
+    kept[i] = std::move(kept.back());
+    kept.pop_back();
+}
+
+// The text's surface in colour c, rendered on first use; null when it cannot be rendered.
+SDL_Surface *kept_text_in(TTF_Font *ttf, const char *text, Uint32 wrap, SDL_Color c) {
+    kept_text *found = nullptr;
+    for (kept_text &k : kept) {
+        if (k.ttf == ttf && k.wrap == wrap && k.text == text) {
+            found = &k;
+            break;
+        }
+    }
+    if (!found) {
+        SDL_Surface *shape = TTF_RenderUTF8_Blended_Wrapped(ttf, text, c, wrap);
+        if (!shape) {
+            return nullptr;
+        }
+        if (kept.size() == kept_texts_max) {
+            size_t oldest = 0;
+            for (size_t i = 1; i < kept.size(); ++i) {
+                oldest = kept[i].used < kept[oldest].used ? i : oldest;
+            }
+            drop_kept(oldest);
+        }
+        kept.push_back(kept_text{ttf, wrap, text, shape, 0, c});
+        found = &kept.back();
+    }
+    found->used = ++draws;
+    const SDL_Color &now = found->colour;
+    if (now.r != c.r || now.g != c.g || now.b != c.b) {
+        recolour_text(found->shape, c);
+        found->colour = c;
+    }
+    return found->shape;
+}
+
+} // namespace
+
+void recolour_text(SDL_Surface *shape, SDL_Color c) {
+    if (!shape || shape->format->BytesPerPixel != 4 || SDL_LockSurface(shape) != 0) {
+        return;
+    }
+    const Uint32 alpha = shape->format->Amask;
+    const Uint32 colour = SDL_MapRGBA(shape->format, c.r, c.g, c.b, 0) & ~alpha;
+    for (int y = 0; y < shape->h; ++y) {
+        auto *row = reinterpret_cast<Uint32 *>(static_cast<Uint8 *>(shape->pixels) +
+                                               static_cast<size_t>(y) * shape->pitch);
+        for (int x = 0; x < shape->w; ++x) {
+            row[x] = (row[x] & alpha) | colour;
+        }
+    }
+    SDL_UnlockSurface(shape);
+}
+
+size_t kept_text_count() {
+    return kept.size();
+}
 
 static SDL_Color colour_of(SDL_Surface *dst, Uint32 colour) {
     SDL_Color c{0, 0, 0, 255};
@@ -41,6 +124,11 @@ void SDL_FreeFont(SDL_Font *font) {
     if (!font) {
         return;
     }
+    for (size_t i = kept.size(); i-- > 0;) {
+        if (kept[i].ttf == font->ttf) {
+            drop_kept(i);
+        }
+    }
     if (font->ttf) {
         TTF_CloseFont(font->ttf);
     }
@@ -52,14 +140,12 @@ int SDL_PrintText(SDL_Surface *dst, SDL_Font *font, int x, int y, Uint32 colour,
         return 1;
     }
     const Uint32 wrap = x < dst->w ? static_cast<Uint32>(dst->w - x) : 0;
-    SDL_Surface *rendered =
-        TTF_RenderUTF8_Blended_Wrapped(font->ttf, text, colour_of(dst, colour), wrap);
+    SDL_Surface *rendered = kept_text_in(font->ttf, text, wrap, colour_of(dst, colour));
     if (!rendered) {
         return 1;
     }
     SDL_Rect at{x, y, rendered->w, rendered->h};
     SDL_BlitSurface(rendered, nullptr, dst, &at);
-    SDL_FreeSurface(rendered);
     return 0;
 }
 

@@ -15,6 +15,12 @@ void SDL_FreeFont(SDL_Font *font);
 // Draws text with its top-left corner at x, y, wrapped at the destination's right edge.
 // colour is a pixel value in the destination's format. Returns 0 when drawn, 1 when not.
 int SDL_PrintText(SDL_Surface *dst, SDL_Font *font, int x, int y, Uint32 colour, const char *text);
+// Texts drawn by SDL_PrintText are rendered once per font, text and wrap width and kept (at
+// most a few dozen, the least recently drawn dropped first, a font's own when it is freed).
+size_t kept_text_count();
+// Gives a blended text surface (one colour, the shape in alpha) the colour c, as rendering it
+// in c would have.
+void recolour_text(SDL_Surface *shape, SDL_Color c);
 // Draws text stretched into the rectangle x, y, w, h.
 void SDL_PrintTextScaled(SDL_Surface *dst, SDL_Font *font, int x, int y, int w, int h,
                          Uint32 colour, const char *text);

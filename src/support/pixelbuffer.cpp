@@ -158,16 +158,145 @@ void fill_rect(SDL_Surface *dst, const SDL_Rect *rect, uint32_t value) {
     unlock(dst);
 }
 
+namespace {
+
+struct mirrored_copy {
+    SDL_Surface *picture;
+    int cols;
+    SDL_Surface *copy;
+};
+
+// The hero's and the enemies' pictures, with room to spare.
+constexpr int mirrored_max = 96;
+mirrored_copy mirrored[mirrored_max];
+int mirrored_count = 0;
+
+SDL_Surface *find_mirrored(const SDL_Surface *picture, int cols) {
+    for (int i = 0; i < mirrored_count; ++i) {
+        if (mirrored[i].picture == picture && mirrored[i].cols == cols) {
+            return mirrored[i].copy;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void keep_mirrored_copy(SDL_Surface *picture, int cols) {
+    if (!picture || mirrored_count == mirrored_max || find_mirrored(picture, cols)) {
+        return;
+    }
+    const int w = std::min(cols, picture->w);
+    if (w <= 1 || picture->h <= 0) {
+        return;
+    }
+    const SDL_PixelFormat *f = picture->format;
+    SDL_Surface *copy =
+        SDL_CreateRGBSurfaceWithFormat(0, w - 1, picture->h, f->BitsPerPixel, f->format);
+    if (!copy) {
+        return;
+    }
+    if (f->palette) {
+        SDL_SetSurfacePalette(copy, f->palette);
+    }
+    const uint8_t *from = lock(picture);
+    uint8_t *to = lock(copy);
+    if (from && to) {
+        const int bytes = f->BytesPerPixel;
+        for (int r = 0; r < picture->h; ++r) {
+            const uint8_t *src_row = from + row_offset(r, static_cast<uint16_t>(picture->pitch));
+            uint8_t *dst_row = to + row_offset(r, static_cast<uint16_t>(copy->pitch));
+            for (int x = 0; x < w - 1; ++x) {
+                memcpy(dst_row + static_cast<size_t>(x) * bytes,
+                       src_row + static_cast<size_t>(w - 1 - x) * bytes, bytes);
+            }
+        }
+    }
+    unlock(copy);
+    unlock(picture);
+    if (!from || !to) {
+        SDL_FreeSurface(copy);
+        return;
+    }
+    mirrored[mirrored_count++] = {picture, cols, copy};
+}
+
+void free_mirrored_copies() {
+    for (int i = 0; i < mirrored_count; ++i) {
+        SDL_FreeSurface(mirrored[i].copy);
+        mirrored[i] = {};
+    }
+    mirrored_count = 0;
+}
+
+void blit_mirrored(SDL_Surface *picture, int cols, int rows, SDL_Surface *dst, int x, int y,
+                   uint32_t key) {
+    SDL_Surface *copy = find_mirrored(picture, cols);
+    if (!copy || !dst) {
+        const SDL_Rect from{0, 0, cols, rows};
+        const SDL_Rect to{x, y, cols, rows};
+        SDL_ReverseBlt(picture, &from, dst, &to, key);
+        return;
+    }
+    Uint32 current = 0;
+    if (SDL_GetColorKey(copy, &current) != 0 || current != key) {
+        SDL_SetColorKey(copy, SDL_TRUE, key);
+    }
+    SDL_Rect from{0, 0, copy->w, std::min(rows, copy->h)};
+    SDL_Rect to{x, y, from.w, from.h};
+    if (from.h > 0) {
+        SDL_UpperBlit(copy, &from, dst, &to);
+    }
+}
+
 SDL_Surface *convert_for_blits(SDL_Surface *picture, const SDL_PixelFormat *format) {
     if (!picture || !format || picture->format->format == format->format) {
         return picture;
     }
+    // The key goes over by colour: left on, SDL would turn it into the copy's alpha channel.
+    Uint32 key = 0;
+    const bool keyed = SDL_GetColorKey(picture, &key) == 0;
+    Uint8 r = 0;
+    Uint8 g = 0;
+    Uint8 b = 0;
+    if (keyed) {
+        SDL_GetRGB(key, picture->format, &r, &g, &b);
+        SDL_SetColorKey(picture, SDL_FALSE, 0);
+    }
     SDL_Surface *converted = SDL_ConvertSurface(picture, format, 0);
     if (!converted) {
+        if (keyed) {
+            SDL_SetColorKey(picture, SDL_TRUE, key);
+        }
         return picture;
+    }
+    if (keyed) {
+        SDL_SetColorKey(converted, SDL_TRUE, SDL_MapRGB(converted->format, r, g, b));
     }
     SDL_FreeSurface(picture);
     return converted;
+}
+
+uint32_t pixels_checksum(const SDL_Surface *surface) {
+    uint64_t h = 14695981039346656037ull;
+    if (!surface || !surface->pixels) {
+        return static_cast<uint32_t>(h ^ (h >> 32));
+    }
+    const size_t row_bytes = static_cast<size_t>(surface->w) * surface->format->BytesPerPixel;
+    for (int y = 0; y < surface->h; ++y) {
+        const auto *row = static_cast<const uint8_t *>(surface->pixels) +
+                          row_offset(y, static_cast<uint16_t>(surface->pitch));
+        size_t x = 0;
+        for (; x + 8 <= row_bytes; x += 8) {
+            uint64_t word;
+            memcpy(&word, row + x, 8);
+            h = (h ^ word) * 1099511628211ull;
+        }
+        for (; x < row_bytes; ++x) {
+            h = (h ^ row[x]) * 1099511628211ull;
+        }
+    }
+    return static_cast<uint32_t>(h ^ (h >> 32));
 }
 
 int SDL_Colide(SDL_Rect a, SDL_Rect b) {

@@ -21,16 +21,30 @@ uint32_t getpixel(SDL_Surface *surface, int x, int y, uint8_t depth, uint16_t pi
 // Source column 0 is not copied. Pixels that would land outside dst are skipped.
 void SDL_ReverseBlt(SDL_Surface *src, const SDL_Rect *src_rect, SDL_Surface *dst,
                     const SDL_Rect *dst_rect, uint32_t key);
+// Mirrored sprites drawn from copies made once at load: reversing a sprite pixel by pixel on
+// every draw cost about as much as all the tiles of a frame. A kept copy holds the picture's
+// columns cols - 1 down to 1, every row, in the picture's own format: what SDL_ReverseBlt reads
+// from a region cols wide. The copies live until free_mirrored_copies.
+void keep_mirrored_copy(SDL_Surface *picture, int cols);
+void free_mirrored_copies();
+// Draws what SDL_ReverseBlt(picture, {0, 0, cols, rows}, dst, {x, y}, key) draws, from the
+// kept copy when there is one for these columns, else through SDL_ReverseBlt itself.
+void blit_mirrored(SDL_Surface *picture, int cols, int rows, SDL_Surface *dst, int x, int y,
+                   uint32_t key);
 // Fills rect (the whole surface when null; clipped to the surface) with value, a pixel in the
 // surface's format, as SDL_FillRect does. On 32-bit surfaces it stores row by row: SDL's own
 // fill took 0.16 ms for the menu's 540 x 380 box, plain stores about 0.02 ms.
 void fill_rect(SDL_Surface *dst, const SDL_Rect *rect, uint32_t value);
-// The picture converted to format, for a picture that is only ever blitted without a colour
-// key (or read by the credits blend, which reads any 24- or 32-bit layout): a blit between
-// surfaces of one format copies rows, where from a loaded 24-bit picture it converts every
-// pixel of every frame. The copy shows the same pixels. The original is freed; it is returned
-// as it was when the conversion fails or there is nothing to convert.
+// The picture converted to format: a blit between surfaces of one format copies rows (or
+// compares raw values against the key), where from a loaded 24-bit picture it converts every
+// pixel of every frame. The copy shows the same pixels; a colour key is kept, as the same
+// colour in the new format. The original is freed; it is returned as it was when the
+// conversion fails or there is nothing to convert.
 SDL_Surface *convert_for_blits(SDL_Surface *picture, const SDL_PixelFormat *format);
+// A checksum of the pixels of a 32-bit surface, row by row, eight bytes at a time (FNV-1a's
+// step over 64-bit words, folded to 32 bits): any one changed pixel changes it. Byte by byte it
+// cost a million instructions a frame in play-back. The surface must be locked if it needs it.
+uint32_t pixels_checksum(const SDL_Surface *surface);
 // 1 when rectangle a (half-open, and wholly inside the 640x480 frame) meets rectangle b
 // (closed on all four sides); the order matters.
 int SDL_Colide(SDL_Rect a, SDL_Rect b);

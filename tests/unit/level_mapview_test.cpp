@@ -2,6 +2,9 @@
 #include "unit/level_fixture_test.h"
 
 #include "support/font.h"
+#include "support/pixelbuffer.h"
+
+#include <vector>
 
 using namespace lvtest;
 
@@ -125,6 +128,91 @@ TEST_F(level_map_view, shots_and_items_are_drawn_at_their_cells) {
     expect_colour(75 + 112 + 3, 91 + 3, SDL_Color{120, 100, 100, 255});
     expect_colour(75 + 128 + 3, 91 + 3, tile_colour(0));
     expect_colour(75 + 144 + 3, 91 + 3, tile_colour(0));
+}
+
+// Sprites sharing a cell are drawn the hero first, then the shots, then enemy and item slot by
+// slot: what is on top shows the order.
+TEST_F(level_map_view, sprites_sharing_a_cell_are_drawn_in_slot_order) {
+    const int64_t cell = cell_at(6, 3);
+    const int x = 75 + 16 * 6 + 2;
+    const int y = 75 + 16 * 3 + 3;
+    const SDL_Color item3{120, 100, 100, 255};
+    const SDL_Color item2{80, 100, 100, 255};
+    struct order_case {
+        bool shot, enemy2, item4, enemy5, item7;
+        SDL_Color top;
+    };
+    const order_case cases[] = {
+        {true, false, false, false, false, grey}, {true, true, false, false, false, yellow},
+        {true, true, true, false, false, item3},  {true, true, true, true, false, green},
+        {true, true, true, true, true, item2},    {false, false, true, true, false, green},
+        {false, true, true, false, false, item3},
+    };
+    for (const order_case &c : cases) {
+        SCOPED_TRACE(rgb_text(c.top));
+        init_particles(emiter);
+        for (enemy_rec &e : evil) {
+            e.kind = -1;
+            e.cell = 0;
+        }
+        for (level_item &item : r->items) {
+            item = {0, 0};
+        }
+        if (c.shot) {
+            rls_particle(emiter, cell, 1, 1);
+        }
+        if (c.enemy2) {
+            fill_evil(&evil[2], cell, 0);
+            evil[2].dir = 0; // mirrored: yellow on the left
+        }
+        if (c.item4) {
+            r->items[4] = {static_cast<int32_t>(cell), 3};
+        }
+        if (c.enemy5) {
+            fill_evil(&evil[5], cell, 0);
+            evil[5].dir = 1; // green on the left
+        }
+        if (c.item7) {
+            r->items[7] = {static_cast<int32_t>(cell), 2};
+        }
+        draw();
+        expect_colour(x, y, c.top);
+    }
+}
+
+// Mirrored sprites drawn from the copies kept at load give the same frame, whole and clipped
+// at the frame's bottom and right edges, as reversing them pixel by pixel.
+TEST_F(level_map_view, kept_mirrored_copies_draw_the_same_frame) {
+    hero.cell = cell_at(3, 23);
+    hero.facing = 0;
+    fill_evil(&evil[0], cell_at(10, 2), 0);
+    fill_evil(&evil[1], cell_at(28, 23), 0);
+    fill_evil(&evil[2], cell_at(30, 5), 0);
+    for (int k = 0; k < 3; ++k) {
+        evil[k].dir = 0;
+        evil[k].frame = k;
+    }
+    SDL_Surface *f = frame();
+    const size_t bytes = static_cast<size_t>(f->pitch) * f->h;
+    srand(1);
+    draw();
+    const std::vector<uint8_t> reversed(static_cast<uint8_t *>(f->pixels),
+                                        static_cast<uint8_t *>(f->pixels) + bytes);
+    for (SDL_Surface *picture : hgfx) {
+        if (picture) {
+            keep_mirrored_copy(picture, picture->w - 1);
+        }
+    }
+    for (SDL_Surface *picture : evil_gfx[0].gfx) {
+        keep_mirrored_copy(picture, picture->w - 1);
+    }
+    hero.cell = cell_at(3, 23);
+    srand(1);
+    draw();
+    const std::vector<uint8_t> from_copies(static_cast<uint8_t *>(f->pixels),
+                                           static_cast<uint8_t *>(f->pixels) + bytes);
+    free_mirrored_copies();
+    EXPECT_TRUE(reversed == from_copies);
 }
 
 TEST_F(level_map_view, sprites_in_the_bottom_rows_are_clipped_at_the_frame) {

@@ -1,7 +1,10 @@
 // Text drawing: null handling, wrapping at the right edge, line breaks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
+#include <string>
 
 #include "support/font.h"
 
@@ -80,6 +83,78 @@ TEST_F(FontTest, WrapsAtTheRightEdgeAndAtNewlines) {
     SDL_FillRect(frame, nullptr, 0);
     ASSERT_EQ(SDL_PrintText(frame, font, 600, 10, white(), "Now Entering Level"), 0);
     EXPECT_GE(lit_rows(), 2 * one_line);
+}
+
+// A kept text, recoloured, is the same surface a fresh rendering in that colour would be, and
+// draws the same pixels, over and over in changing colours, wrapped or not.
+TEST_F(FontTest, KeptTextsDrawWhatAFreshRenderingDraws) {
+    SDL_Surface *fresh = SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 32, SDL_PIXELFORMAT_ABGR8888);
+    const char *texts[] = {"Score: 120 Lives: 10", "=)>", "A long line that wraps at the edge"};
+    const SDL_Color colours[] = {{255, 255, 255, 255},
+                                 {3, 200, 255, 255},
+                                 {0, 0, 0, 255},
+                                 {254, 1, 255, 255},
+                                 {3, 200, 255, 255}};
+    const int xs[] = {25, 600};
+    for (const char *text : texts) {
+        for (int x : xs) {
+            for (const SDL_Color &c : colours) {
+                SCOPED_TRACE(std::string(text) + " at " + std::to_string(x) + " in " +
+                             std::to_string(c.r) + "," + std::to_string(c.g));
+                SDL_FillRect(frame, nullptr, 0x11223344u);
+                SDL_FillRect(fresh, nullptr, 0x11223344u);
+                const Uint32 colour = SDL_MapRGB(frame->format, c.r, c.g, c.b);
+                ASSERT_EQ(SDL_PrintText(frame, font, x, 30, colour, text), 0);
+                const Uint32 wrap = static_cast<Uint32>(fresh->w - x);
+                SDL_Surface *r = TTF_RenderUTF8_Blended_Wrapped(font->ttf, text, c, wrap);
+                ASSERT_NE(r, nullptr);
+                SDL_Rect at{x, 30, r->w, r->h};
+                SDL_BlitSurface(r, nullptr, fresh, &at);
+                EXPECT_EQ(memcmp(frame->pixels, fresh->pixels,
+                                 static_cast<size_t>(frame->pitch) * frame->h),
+                          0);
+                // The recolouring alone, on a surface rendered in another colour.
+                SDL_Surface *other =
+                    TTF_RenderUTF8_Blended_Wrapped(font->ttf, text, {9, 99, 199, 255}, wrap);
+                recolour_text(other, c);
+                for (int y = 0; y < r->h; ++y) { // the rows' padding aside
+                    const size_t at_row = static_cast<size_t>(y) * r->pitch;
+                    ASSERT_EQ(memcmp(static_cast<Uint8 *>(other->pixels) + at_row,
+                                     static_cast<Uint8 *>(r->pixels) + at_row,
+                                     static_cast<size_t>(r->w) * 4),
+                              0)
+                        << "row " << y;
+                }
+                SDL_FreeSurface(other);
+                SDL_FreeSurface(r);
+            }
+        }
+    }
+    SDL_FreeSurface(fresh);
+}
+
+TEST_F(FontTest, KeptTextsAreBoundedAndGoWithTheirFont) {
+    const size_t before = kept_text_count();
+    SDL_PrintText(frame, font, 0, 0, white(), "kept");
+    EXPECT_EQ(kept_text_count(), before + 1);
+    SDL_PrintText(frame, font, 0, 20, white(), "kept");
+    EXPECT_EQ(kept_text_count(), before + 1) << "drawn again from the kept one";
+    size_t most = 0;
+    for (int score = 0; score < 500; ++score) {
+        SDL_PrintText(frame, font, 350, 25, white(), ("Score: " + std::to_string(score)).c_str());
+        most = std::max(most, kept_text_count());
+    }
+    EXPECT_LE(most, 64u);
+    EXPECT_GT(most, before + 1);
+    SDL_Font *other = SDL_InitFont(dejavu, 16);
+    ASSERT_NE(other, nullptr);
+    SDL_PrintText(frame, other, 0, 0, white(), "other");
+    const size_t with_other = kept_text_count();
+    SDL_FreeFont(other);
+    EXPECT_EQ(kept_text_count(), with_other - 1);
+    SDL_FreeFont(font);
+    font = nullptr;
+    EXPECT_EQ(kept_text_count(), before) << "the font's own texts go with it";
 }
 
 } // namespace

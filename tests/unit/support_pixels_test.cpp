@@ -1,6 +1,7 @@
 // Pixel access by depth, the mirrored keyed copy and the rectangle hit test.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -228,6 +229,111 @@ TEST(ConvertForBlits, NothingToConvertKeepsThePicture) {
     EXPECT_EQ(convert_for_blits(same, frame->format), same);
     SDL_FreeSurface(same);
     EXPECT_EQ(convert_for_blits(nullptr, frame->format), nullptr);
+}
+
+// A loaded picture with white (the key) sprinkled over it.
+surface_ptr make_keyed_picture(int w, int h, Uint32 format) {
+    surface_ptr s = make_loaded_picture(w, h, format);
+    const Uint32 white = SDL_MapRGB(s->format, 255, 255, 255);
+    for (int y = 0; y < h; ++y) {
+        for (int x = (y * 5) % 7; x < w; x += 7) {
+            setpixel(static_cast<uint8_t *>(s->pixels), x, y, white, 24, s->pitch);
+        }
+    }
+    return s;
+}
+
+size_t frame_bytes(const SDL_Surface *f) {
+    return static_cast<size_t>(f->pitch) * f->h;
+}
+
+// Whole, at an offset, and clipped at each edge of an 80x60 frame.
+constexpr SDL_Point sprite_places[] = {{0, 0}, {5, 7}, {-10, -4}, {60, 50}, {70, -20}, {-30, 40}};
+
+TEST(ConvertForBlits, AKeyedPictureKeepsItsKeyAndDrawsTheSamePixels) {
+    surface_ptr picture = make_keyed_picture(32, 40, SDL_PIXELFORMAT_BGR24);
+    const Uint32 key = SDL_MapRGB(picture->format, 255, 255, 255);
+    SDL_SetColorKey(picture.get(), SDL_TRUE, key);
+    surface_ptr frame_a = make_surface(80, 60, SDL_PIXELFORMAT_ABGR8888);
+    surface_ptr frame_b = make_surface(80, 60, SDL_PIXELFORMAT_ABGR8888);
+    surface_ptr converted(convert_for_blits(SDL_DuplicateSurface(picture.get()), frame_a->format),
+                          SDL_FreeSurface);
+    ASSERT_TRUE(converted);
+    Uint32 kept = 0;
+    ASSERT_EQ(SDL_GetColorKey(converted.get(), &kept), 0);
+    EXPECT_EQ(kept, SDL_MapRGB(converted->format, 255, 255, 255));
+    for (const SDL_Point &p : sprite_places) {
+        SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));
+        memset(frame_a->pixels, 0x5a, frame_bytes(frame_a.get()));
+        memset(frame_b->pixels, 0x5a, frame_bytes(frame_b.get()));
+        SDL_Rect at_a{p.x, p.y, 0, 0};
+        SDL_Rect at_b{p.x, p.y, 0, 0};
+        SDL_BlitSurface(picture.get(), nullptr, frame_a.get(), &at_a);
+        SDL_BlitSurface(converted.get(), nullptr, frame_b.get(), &at_b);
+        EXPECT_EQ(memcmp(frame_a->pixels, frame_b->pixels, frame_bytes(frame_a.get())), 0);
+    }
+}
+
+// The kept copy draws exactly what the pixel-by-pixel mirror draws: from a loaded and from a
+// converted picture, a region one column short (all rows, or all but the last), placed whole
+// and clipped.
+TEST(MirroredCopy, DrawsWhatTheReversedBlitDraws) {
+    surface_ptr frame_a = make_surface(80, 60, SDL_PIXELFORMAT_ABGR8888);
+    surface_ptr frame_b = make_surface(80, 60, SDL_PIXELFORMAT_ABGR8888);
+    surface_ptr loaded = make_keyed_picture(32, 40, SDL_PIXELFORMAT_BGR24);
+    surface_ptr converted(convert_for_blits(SDL_DuplicateSurface(loaded.get()), frame_a->format),
+                          SDL_FreeSurface);
+    for (SDL_Surface *picture : {loaded.get(), converted.get()}) {
+        SCOPED_TRACE(SDL_GetPixelFormatName(picture->format->format));
+        const Uint32 key = SDL_MapRGB(picture->format, 255, 255, 255);
+        keep_mirrored_copy(picture, picture->w - 1);
+        for (int rows : {picture->h, picture->h - 1}) {
+            for (const SDL_Point &p : sprite_places) {
+                SCOPED_TRACE(std::to_string(rows) + " rows at " + std::to_string(p.x) + "," +
+                             std::to_string(p.y));
+                memset(frame_a->pixels, 0x5a, frame_bytes(frame_a.get()));
+                memset(frame_b->pixels, 0x5a, frame_bytes(frame_b.get()));
+                const SDL_Rect from{0, 0, picture->w - 1, rows};
+                const SDL_Rect to{p.x, p.y, picture->w - 1, rows};
+                SDL_ReverseBlt(picture, &from, frame_a.get(), &to, key);
+                blit_mirrored(picture, picture->w - 1, rows, frame_b.get(), p.x, p.y, key);
+                EXPECT_EQ(memcmp(frame_a->pixels, frame_b->pixels, frame_bytes(frame_a.get())), 0);
+            }
+        }
+        // Another width has no copy and goes the slow way, to the same pixels.
+        memset(frame_a->pixels, 0x5a, frame_bytes(frame_a.get()));
+        memset(frame_b->pixels, 0x5a, frame_bytes(frame_b.get()));
+        const SDL_Rect from{0, 0, picture->w, picture->h};
+        const SDL_Rect to{3, 4, picture->w, picture->h};
+        SDL_ReverseBlt(picture, &from, frame_a.get(), &to, key);
+        blit_mirrored(picture, picture->w, picture->h, frame_b.get(), 3, 4, key);
+        EXPECT_EQ(memcmp(frame_a->pixels, frame_b->pixels, frame_bytes(frame_a.get())), 0);
+    }
+    free_mirrored_copies();
+}
+
+TEST(PixelsChecksum, EveryPixelByteCountsAndPaddingDoesNot) {
+    // 13 pixels of 3 bytes: the row ends past the last whole eight bytes, and rows are padded.
+    surface_ptr s = make_24bit(13, 4);
+    ASSERT_GT(s->pitch, 39);
+    auto *p = static_cast<uint8_t *>(s->pixels);
+    const uint32_t before = pixels_checksum(s.get());
+    for (int y = 0; y < s->h; ++y) {
+        for (int x = 0; x < 39; ++x) {
+            uint8_t &b = p[y * s->pitch + x];
+            b ^= 1;
+            EXPECT_NE(pixels_checksum(s.get()), before) << x << "," << y;
+            b ^= 1;
+        }
+    }
+    p[39] ^= 0xff; // padding
+    EXPECT_EQ(pixels_checksum(s.get()), before);
+    p[39] ^= 0xff;
+    // Two pixels swapped are another picture.
+    p[0] = 1;
+    const uint32_t one = pixels_checksum(s.get());
+    std::swap(p[0], p[8]);
+    EXPECT_NE(pixels_checksum(s.get()), one);
 }
 
 TEST(Colide, FirstRectangleIsHalfOpenSecondIsClosed) {
