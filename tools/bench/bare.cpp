@@ -1,9 +1,12 @@
 // The bare floor program: the least a program must do to show frames as the game does, built
 // with the benchmark and timed beside the real game. It starts SDL with the game's subsystems,
 // opens the same full-screen-desktop GL ES window, then draws one letterboxed 640x480 picture
-// per frame with the game's 10 ms sleep until it is asked to quit, and closes again. It prints
+// per frame with the game's 10 ms sleep until it is asked to quit, and closes again. It opens and
+// closes the sound device as the game does, with the game's parameters, and plays nothing: the
+// close waits for the device's own thread, a cost every program with this sound pays. It prints
 // the game's progress lines, so the benchmark reads both programs the same way.
 #include <SDL.h>
+#include <SDL_mixer.h>
 #include <glad/gles2.h>
 
 #include <cstdint>
@@ -17,6 +20,11 @@ constexpr Uint32 subsystems =
 constexpr Uint32 window_flags =
     SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE;
 constexpr int frame_sleep_ms = 10;
+// The game's sound device: 44.1 kHz, 16-bit stereo, 4096-sample buffers.
+constexpr int audio_rate = 44100;
+constexpr Uint16 audio_format = AUDIO_S16LSB;
+constexpr int audio_channels = 2;
+constexpr int audio_buffer = 4096;
 
 static bool start_sdl() {
     if (SDL_Init(subsystems) == 0) {
@@ -69,6 +77,8 @@ int main() {
         fprintf(stderr, "SDL_Init failed: %s\n", SDL_GetError());
         return 1;
     }
+    const bool audio = SDL_WasInit(SDL_INIT_AUDIO) != 0 &&
+                       Mix_OpenAudio(audio_rate, audio_format, audio_channels, audio_buffer) == 0;
     int w = 640;
     int h = 480;
     SDL_Window *window = open_window(w, h);
@@ -90,6 +100,10 @@ int main() {
     bare_present_close(p);
     SDL_GL_DeleteContext(ctx);
     SDL_DestroyWindow(window);
+    // After the window, so that quit to the window gone is measured as before.
+    if (audio) {
+        Mix_CloseAudio();
+    }
     SDL_Quit();
     printf("znk: exit\n");
     return 0;

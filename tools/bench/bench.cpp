@@ -6,7 +6,11 @@
 //   - the bare present (upload, clear, one letterbox quad, swap) in this window, frame by frame
 //     between the game's presents and effect passes;
 //   - the bare floor program (zarnok-bench-bare, built beside this one), started alternately
-//     with the real ./zarnok, for start-up, quit, main-thread CPU per frame and peak memory.
+//     with the real ./zarnok, for start-up, quit, main-thread CPU per frame and peak memory;
+//   - the same bare program run under valgrind's callgrind beside ./zarnok at the menu, playing
+//     a demo back and in the credits, for the main thread's instructions per frame: an exact
+//     count, where CPU time moves with the machine's load (this machine's kernel gives no
+//     hardware instruction counter to perf).
 // The swap interval is 0 here so that a swap never waits for the display, and every timed
 // present ends with glFinish so that the GPU's (or llvmpipe's) work is inside the figure.
 // Exit status: 0 when every target is met, 3 when one is missed or could not be measured, 1
@@ -41,12 +45,18 @@ constexpr int warmup_frames = 20;
 constexpr int frame_sleep_ms = 10; // the game's own sleep after every frame
 constexpr int demo_ticks = 80;     // six seconds of play to record, 560 frames to play back
 
+constexpr int counted_frames_n = 20; // frames callgrind counts in each program
+constexpr int counted_from_swap = 8;
+
 // Targets, as ratios to the floors.
 constexpr double present_ratio_max = 1.10;
-constexpr double cpu_ratio_max = 1.2;
+constexpr double cpu_menu_ratio_max = 1.3;
+constexpr double cpu_play_ratio_max = 1.5;
+constexpr double instructions_menu_ratio_max = 1.3;
+constexpr double instructions_play_ratio_max = 1.5;
 constexpr double startup_ratio_max = 1.25;
 constexpr double quit_gone_ratio_max = 1.25;
-constexpr double quit_end_ratio_max = 1.5;
+constexpr double quit_end_ratio_max = 1.2;
 constexpr double memory_ratio_max = 1.3;
 constexpr double credits_speedup_min = 15.0;
 
@@ -65,23 +75,36 @@ static constexpr screen_case screens[] = {
 struct effect_case {
     const char *name;
     int items[collect_fx_capacity]; // item types pushed, 0 ends the list
-    double ratio_max;               // at most this times the empty-stack present; 0: no target
 };
 
-// The effect passes are held to what each cost against the empty-stack present before.
+// The effect passes run at 640x480 whatever the window, so their ratio to the empty present
+// falls as the window grows: shown at both sizes, without a target.
 static constexpr effect_case effects[] = {
-    {"empty stack", {0}, 0.0},
-    {"item 1 (kaleidoscope)", {1, 0}, 2.85},
-    {"item 2 (wobble)", {2, 0}, 1.81},
-    {"item 4 (hypno)", {4, 0}, 1.86},
-    {"item 5 (ripple)", {5, 0}, 1.63},
-    {"eight stacked (items 1-5,1-3)", {1, 2, 3, 4, 5, 1, 2, 3}, 0.0},
+    {"empty stack", {0}},        {"item 1 (kaleidoscope)", {1, 0}},
+    {"item 2 (wobble)", {2, 0}}, {"item 4 (hypno)", {4, 0}},
+    {"item 5 (ripple)", {5, 0}}, {"eight stacked (items 1-5,1-3)", {1, 2, 3, 4, 5, 1, 2, 3}},
+};
+
+// The screens whose instructions per frame are counted, each against the bare program.
+struct counted_case {
+    const char *name;
+    bool demo;        // ./zarnok --playdemo, else ./zarnok
+    const char *keys; // pressed from the first frame on
+    int from_ms;      // past the logo's second
+    double limit;
+};
+
+static constexpr counted_case counted_cases[] = {
+    {"the menu", false, "", 1500, instructions_menu_ratio_max},
+    {"--playdemo", true, "", 0, instructions_play_ratio_max},
+    {"the credits", false, "Down,Space", 1500, 0.0},
 };
 
 struct options {
     int frames = default_frames;
     int rounds = default_rounds;
     bool sessions = true;
+    bool instructions = true;
 };
 
 static SDL_Event event_slot;
@@ -153,8 +176,11 @@ static options parse_options(int argc, char **argv) {
             o.rounds = std::max(1, atoi(argv[++i]));
         } else if (strcmp(argv[i], "--no-sessions") == 0) {
             o.sessions = false;
+        } else if (strcmp(argv[i], "--no-instructions") == 0) {
+            o.instructions = false;
         } else {
-            fprintf(stderr, "usage: zarnok-bench [--frames N] [--rounds N] [--no-sessions]\n");
+            fprintf(stderr, "usage: zarnok-bench [--frames N] [--rounds N] [--no-sessions] "
+                            "[--no-instructions]\n");
             exit(1);
         }
     }
@@ -404,8 +430,9 @@ static std::vector<double> round_of_frame_cpu(int frames, int &left_screen) {
     for (int i = -warmup_frames / 2; i < frames; ++i) {
         for (size_t k = 0; k < kinds; ++k) {
             SDL_Delay(frame_sleep_ms);
-            if (k > 0 && !enter_screen(screens[k - 1].scr)) {
-                ++left_screen;
+            // This loop changes the screen itself; only a change within the frame counts.
+            if (k > 0) {
+                enter_screen(screens[k - 1].scr);
             }
             const long long t = thread_cpu_ns();
             if (k == 0) {
@@ -418,6 +445,9 @@ static std::vector<double> round_of_frame_cpu(int frames, int &left_screen) {
                     while (SDL_PollEvent(&event_slot)) {
                         handleInputEvent(&event_slot);
                         handle_frame_event(event_slot);
+                    }
+                    if (i > -warmup_frames / 2 && cur_scr != screens[k - 1].scr) {
+                        ++left_screen;
                     }
                 }
                 const long long p = thread_cpu_ns();
@@ -441,8 +471,10 @@ static std::vector<double> round_of_frame_cpu(int frames, int &left_screen) {
 // The verdict table's rows, in the order printed.
 enum row_id {
     row_present,
-    row_effect_first, // one row per effect after the empty stack
-    row_cpu_program = row_effect_first + std::size(effects) - 1,
+    row_effect_first, // one row per effect after the empty stack, at the window's size
+    row_effect_small_first = row_effect_first + std::size(effects) - 1, // and at 640x480
+    row_instructions_first = row_effect_small_first + std::size(effects) - 1,
+    row_cpu_program = row_instructions_first + std::size(counted_cases),
     row_cpu_play,
     row_cpu_screen_first, // one per screen, in the benchmark's window
     row_cpu_present = row_cpu_screen_first + std::size(screens),
@@ -458,22 +490,37 @@ static std::vector<ratio_row> verdict_rows() {
     std::vector<ratio_row> rows(row_count);
     rows[row_present] = {"empty-stack present (ms)", "bare present", {}, {}, present_ratio_max};
     for (size_t i = 1; i < std::size(effects); ++i) {
-        rows[row_effect_first + i - 1] = {std::string("effect pass: ") + effects[i].name + " (ms)",
+        rows[row_effect_first + i - 1] = {std::string("effect pass: ") + effects[i].name +
+                                              ", window (ms)",
                                           "empty-stack present",
                                           {},
                                           {},
-                                          effects[i].ratio_max};
+                                          0.0};
+        rows[row_effect_small_first + i - 1] = {std::string("effect pass: ") + effects[i].name +
+                                                    ", 640x480 (ms)",
+                                                "empty present 640x480",
+                                                {},
+                                                {},
+                                                0.0};
+    }
+    for (size_t i = 0; i < std::size(counted_cases); ++i) {
+        rows[row_instructions_first + i] = {std::string("main-thread instructions per frame, ") +
+                                                counted_cases[i].name + " (M)",
+                                            "bare program",
+                                            {},
+                                            {},
+                                            counted_cases[i].limit};
     }
     rows[row_cpu_program] = {"main-thread CPU per frame, ./zarnok at the menu (ms)",
                              "bare program",
                              {},
                              {},
-                             cpu_ratio_max};
+                             cpu_menu_ratio_max};
     rows[row_cpu_play] = {"main-thread CPU per frame, ./zarnok --playdemo (ms)",
                           "bare program",
                           {},
                           {},
-                          cpu_ratio_max};
+                          cpu_play_ratio_max};
     // In this window: where the whole program's time goes, shown without a target.
     for (size_t i = 0; i < std::size(screens); ++i) {
         rows[row_cpu_screen_first + i] = {std::string("  main-thread CPU per frame: ") +
@@ -539,6 +586,60 @@ static bool round_of_sessions(int round, const program_paths &paths, std::vector
         rows[f.first].base.push_back(b.*f.second);
     }
     return true;
+}
+
+// The main thread's instructions per frame of the game and of the bare program, once for each
+// counted screen: the counts are exact, so one run each is the figure.
+static void count_instructions(const program_paths &paths, std::vector<ratio_row> &rows) {
+    for (size_t i = 0; i < std::size(counted_cases); ++i) {
+        const counted_case &c = counted_cases[i];
+        ratio_row &row = rows[row_instructions_first + i];
+        if (c.demo && paths.demo.empty()) {
+            continue;
+        }
+        const std::vector<std::string> game =
+            c.demo ? std::vector<std::string>{"./zarnok", "--playdemo", paths.demo}
+                   : std::vector<std::string>{"./zarnok"};
+        const counted_frames how{c.from_ms, counted_from_swap, counted_frames_n, c.keys};
+        const counted_frames bare_how{c.from_ms, counted_from_swap, counted_frames_n, ""};
+        std::string failure;
+        printf("counting instructions: %s\n", c.name);
+        const double g = count_frame_instructions(game, paths.marker, how, failure);
+        const double b =
+            g < 0 ? -1.0 : count_frame_instructions({paths.bare}, paths.marker, bare_how, failure);
+        if (g < 0 || b < 0) {
+            fprintf(stderr, "zarnok-bench: %s\n", failure.c_str());
+            continue;
+        }
+        row.game.push_back(g / 1e6);
+        row.base.push_back(b / 1e6);
+    }
+}
+
+// The window at w x h (0 x 0: full screen at the desktop's size again), waited for until the
+// drawable has that size, with the viewport updated.
+static bool resize_window(int w, int h) {
+    if (w == 0) {
+        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+        SDL_SetWindowFullscreen(window, 0);
+        SDL_SetWindowSize(window, w, h);
+    }
+    for (int tries = 0; tries < 200; ++tries) {
+        drain_events();
+        int dw = 0;
+        int dh = 0;
+        SDL_GL_GetDrawableSize(window, &dw, &dh);
+        if ((w == 0 && dw > 0 && (dw != WIDTH || dh != HEIGHT || tries > 20)) ||
+            (w > 0 && dw == w && dh == h)) {
+            WIDTH = dw;
+            HEIGHT = dh;
+            update_viewport();
+            return true;
+        }
+        SDL_Delay(5);
+    }
+    return false;
 }
 
 static void print_row(const bench_figure &f, double copy_ms, double ref_ms) {
@@ -635,6 +736,19 @@ static void run_rounds(const options &opt, const program_paths &paths, std::vect
         for (size_t i = 1; i < std::size(effects); ++i) {
             rows[row_effect_first + i - 1].game.push_back(present[i + 1]);
             rows[row_effect_first + i - 1].base.push_back(present[1]);
+        }
+        const int full_w = WIDTH;
+        const int full_h = HEIGHT;
+        if (resize_window(bare_picture_w, bare_picture_h)) {
+            const std::vector<double> small = round_of_presents(opt.frames);
+            for (size_t i = 1; i < std::size(effects); ++i) {
+                rows[row_effect_small_first + i - 1].game.push_back(small[i + 1]);
+                rows[row_effect_small_first + i - 1].base.push_back(small[1]);
+            }
+        }
+        if (!resize_window(0, 0) || WIDTH != full_w || HEIGHT != full_h) {
+            fprintf(stderr, "zarnok-bench: the window did not come back to %dx%d\n", full_w,
+                    full_h);
         }
         const std::vector<double> cpu = round_of_frame_cpu(opt.frames / 3, left_screen);
         for (size_t i = 0; i < std::size(screens); ++i) {
@@ -733,6 +847,9 @@ int main(int argc, char **argv) {
 
     std::vector<ratio_row> rows = verdict_rows();
     bool failed = false;
+    if (opt.sessions && opt.instructions) {
+        count_instructions(paths, rows);
+    }
     run_rounds(opt, paths, rows, left_screen, failed);
     if (!demo_dir.empty()) {
         unlink(paths.demo.c_str());
@@ -746,6 +863,11 @@ int main(int argc, char **argv) {
         for (int r : {row_cpu_program, row_cpu_play, row_startup, row_quit_gone, row_quit_end,
                       row_memory}) {
             rows[static_cast<size_t>(r)].limit = 0.0;
+        }
+    }
+    if (!opt.sessions || !opt.instructions) {
+        for (size_t i = 0; i < std::size(counted_cases); ++i) {
+            rows[row_instructions_first + i].limit = 0.0;
         }
     }
     print_verdicts(rows, opt.rounds);

@@ -53,6 +53,20 @@ struct session_run {
 // frames.
 bool run_session(const std::vector<std::string> &argv, const std::string &marker_library,
                  session_run &out, std::string &failure);
+// Which frames of a run callgrind counts: from the first swap from_ms past loading and not
+// before swap from_swap, for frames swaps; keys (SDL key names, comma-separated) are pressed one
+// per swap from the first swap on.
+struct counted_frames {
+    int from_ms;
+    int from_swap;
+    int frames;
+    std::string keys;
+};
+// Runs the program under valgrind's callgrind with the marker library; returns its main
+// thread's instructions per counted frame, or -1 with the reason in failure.
+double count_frame_instructions(const std::vector<std::string> &argv,
+                                const std::string &marker_library, const counted_frames &how,
+                                std::string &failure);
 // Plays demo_path with program --timedemo; returns its frames per second.
 double run_timedemo(const std::string &program, const std::string &demo_path, std::string &failure);
 

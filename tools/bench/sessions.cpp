@@ -2,6 +2,7 @@
 // as a child under the swap marker and reads their progress lines; runs a timed demo play-back.
 #include "bench.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -14,8 +15,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fstream>
+#include <utility>
 
 constexpr int session_timeout_ms = 30000;
+constexpr int counted_timeout_ms = 600000; // under callgrind a program runs some 50 times slower
 constexpr int timedemo_timeout_ms = 120000;
 constexpr int frames_before_quit = 100;
 constexpr int cpu_count_from = 20; // past the first frames, which warm the caches
@@ -43,6 +47,7 @@ struct session_marks {
     long long cpu_to = -1;      // and after swap frames_before_quit
     long long call_ns[session_calls] = {-1, -1, -1, -1, -1};
     long long call_end[session_calls] = {-1, -1, -1, -1, -1}; // the first return of each
+    long long counted = -1;                                   // frames callgrind counted
     long peak_rss_kb = 0;
     int status = -1;
     std::string other; // anything else the program said, shown when a run fails
@@ -75,6 +80,8 @@ static void read_line(const char *line, long long read_ns, session_marks &m) {
         m.first_swap = n == 1 ? ns : m.first_swap;
     } else if (sscanf(line, "znk-bench: cpu %lld %lld", &n, &ns) == 2) {
         (n == cpu_count_from ? m.cpu_from : m.cpu_to) = ns;
+    } else if (sscanf(line, "znk-bench: counted %lld %lld", &n, &ns) == 2) {
+        m.counted = n;
     } else if (sscanf(line, "znk-bench: quit %lld", &ns) == 1) {
         m.quit = ns;
     } else if (sscanf(line, "znk-bench: loaded %lld", &ns) == 1) {
@@ -96,8 +103,10 @@ static void prepend_env(const char *name, const std::string &value, const char *
     setenv(name, v.c_str(), 1);
 }
 
+using env_list = std::vector<std::pair<std::string, std::string>>;
+
 static void start_child(int out_fd, const std::vector<std::string> &argv,
-                        const std::string &marker_library) {
+                        const std::string &marker_library, const env_list &env) {
     dup2(out_fd, STDOUT_FILENO);
     dup2(out_fd, STDERR_FILENO);
     close(out_fd);
@@ -108,6 +117,9 @@ static void start_child(int out_fd, const std::vector<std::string> &argv,
         prepend_env("ASAN_OPTIONS", "verify_asan_link_order=0", ":");
         setenv("ZNK_BENCH_QUIT_AFTER", std::to_string(frames_before_quit).c_str(), 1);
         setenv("ZNK_BENCH_CPU_FROM", std::to_string(cpu_count_from).c_str(), 1);
+    }
+    for (const auto &v : env) {
+        setenv(v.first.c_str(), v.second.c_str(), 1);
     }
     // Without a sound device the game runs silent; the dummy driver keeps that quick and sure.
     setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -150,7 +162,7 @@ static void collect_lines(int fd, int timeout_ms, session_marks &m) {
 
 static session_marks run_child(const std::vector<std::string> &argv,
                                const std::string &marker_library, int timeout_ms,
-                               std::string &failure) {
+                               std::string &failure, const env_list &env = {}) {
     session_marks m;
     int fds[2];
     if (pipe(fds) != 0) {
@@ -161,7 +173,7 @@ static session_marks run_child(const std::vector<std::string> &argv,
     const pid_t pid = fork();
     if (pid == 0) {
         close(fds[0]);
-        start_child(fds[1], argv, marker_library);
+        start_child(fds[1], argv, marker_library, env);
     }
     close(fds[1]);
     if (pid < 0) {
@@ -247,4 +259,93 @@ double run_timedemo(const std::string &program, const std::string &demo_path,
         return -1.0;
     }
     return fps;
+}
+
+// The program's directory on PATH, or empty.
+static std::string on_path(const char *name) {
+    const char *path = getenv("PATH");
+    std::string dirs = path ? path : "/usr/bin:/bin";
+    size_t from = 0;
+    while (from <= dirs.size()) {
+        const size_t to = std::min(dirs.find(':', from), dirs.size());
+        const std::string candidate = dirs.substr(from, to - from) + "/" + name;
+        if (access(candidate.c_str(), X_OK) == 0) {
+            return candidate;
+        }
+        from = to + 1;
+    }
+    return "";
+}
+
+// The main thread's instruction total of the dump the marker asked for: callgrind writes it as
+// PREFIX.1-01 (first dump, thread 1) with "summary: N".
+static long long read_main_thread_dump(const std::string &dir, std::string &failure) {
+    long long total = -1;
+    DIR *d = opendir(dir.c_str());
+    if (!d) {
+        failure = "no callgrind output in " + dir;
+        return -1;
+    }
+    std::vector<std::string> names;
+    while (dirent *e = readdir(d)) {
+        names.push_back(e->d_name);
+    }
+    closedir(d);
+    for (const std::string &name : names) {
+        const std::string path = dir + "/" + name;
+        const size_t tail = name.size() >= 5 ? name.size() - 5 : 0;
+        if (name.compare(tail, 5, ".1-01") == 0) {
+            std::ifstream in(path);
+            std::string line;
+            bool asked = false;
+            while (std::getline(in, line)) {
+                asked = asked || line.find("Client Request") != std::string::npos;
+                if (asked && line.compare(0, 9, "summary: ") == 0) {
+                    total = atoll(line.c_str() + 9);
+                }
+            }
+        }
+        if (name != "." && name != "..") {
+            unlink(path.c_str());
+        }
+    }
+    rmdir(dir.c_str());
+    if (total < 0) {
+        failure = "callgrind wrote no count of the main thread's frames";
+    }
+    return total;
+}
+
+double count_frame_instructions(const std::vector<std::string> &argv,
+                                const std::string &marker_library, const counted_frames &how,
+                                std::string &failure) {
+    const std::string valgrind = on_path("valgrind");
+    if (valgrind.empty()) {
+        failure = "valgrind is not installed: no instruction counts";
+        return -1.0;
+    }
+    char pattern[] = "/tmp/zarnok-bench-cg-XXXXXX";
+    if (!mkdtemp(pattern)) {
+        failure = "no directory for callgrind's output";
+        return -1.0;
+    }
+    const std::string dir = pattern;
+    std::vector<std::string> args = {valgrind, "--tool=callgrind", "--separate-threads=yes",
+                                     "--dump-instr=no", "--callgrind-out-file=" + dir + "/cg.%p"};
+    args.insert(args.end(), argv.begin(), argv.end());
+    const env_list env = {{"ZNK_BENCH_COUNT_FROM_MS", std::to_string(how.from_ms)},
+                          {"ZNK_BENCH_COUNT_FRAMES", std::to_string(how.frames)},
+                          {"ZNK_BENCH_CPU_FROM", std::to_string(how.from_swap)},
+                          {"ZNK_BENCH_KEYS", how.keys},
+                          {"ZNK_BENCH_KEYS_AT_MS", how.keys.empty() ? "-1" : "0"}};
+    const session_marks m = run_child(args, marker_library, counted_timeout_ms, failure, env);
+    if (!failure.empty() || m.counted != how.frames) {
+        if (failure.empty()) {
+            failure = argv[0] + " under callgrind counted no frames; it printed:\n" + m.other;
+        }
+        read_main_thread_dump(dir, failure);
+        return -1.0;
+    }
+    const long long total = read_main_thread_dump(dir, failure);
+    return total < 0 ? -1.0 : static_cast<double>(total) / static_cast<double>(how.frames);
 }

@@ -13,10 +13,28 @@
 //                                  swaps ZNK_BENCH_CPU_FROM and ZNK_BENCH_QUIT_AFTER
 // ZNK_BENCH_QUIT_AFTER=N queues the quit after the N-th swap (default 30);
 // ZNK_BENCH_CPU_FROM=N (default 10) is where the CPU count starts, past the start-up frames.
+//
+// Counting instructions (the program run under callgrind), the frames counted are chosen by
+// time, so that they show one screen however slowly the program runs:
+//   ZNK_BENCH_KEYS_AT_MS=T, ZNK_BENCH_KEYS=a,b,...  after the first swap T ms past loading, the
+//                                  keys (SDL key names) are pressed and let go, one per swap;
+//   ZNK_BENCH_COUNT_FROM_MS=T, ZNK_BENCH_COUNT_FRAMES=N  callgrind's counts are zeroed at the
+//                                  first swap T ms past loading (and not before swap
+//                                  ZNK_BENCH_CPU_FROM) and dumped N swaps later,
+//                                  which then quits (instead of ZNK_BENCH_QUIT_AFTER):
+//   znk-bench: counted N           after the dump, for the N frames counted
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <dlfcn.h>
 #include <unistd.h>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+// Without valgrind's header the counts are not taken; the benchmark reports them missing.
+#define CALLGRIND_ZERO_STATS
+#define CALLGRIND_DUMP_STATS_AT(what) ((void)(what))
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -56,8 +74,11 @@ template <typename F> F next_symbol(const char *name) {
     return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
 }
 
+long long loaded_ns = 0;
+
 __attribute__((constructor)) void loaded() {
-    mark("loaded", -1, now_ns());
+    loaded_ns = now_ns();
+    mark("loaded", -1, loaded_ns);
 }
 
 long long thread_cpu_ns() {
@@ -83,7 +104,68 @@ long long cpu_from() {
 }
 
 long long swaps = 0;
-long long quit_at = -1; // swap count at which the quit was queued
+long long quit_at = -1;      // swap count at which the quit was queued
+long long counted_from = -1; // swap at which callgrind's counts were zeroed
+
+long long ms_variable(const char *variable) {
+    const char *text = getenv(variable);
+    return text ? atoll(text) : -1;
+}
+
+// The keys still to press, one per swap, from ZNK_BENCH_KEYS_AT_MS on.
+void press_keys(long long t) {
+    static const long long at_ms = ms_variable("ZNK_BENCH_KEYS_AT_MS");
+    static const char *next = getenv("ZNK_BENCH_KEYS");
+    if (at_ms < 0 || !next || !*next || (t - loaded_ns) / 1000000LL < at_ms) {
+        return;
+    }
+    char name[32];
+    size_t n = 0;
+    while (next[n] && next[n] != ',' && n + 1 < sizeof name) {
+        name[n] = next[n];
+        ++n;
+    }
+    name[n] = '\0';
+    next += next[n] == ',' ? n + 1 : n;
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.state = SDL_PRESSED;
+    key.key.keysym.sym = SDL_GetKeyFromName(name);
+    key.key.keysym.scancode = SDL_GetScancodeFromKey(key.key.keysym.sym);
+    SDL_PushEvent(&key);
+    key.type = SDL_KEYUP;
+    key.key.state = SDL_RELEASED;
+    SDL_PushEvent(&key);
+}
+
+void queue_quit() {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    quit_at = swaps;
+    mark("quit", -1, now_ns());
+}
+
+// True when the frames are chosen by time for callgrind; then this does the counting.
+bool count_instructions(long long t) {
+    static const long long from_ms = ms_variable("ZNK_BENCH_COUNT_FROM_MS");
+    static const long long frames = ms_variable("ZNK_BENCH_COUNT_FRAMES");
+    if (from_ms < 0 || frames <= 0) {
+        return false;
+    }
+    if (quit_at >= 0) {
+        return true;
+    }
+    if (counted_from < 0 && swaps >= cpu_from() && (t - loaded_ns) / 1000000LL >= from_ms) {
+        CALLGRIND_ZERO_STATS;
+        counted_from = swaps;
+    } else if (counted_from >= 0 && swaps - counted_from == frames) {
+        CALLGRIND_DUMP_STATS_AT("znk-bench frames");
+        mark("counted", frames, now_ns());
+        queue_quit();
+    }
+    return true;
+}
 
 } // namespace
 
@@ -98,15 +180,15 @@ extern "C" void SDL_GL_SwapWindow(SDL_Window *window) {
     if (swaps == 1 || quit_at >= 0) {
         mark("swap", swaps, t);
     }
+    press_keys(t);
+    if (count_instructions(t)) {
+        return;
+    }
     if (swaps == cpu_from() || (quit_at < 0 && swaps == quit_after())) {
         mark("cpu", swaps, thread_cpu_ns());
     }
     if (quit_at < 0 && swaps >= quit_after()) {
-        SDL_Event quit{};
-        quit.type = SDL_QUIT;
-        SDL_PushEvent(&quit);
-        quit_at = swaps;
-        mark("quit", -1, now_ns());
+        queue_quit();
     }
 }
 
