@@ -172,7 +172,7 @@ struct sprites_by_cell {
 sprites_by_cell sorted;
 
 // The view cell of cell, or -1 outside the view.
-int view_index(int64_t cell) {
+int view_index(int64_t cell) ZNK_REQUIRES(game_lock) {
     const int64_t j = cell - offset;
     return j >= 0 && j < view_cells ? static_cast<int>(j) : -1;
 }

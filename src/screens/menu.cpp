@@ -69,17 +69,37 @@ static void draw_rows(const menu_row *rows, int count, SDL_Font *row_font) {
     }
 }
 
+// The logo around the box only: the box is filled over the rest at once.
+static void blit_logo_around(const SDL_Rect &box) {
+    const SDL_Rect strips[] = {
+        {0, 0, logo->w, box.y},
+        {0, box.y + box.h, logo->w, logo->h - box.y - box.h},
+        {0, box.y, box.x, box.h},
+        {box.x + box.w, box.y, logo->w - box.x - box.w, box.h},
+    };
+    for (const SDL_Rect &strip : strips) {
+        if (strip.w > 0 && strip.h > 0) {
+            SDL_Rect from = strip;
+            SDL_Rect at = strip;
+            SDL_BlitSurface(logo, &from, front, &at);
+        }
+    }
+}
+
 void render_start() {
-    if (logo) {
-        SDL_Rect at{0, 0, logo->w, logo->h};
-        SDL_BlitSurface(logo, nullptr, front, &at);
-    }
-    // During the first second only the logo is visible.
-    if (shown_logo != 1) {
-        return;
-    }
     SDL_Rect box{box_margin_px, box_margin_px, front->w - 2 * box_margin_px,
                  front->h - 2 * box_margin_px};
+    // During the first second only the logo is visible.
+    if (shown_logo != 1) {
+        if (logo) {
+            SDL_Rect at{0, 0, logo->w, logo->h};
+            SDL_BlitSurface(logo, nullptr, front, &at);
+        }
+        return;
+    }
+    if (logo) {
+        blit_logo_around(box);
+    }
     fill_rect(front, &box, 0);
     const bool level_sets = menu_level == 1;
     const char *title = level_sets ? "Zarnok Play New Game" : "Zarnok-Velmora";

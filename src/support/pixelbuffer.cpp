@@ -151,9 +151,15 @@ void fill_rect(SDL_Surface *dst, const SDL_Rect *rect, uint32_t value) {
     if (!pixels) {
         return;
     }
-    for (int y = r.y; y < r.y + r.h; ++y) {
-        auto *row = reinterpret_cast<uint32_t *>(pixels + static_cast<size_t>(y) * dst->pitch);
-        std::fill_n(row + r.x, r.w, value);
+    // One row stored pixel by pixel, the others copied from it: the compiler leaves the store
+    // loop scalar, about four instructions a pixel, where a row copy is a few per 32 bytes.
+    auto *first =
+        reinterpret_cast<uint32_t *>(pixels + static_cast<size_t>(r.y) * dst->pitch) + r.x;
+    std::fill_n(first, r.w, value);
+    const size_t row_bytes = static_cast<size_t>(r.w) * 4;
+    for (int y = r.y + 1; y < r.y + r.h; ++y) {
+        memcpy(pixels + static_cast<size_t>(y) * dst->pitch + static_cast<size_t>(r.x) * 4, first,
+               row_bytes);
     }
     unlock(dst);
 }

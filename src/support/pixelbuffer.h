@@ -32,8 +32,9 @@ void free_mirrored_copies();
 void blit_mirrored(SDL_Surface *picture, int cols, int rows, SDL_Surface *dst, int x, int y,
                    uint32_t key);
 // Fills rect (the whole surface when null; clipped to the surface) with value, a pixel in the
-// surface's format, as SDL_FillRect does. On 32-bit surfaces it stores row by row: SDL's own
-// fill took 0.16 ms for the menu's 540 x 380 box, plain stores about 0.02 ms.
+// surface's format, as SDL_FillRect does. On 32-bit surfaces it stores one row and copies it to
+// the others: SDL's own fill took 0.16 ms for the menu's 540 x 380 box, plain stores about
+// 0.02 ms (and 0.8 M instructions), row copies a tenth of that.
 void fill_rect(SDL_Surface *dst, const SDL_Rect *rect, uint32_t value);
 // The picture converted to format: a blit between surfaces of one format copies rows (or
 // compares raw values against the key), where from a loaded 24-bit picture it converts every

@@ -108,6 +108,29 @@ TEST_F(ScreenDrawTest, MenuShowsOnlyTheLogoDuringTheFirstSecond) {
     EXPECT_EQ(count_not(400, 150, 180, 150, box_black), 0);
 }
 
+// The menu draws the logo only around its box; the frame is the one the whole logo under the
+// box would give, for a logo with a pixel of its own everywhere.
+TEST_F(ScreenDrawTest, MenuFrameIsTheWholeLogoWithTheBoxOverIt) {
+    auto *p = static_cast<uint8_t *>(logo_pic->pixels);
+    for (int y = 0; y < logo_pic->h; ++y) {
+        for (int x = 0; x < logo_pic->w * 3; ++x) {
+            p[y * logo_pic->pitch + x] = static_cast<uint8_t>(x * 7 + y * 13);
+        }
+    }
+    logo = logo_pic.get();
+    hgfx[0] = hero_pic.get();
+    shown_logo = 1;
+    const size_t bytes = static_cast<size_t>(front->pitch) * front->h;
+    SDL_FillRect(front, nullptr, rgb(1, 2, 3));
+    srand(7);
+    render_start();
+    const std::string drawn(static_cast<char *>(front->pixels), bytes);
+    SDL_BlitSurface(logo, nullptr, front, nullptr);
+    srand(7);
+    render_start();
+    EXPECT_TRUE(drawn == std::string(static_cast<char *>(front->pixels), bytes));
+}
+
 TEST_F(ScreenDrawTest, MenuWithoutPicturesStillDrawsBoxAndRows) {
     shown_logo = 1;
     menu_level = 1;
