@@ -6,6 +6,7 @@
 #include "level/level.h"
 #include "render/render.h"
 #include "screens/interface.h"
+#include "support/settings.h"
 
 static SDL_Event e;
 
@@ -25,6 +26,9 @@ void draw_current_screen() {
         break;
     case scr_pause:
         render_pause();
+        break;
+    case scr_options:
+        render_options();
         break;
     default:
         break;
@@ -46,6 +50,26 @@ static void handle_window_event(const SDL_WindowEvent &w) {
     update_viewport();
 }
 
+// The keyboard's pause: the bound keys open the pause screen from play and leave it again.
+static void take_pause_key() ZNK_REQUIRES(game_lock) {
+    if (cur_scr == scr_game) {
+        pause_play();
+        pause_expect_release();
+    } else if (cur_scr == scr_pause) {
+        resume_play();
+    }
+}
+
+static void handle_frame_key(const SDL_KeyboardEvent &key) ZNK_REQUIRES(game_lock) {
+    const SDL_Scancode code = key.keysym.scancode;
+    if (key_bound(settings, act_back, code)) {
+        // The menu's poll comes back with it, so the stick and Start work there again.
+        back_to_menu(true);
+    } else if (!joystick_build && key.repeat == 0 && key_bound(settings, act_pause, code)) {
+        take_pause_key();
+    }
+}
+
 // The frame loop's own reactions; false for any other event.
 static bool handle_shared_event(const SDL_Event &event) ZNK_REQUIRES(game_lock) {
     switch (event.type) {
@@ -56,9 +80,7 @@ static bool handle_shared_event(const SDL_Event &event) ZNK_REQUIRES(game_lock) 
         handle_window_event(event.window);
         break;
     case SDL_KEYDOWN:
-        if (event.key.keysym.sym == SDLK_ESCAPE) {
-            back_to_menu(false);
-        }
+        handle_frame_key(event.key);
         break;
     default:
         return false;
@@ -84,6 +106,10 @@ bool run_frame(frame_note *note) {
             }
         }
         while (SDL_PollEvent(&e)) {
+            note_device_in_use(e);
+            if (options_take_event(e)) {
+                continue;
+            }
             handleInputEvent(&e);
             handle_frame_event(e);
         }

@@ -28,6 +28,7 @@ constexpr int scr_game = 2;
 constexpr int scr_menu = 3;
 constexpr int scr_credits = 4;
 constexpr int scr_pause = 6;
+constexpr int scr_options = 7;
 
 // Size of the software frame every screen draws into.
 constexpr int front_w = 640;
@@ -96,6 +97,7 @@ extern Mix_Chunk *intro_snd;
 extern Mix_Chunk *collect_snd;
 extern Mix_Chunk *fire_snd;
 extern Mix_Chunk *kill_snd;
+extern Mix_Chunk *death_snd;
 extern Mix_Music *game_track;
 
 // The backdrop of the map view, the level intro and the pause screen: the played set's own,
@@ -197,3 +199,11 @@ int stick_direction(Sint16 value);
 
 // Plays a sound once on the first free channel; a missing sound is skipped.
 void play_sound(Mix_Chunk *chunk);
+// The music and effects volumes of the settings applied to the mixer (nothing without audio).
+void apply_volumes() ZNK_REQUIRES(game_lock);
+
+// The device the player used last, for the controls the screens show.
+enum input_device { device_keyboard, device_pad };
+extern input_device device_in_use ZNK_GUARDED_BY(game_lock);
+// Notes the device of a key, button, stick or hat event (a stick within the dead zone is no use).
+void note_device_in_use(const SDL_Event &event) ZNK_REQUIRES(game_lock);

@@ -1,4 +1,5 @@
-// The device layer's shared rules: the stick's dead zone and the start-up device count.
+// The device layer's shared rules: the stick's dead zone, the start-up device count and the
+// device in use.
 #include "core/game.h"
 
 #include <cstdio>
@@ -16,5 +17,32 @@ void report_joysticks() {
         printf("znk: %d Joysticks Available\n", count);
     } else if (count == 0) {
         printf("znk: 0 joysticks avilable..\n");
+    }
+}
+
+input_device device_in_use = device_keyboard;
+
+void note_device_in_use(const SDL_Event &event) {
+    switch (event.type) {
+    case SDL_KEYDOWN:
+        device_in_use = device_keyboard;
+        break;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_JOYDEVICEADDED:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_JOYBUTTONDOWN:
+        device_in_use = device_pad;
+        break;
+    case SDL_JOYHATMOTION:
+        device_in_use = event.jhat.value != SDL_HAT_CENTERED ? device_pad : device_in_use;
+        break;
+    case SDL_CONTROLLERAXISMOTION:
+        device_in_use = stick_direction(event.caxis.value) != 0 ? device_pad : device_in_use;
+        break;
+    case SDL_JOYAXISMOTION:
+        device_in_use = stick_direction(event.jaxis.value) != 0 ? device_pad : device_in_use;
+        break;
+    default:
+        break;
     }
 }

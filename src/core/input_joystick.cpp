@@ -96,6 +96,12 @@ bool handle_device_event(const SDL_Event &event) {
 // This build's menu answers events from the keyboard only.
 void handle_menu_device_event(const SDL_Event &) {}
 
+const control_hints device_hints = {
+    "Hat 0: choose   Button 0: select   O key: options",
+    "Walk: axis 0   Jump: button 0   Shoot: button 1",
+    "Menu: button 6 or 11   Start the level: button 1",
+};
+
 menu_poll_input read_menu_poll_input() {
     const Uint8 hat = joystick_hat(0);
     const int y = stick_direction(joystick_axis(1));

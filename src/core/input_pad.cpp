@@ -123,10 +123,21 @@ void handle_menu_device_event(const SDL_Event &event) {
     case SDL_CONTROLLER_BUTTON_A:
         activate_menu_selection();
         break;
+    case SDL_CONTROLLER_BUTTON_Y:
+        if (shown_logo == 1) {
+            show_options();
+        }
+        break;
     default:
         break;
     }
 }
+
+const control_hints device_hints = {
+    "D-pad: choose   A: select   Y: options   Back: quit",
+    "Walk: D-pad or left stick   Jump: A   Shoot: X",
+    "Pause: Start   Menu: Back   Start the level: Start",
+};
 
 menu_poll_input read_menu_poll_input() {
     const int y = stick_direction(controller_axis(SDL_CONTROLLER_AXIS_LEFTY));

@@ -11,11 +11,13 @@
 #include <glad/gles2.h>
 
 #include "core/demo.h"
+#include "core/scores.h"
 #include "level/level.h"
 #include "render/render.h"
 #include "screens/interface.h"
 #include "support/files.h"
 #include "support/pixelbuffer.h"
+#include "support/settings.h"
 
 // The joystick build reads raw joysticks only.
 constexpr Uint32 sdl_subsystems = SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO |
@@ -288,6 +290,16 @@ static void load_sounds() {
     collect_snd = load_sound("snd/line.wav");
     fire_snd = load_sound("snd/fire.wav");
     kill_snd = load_sound("snd/scream.wav");
+    // Missing, the hero dies silently, as any other sound is left out.
+    death_snd = load_sound("snd/death.wav");
+}
+
+void apply_volumes() {
+    if (!audio_available) {
+        return;
+    }
+    Mix_VolumeMusic(settings.music_volume * MIX_MAX_VOLUME / volume_max);
+    Mix_Volume(-1, settings.effects_volume * MIX_MAX_VOLUME / volume_max);
 }
 
 void open_fonts() {
@@ -301,13 +313,14 @@ static Mix_Music *load_music(const char *path) {
 }
 
 // Sound effects, and in the standard build the soundtrack, looped for good.
-static void start_audio() {
+static void start_audio() ZNK_REQUIRES(game_lock) {
     if (!audio_available) {
         return;
     }
     if constexpr (joystick_build) {
         Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 4096);
         load_sounds();
+        apply_volumes();
         return;
     }
     if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0) {
@@ -318,6 +331,7 @@ static void start_audio() {
         return;
     }
     load_sounds();
+    apply_volumes();
     const char *track = "snd/soundtrack.mp3";
     game_track = load_music(track);
     if (!game_track) {
@@ -328,7 +342,7 @@ static void start_audio() {
 }
 
 // Loads pictures and sounds; the menu timers are already running, so the lock is held.
-static void load_assets() {
+static void load_assets() ZNK_REQUIRES(game_lock) {
     load_pictures();
     start_audio();
     play_sound(intro_snd);
@@ -341,6 +355,31 @@ static void init() {
     init_game();
     start_logo_delay();
     load_assets();
+}
+
+struct window_choice {
+    bool full;
+    bool sized; // width and height replace the default size
+    int width;
+    int height;
+};
+
+static window_choice choose_window(const command_line &cl, bool size_asked) {
+    game_settings s;
+    {
+        lock_hold guard(game_lock);
+        s = settings;
+    }
+    window_choice w{joystick_build ? cl.full : !web_build, false, 0, 0};
+    if (web_build || (joystick_build && size_asked)) {
+        return w;
+    }
+    if (s.window == window_sized) {
+        w = {false, true, s.window_w, s.window_h};
+    } else if (s.window == window_fullscreen) {
+        w.full = true;
+    }
+    return w;
 }
 
 static int fail(const char *format, int status) {
@@ -395,6 +434,7 @@ void free_assets() {
     free_chunk(collect_snd);
     free_chunk(intro_snd);
     free_chunk(kill_snd);
+    free_chunk(death_snd);
     if (game_track) {
         Mix_FreeMusic(game_track);
         game_track = nullptr;
@@ -488,9 +528,15 @@ bool game_start_up(int argc, char **argv, command_line &line, int &status) {
     setvbuf(stdout, nullptr, _IOLBF, 0);
     line = parse_command_line(argc, argv, WIDTH, HEIGHT);
     const command_line &cl = line;
+    const bool size_asked = cl.full || cl.width != WIDTH || cl.height != HEIGHT;
     tick_in_frame_loop = cl.record_file || cl.demo_file;
     WIDTH = cl.width;
     HEIGHT = cl.height;
+    {
+        lock_hold guard(game_lock);
+        settings = load_settings_file(settings_path());
+        load_scores();
+    }
     audio_available = true;
     if (!start_sdl()) {
         status = -1;
@@ -510,10 +556,15 @@ bool game_start_up(int argc, char **argv, command_line &line, int &status) {
         status = 1;
         return false;
     }
-    // The standard build always fills the desktop; the joystick build opens the window the
-    // command line asked for; in a page the window is the canvas, sized by the page.
-    const bool full = joystick_build ? cl.full : !web_build;
-    if constexpr (!joystick_build && !web_build) {
+    // The standard build fills the desktop unless the settings ask for a window; the joystick
+    // build opens the window the command line asked for, else the one of the settings; in a
+    // page the window is the canvas, sized by the page.
+    const window_choice chosen = choose_window(cl, size_asked);
+    const bool full = chosen.full;
+    if (chosen.sized) {
+        WIDTH = chosen.width;
+        HEIGHT = chosen.height;
+    } else if (full && (!joystick_build || !size_asked)) {
         SDL_DisplayMode mode;
         if (SDL_GetCurrentDisplayMode(0, &mode) == 0) {
             WIDTH = mode.w;

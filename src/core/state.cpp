@@ -38,6 +38,7 @@ Mix_Chunk *intro_snd = nullptr;
 Mix_Chunk *collect_snd = nullptr;
 Mix_Chunk *fire_snd = nullptr;
 Mix_Chunk *kill_snd = nullptr;
+Mix_Chunk *death_snd = nullptr;
 Mix_Music *game_track = nullptr;
 
 // Row 14 is the level exit; it shares row 0's picture.
@@ -90,6 +91,7 @@ void forget_assets() {
     collect_snd = nullptr;
     fire_snd = nullptr;
     kill_snd = nullptr;
+    death_snd = nullptr;
     game_track = nullptr;
     forget_enemy_pictures();
 }

@@ -62,6 +62,7 @@ void hero_die() {
     shoot_ani = 0;
     jump = 0;
     jump_ok = 1;
+    play_sound(death_snd);
 }
 
 void game_over() {

@@ -214,6 +214,9 @@ void hero_rise_or_fall() ZNK_REQUIRES(game_lock);
 play_input decide_play_input(const play_devices &devices);
 // Ends the wait of each released button and masks the pad buttons still waiting.
 void apply_pad_wait(play_devices &devices, pad_release_wait &wait);
+// The keyboard's part of the held state: the keys bound to the four play actions that are down
+// in keys (an SDL_GetKeyboardState array; null holds nothing).
+void read_keyboard_play(const Uint8 *keys, play_devices &devices) ZNK_REQUIRES(game_lock);
 play_input read_play_input() ZNK_REQUIRES(game_lock);
 // Jump start, shot start and step for one tick; 1 when neither left nor right was held.
 int check_input(const play_input &input) ZNK_REQUIRES(game_lock);

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "core/game.h"
+#include "support/settings.h"
 
 constexpr int last_shot_frame = 8;
 
@@ -51,15 +52,17 @@ void apply_pad_wait(play_devices &d, pad_release_wait &wait) {
     d.pad_shoot = d.pad_shoot && !wait.shoot;
 }
 
+void read_keyboard_play(const Uint8 *keys, play_devices &d) {
+    d.key_left = action_held(settings, act_left, keys);
+    d.key_right = action_held(settings, act_right, keys);
+    d.key_jump = action_held(settings, act_jump, keys);
+    d.key_shoot = action_held(settings, act_shoot, keys);
+}
+
 play_input read_play_input() {
     play_devices d{};
     const Uint8 *keys = SDL_GetKeyboardState(nullptr);
-    if (keys) {
-        d.key_left = keys[SDL_SCANCODE_LEFT] != 0;
-        d.key_right = keys[SDL_SCANCODE_RIGHT] != 0;
-        d.key_jump = keys[SDL_SCANCODE_A] != 0;
-        d.key_shoot = keys[SDL_SCANCODE_S] != 0;
-    }
+    read_keyboard_play(keys, d);
     read_device_play(d);
     apply_pad_wait(d, pad_wait);
     return decide_play_input(d);

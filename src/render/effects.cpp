@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "core/game.h"
+#include "support/settings.h"
 
 // Effect type by item type 0..5; item type 0 is "no item".
 static constexpr std::array<int, 6> fx_for_item = {0,
@@ -52,6 +53,11 @@ frame_plan plan_frame(uint32_t now, float time_s) {
     plan.credits = cur_scr == scr_credits;
     // The credits draw their own effect instead of the collected ones.
     plan.fx = collect_fx_take_frame(now, !plan.credits);
+    // Calm effects: no item effect changes the picture (they flash and hide the hero); they
+    // still age and end as usual.
+    if (settings.calm_effects) {
+        plan.fx.count = 0;
+    }
     if (plan.credits) {
         plan.credits_wobble = credits_wobble_intensity(time_s);
     }

@@ -4,8 +4,10 @@
 #include "screens/interface.h"
 
 #include "core/game.h"
+#include "core/scores.h"
 #include "level/level.h"
 #include "render/render.h"
+#include "support/settings.h"
 
 SDL_TimerID check_start = 0;
 SDL_TimerID proc_game = 0;
@@ -39,9 +41,15 @@ void start_slow_menu_poll() {
     }
 }
 
+// The menu's fast poll, which first waits for a held select button to be let go.
+static void start_fast_menu_poll() ZNK_REQUIRES(game_lock) {
+    menu_poll_expect_release();
+    check_in = add_screen_timer(menu_poll_fast_ms, check_start_in, nullptr);
+}
+
 void show_new_game_menu() {
     cur_scr = scr_menu;
-    check_in = add_screen_timer(menu_poll_fast_ms, check_start_in, nullptr);
+    start_fast_menu_poll();
 }
 
 void show_credits() {
@@ -70,6 +78,19 @@ void resume_play() {
     cur_scr = scr_game;
 }
 
+void show_options() {
+    // The hidden menu's polls would move and select its rows while the options are changed.
+    cleanup_all_timers();
+    reset_options_screen();
+    cur_scr = scr_options;
+}
+
+void leave_options() {
+    save_settings_file(settings_path(), settings);
+    cur_scr = scr_menu;
+    start_fast_menu_poll();
+}
+
 void leave_credits() {
     reset_collect_shader_effect();
     cur_scr = scr_menu;
@@ -87,9 +108,17 @@ void back_to_menu(bool restart_menu_poll) {
         active = 0;
         return;
     }
+    if (cur_scr == scr_options) {
+        leave_options();
+        return;
+    }
+    // Left from the intro, play or the pause screen: the game's score so far is its final one.
+    if (cur_scr != scr_credits) {
+        end_game(score);
+    }
     cleanup_all_timers();
     cur_scr = scr_menu;
     if (restart_menu_poll) {
-        check_in = add_screen_timer(menu_poll_fast_ms, check_start_in, nullptr);
+        start_fast_menu_poll();
     }
 }

@@ -43,6 +43,8 @@ void start_play()
 void pause_play() ZNK_REQUIRES(game_lock);       // Start in play
 void resume_play() ZNK_REQUIRES(game_lock);      // A or Start on the pause screen
 void leave_credits() ZNK_REQUIRES(game_lock);    // effects emptied
+void show_options() ZNK_REQUIRES(game_lock);     // O (or Y) on the start menu: the menu polls stop
+void leave_options() ZNK_REQUIRES(game_lock);    // saves the settings, the menu with its poll
 void reach_level_exit() ZNK_REQUIRES(game_lock); // effects emptied, the next level's intro
 // back_to_menu (core/game.h) is the Escape and Back transition.
 
@@ -66,6 +68,8 @@ bool device_credits_leave_held() ZNK_REQUIRES(game_lock);
 
 // Start menu.
 void render_start() ZNK_REQUIRES(game_lock);
+// Makes the menu poll wait for its select buttons to be released before it selects again.
+void menu_poll_expect_release() ZNK_REQUIRES(game_lock);
 void handleInput(SDL_Event *event) ZNK_REQUIRES(game_lock);
 void activate_menu_selection() ZNK_REQUIRES(game_lock);
 void menu_row_up() ZNK_REQUIRES(game_lock);
@@ -78,6 +82,21 @@ Uint32 random_colour();
 void blit_keyed(SDL_Surface *picture, int x, int y);
 // Sets white as the picture's colour key (once) and returns the key.
 Uint32 white_key(SDL_Surface *picture);
+
+// Calm effects (calm.cpp): a text colour that, with calm effects on, changes at most three
+// times a second; slot tells the texts drawn in one frame apart (0 to 7).
+Uint32 flashing_colour(int slot) ZNK_REQUIRES(game_lock);
+// The same for a single random channel value (rand() % 255).
+Uint8 flashing_channel(int slot) ZNK_REQUIRES(game_lock);
+
+// The controls the screens show for a device (in the device layer's file of each build): the
+// start menu's select and options line, and the level intro's two lines.
+struct control_hints {
+    const char *menu;
+    const char *intro_play;
+    const char *intro_more;
+};
+extern const control_hints device_hints;
 
 // Level intro.
 void render_enter_level() ZNK_REQUIRES(game_lock);
@@ -95,6 +114,13 @@ float credits_next_alpha(float a);
 // The blend factor the next credits frame will use (kept across visits).
 float credits_alpha();
 
+// Options screen (options.cpp).
+void render_options() ZNK_REQUIRES(game_lock);
+// The options screen's reaction to a key or button; true when it took the event.
+bool options_take_event(const SDL_Event &event) ZNK_REQUIRES(game_lock);
+// The screen at its first row, not waiting for a key.
+void reset_options_screen() ZNK_REQUIRES(game_lock);
+
 // Pause screen.
 struct pause_buttons {
     bool resume;  // A or Start (joystick build: button 1)
@@ -110,6 +136,8 @@ pause_buttons read_pause_buttons() ZNK_REQUIRES(game_lock);
 void render_pause() ZNK_REQUIRES(game_lock);
 // The pause screen's decision for one frame.
 void pause_step(const pause_buttons &buttons) ZNK_REQUIRES(game_lock);
+// The keyboard's line on the pause screen, from the pause and back keys.
+const char *pause_keyboard_text() ZNK_REQUIRES(game_lock);
 // Leaves the paused game for a new one on the menu (Y, B or Back).
 void abandon_game() ZNK_REQUIRES(game_lock);
 // Makes the next resume wait for the resume buttons to be released first.

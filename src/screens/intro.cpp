@@ -4,16 +4,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "core/game.h"
 #include "level/level.h"
 #include "support/font.h"
 #include "support/pixelbuffer.h"
+#include "support/settings.h"
 
 constexpr size_t line_buf_size = 1024;
 constexpr size_t line_limit = 1023; // bytes written at most, the NUL included
 constexpr int text_x = 150;
 constexpr int frame_h = 480; // the maker's logo sits on this bottom edge, whatever front is
+// The controls stand below the prompt, above the maker's logo.
+constexpr int controls_y = 250;
+constexpr int controls_step_px = 18;
 
 static char sbuf[line_buf_size];
 static char lifebuf[line_buf_size];
@@ -26,6 +31,32 @@ static void format_lines() ZNK_REQUIRES(game_lock) {
     snprintf(lifebuf, line_limit, "Lives: %d", lives);
 }
 
+static std::string keys_of(key_action action) ZNK_REQUIRES(game_lock) {
+    return binding_text(settings.keys[action]);
+}
+
+// The controls of the device in use: the bound keys, or the controller's buttons.
+static void draw_controls() ZNK_REQUIRES(game_lock) {
+    const Uint32 grey = SDL_MapRGB(front->format, 190, 190, 190);
+    if (device_in_use == device_pad) {
+        SDL_PrintText(front, font, text_x, controls_y, grey, device_hints.intro_play);
+        SDL_PrintText(front, font, text_x, controls_y + controls_step_px, grey,
+                      device_hints.intro_more);
+        return;
+    }
+    const std::string lines[] = {
+        "Walk: " + keys_of(act_left) + " / " + keys_of(act_right) + "   Jump: " + keys_of(act_jump),
+        "Shoot: " + keys_of(act_shoot) +
+            (joystick_build ? std::string() : "   Pause: " + keys_of(act_pause)),
+        "Menu: " + keys_of(act_back) + "   Start the level: Return",
+    };
+    int y = controls_y;
+    for (const std::string &line : lines) {
+        SDL_PrintText(front, font, text_x, y, grey, line.c_str());
+        y += controls_step_px;
+    }
+}
+
 void render_enter_level() {
     SDL_Surface *backdrop = current_backdrop();
     if (backdrop) {
@@ -36,12 +67,13 @@ void render_enter_level() {
     fill_rect(front, &box, 0);
     blit_keyed(hgfx[0], 100, 100);
     format_lines();
-    const Uint32 title_colour = SDL_MapRGB(front->format, 255, 255, rand() % 255);
+    const Uint32 title_colour = SDL_MapRGB(front->format, 255, 255, flashing_channel(2));
     SDL_PrintText(front, font, text_x, 100, title_colour, sbuf);
     SDL_PrintText(front, cfont, text_x, 175, SDL_MapRGB(front->format, 255, 255, 255), lifebuf);
     // Drawn twice, each in its own colour, so the prompt flickers in a blend of two.
-    SDL_PrintText(front, font, text_x, 200, random_colour(), "Press Start to Play Level");
-    SDL_PrintText(front, font, text_x, 200, random_colour(), "Press Start to Play Level");
+    SDL_PrintText(front, font, text_x, 200, flashing_colour(3), "Press Start to Play Level");
+    SDL_PrintText(front, font, text_x, 200, flashing_colour(4), "Press Start to Play Level");
+    draw_controls();
     if (vlm) {
         SDL_Rect at{0, frame_h - vlm->h, vlm->w, vlm->h};
         SDL_BlitSurface(vlm, nullptr, front, &at);

@@ -2,11 +2,14 @@
 #include "screens/interface.h"
 
 #include <cstdlib>
+#include <string>
 
 #include "core/game.h"
+#include "core/scores.h"
 #include "level/level.h"
 #include "support/font.h"
 #include "support/pixelbuffer.h"
+#include "support/settings.h"
 
 constexpr int main_rows = 3;
 constexpr int level_set_rows = 2;
@@ -17,6 +20,12 @@ constexpr int cursor_x = 100;
 constexpr int title_x = 75;
 constexpr int title_y = 75;
 constexpr int box_margin_px = 50;
+// The scores stand right of the rows, the controls at the bottom right, clear of the hero.
+constexpr int scores_x = 330;
+constexpr int scores_y = 175;
+constexpr int hints_x = 250;
+constexpr int hints_y = 385;
+constexpr int line_step_px = 18;
 
 struct menu_row {
     const char *text;
@@ -86,6 +95,35 @@ static void blit_logo_around(const SDL_Rect &box) {
     }
 }
 
+static void draw_scores() ZNK_REQUIRES(game_lock) {
+    const Uint32 grey = SDL_MapRGB(front->format, 190, 190, 190);
+    int y = scores_y;
+    if (last_game_score >= 0) {
+        const std::string last = "Last game: " + std::to_string(last_game_score);
+        SDL_PrintText(front, font, scores_x, y, SDL_MapRGB(front->format, 255, 255, 255),
+                      last.c_str());
+        y += line_step_px;
+    }
+    for (int set = 0; set < level_set_count; ++set) {
+        const std::string best = std::string("Best, ") + level_set_title(set) + ": " +
+                                 std::to_string(best_scores.best[static_cast<size_t>(set)]);
+        SDL_PrintText(front, font, scores_x, y, grey, best.c_str());
+        y += line_step_px;
+    }
+}
+
+// How to choose, select and open the options with the device in use.
+static void draw_menu_hints() ZNK_REQUIRES(game_lock) {
+    const Uint32 grey = SDL_MapRGB(front->format, 190, 190, 190);
+    if (device_in_use == device_pad) {
+        SDL_PrintText(front, font, hints_x, hints_y, grey, device_hints.menu);
+        return;
+    }
+    SDL_PrintText(front, font, hints_x, hints_y, grey, "Up / Down: choose   Space: select");
+    const std::string more = "O: options   " + binding_text(settings.keys[act_back]) + ": quit";
+    SDL_PrintText(front, font, hints_x, hints_y + line_step_px, grey, more.c_str());
+}
+
 void render_start() {
     SDL_Rect box{box_margin_px, box_margin_px, front->w - 2 * box_margin_px,
                  front->h - 2 * box_margin_px};
@@ -103,7 +141,7 @@ void render_start() {
     fill_rect(front, &box, 0);
     const bool level_sets = menu_level == 1;
     const char *title = level_sets ? "Zarnok Play New Game" : "Zarnok-Velmora";
-    SDL_PrintText(front, font, title_x, title_y, random_colour(), title);
+    SDL_PrintText(front, font, title_x, title_y, flashing_colour(0), title);
     if (level_sets) {
         draw_rows(level_set_menu, level_set_rows, cfont);
     } else {
@@ -114,7 +152,10 @@ void render_start() {
         blit_keyed(hgfx[0], row_x, front->h - box_margin_px * 2 - hgfx[0]->h);
     }
     const int row = level_sets ? cl2_pos : cl_pos;
-    SDL_PrintText(front, font, cursor_x, first_row_y + row_step_px * row, random_colour(), "=)>");
+    SDL_PrintText(front, font, cursor_x, first_row_y + row_step_px * row, flashing_colour(1),
+                  "=)>");
+    draw_scores();
+    draw_menu_hints();
 }
 
 void menu_row_up() {
@@ -152,6 +193,7 @@ static void choose_main_row() ZNK_REQUIRES(game_lock) {
 // Starts level 1 of the chosen set; score and lives carry over until init_game resets them.
 static void choose_level_set() ZNK_REQUIRES(game_lock) {
     cur_levels = cl2_pos;
+    begin_game();
     menu_level = 0;
     cur_level = 0;
     cleanup_all_timers();
@@ -159,6 +201,8 @@ static void choose_level_set() ZNK_REQUIRES(game_lock) {
 }
 
 void activate_menu_selection() {
+    // The press that selected is likely still held at the next poll.
+    menu_poll_expect_release();
     if (menu_level == 1) {
         choose_level_set();
     } else if (menu_level == 0) {
@@ -166,8 +210,18 @@ void activate_menu_selection() {
     }
 }
 
-static void handle_key(SDL_Keycode key) ZNK_REQUIRES(game_lock) {
-    switch (key) {
+static void handle_key(const SDL_Keysym &keysym) ZNK_REQUIRES(game_lock) {
+    if (key_bound(settings, act_back, keysym.scancode)) {
+        active = 0;
+        return;
+    }
+    switch (keysym.sym) {
+    case SDLK_o:
+        // Once the rows are shown, as every other menu key acts on them.
+        if (shown_logo == 1) {
+            show_options();
+        }
+        break;
     case SDLK_UP:
         menu_row_up();
         break;
@@ -176,9 +230,6 @@ static void handle_key(SDL_Keycode key) ZNK_REQUIRES(game_lock) {
         break;
     case SDLK_SPACE:
         activate_menu_selection();
-        break;
-    case SDLK_ESCAPE:
-        active = 0;
         break;
     default:
         break;
@@ -190,7 +241,7 @@ void handleInput(SDL_Event *event) {
         return;
     }
     if (event->type == SDL_KEYDOWN) {
-        handle_key(event->key.keysym.sym);
+        handle_key(event->key.keysym);
     }
     handle_menu_device_event(*event);
 }

@@ -1,10 +1,13 @@
 // The pause screen: resume or abandon the game from the controller, over the background.
 #include "screens/interface.h"
 
+#include <string>
+
 #include "core/game.h"
 #include "level/level.h"
 #include "support/font.h"
 #include "support/pixelbuffer.h"
+#include "support/settings.h"
 
 // Start opens this screen and also resumes from it, and it is still held on the first paused
 // frame: a resume counts only after the resume buttons have been seen released.
@@ -42,6 +45,13 @@ void pause_step(const pause_buttons &buttons) {
     }
 }
 
+const char *pause_keyboard_text() {
+    static std::string text;
+    text = "Keyboard: " + binding_text(settings.keys[act_pause]) + " to continue, " +
+           binding_text(settings.keys[act_back]) + " for the menu";
+    return text.c_str();
+}
+
 void render_pause() {
     pause_step(read_pause_buttons());
     SDL_Surface *backdrop = current_backdrop();
@@ -55,4 +65,9 @@ void render_pause() {
                   device_pause_texts.resume);
     SDL_PrintText(front, font, 75, 110, SDL_MapRGB(front->format, 255, 0, 0),
                   device_pause_texts.abandon);
+    // Below the device's lines; the joystick build has no keyboard pause.
+    if constexpr (!joystick_build) {
+        SDL_PrintText(front, font, 75, 160, SDL_MapRGB(front->format, 190, 190, 190),
+                      pause_keyboard_text());
+    }
 }

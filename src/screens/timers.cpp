@@ -2,6 +2,7 @@
 #include "screens/interface.h"
 
 #include "core/game.h"
+#include "core/scores.h"
 #include "level/level.h"
 #include "render/render.h"
 
@@ -23,6 +24,8 @@ static bool return_held() {
 }
 
 void init_game() {
+    // A game over, or a paused game abandoned; at start-up no game is on.
+    end_game(score);
     score = 0;
     lives = start_lives;
     cur_level = 0;
@@ -39,7 +42,18 @@ static bool credits_leave_held() ZNK_REQUIRES(game_lock) {
     return return_held() || device_credits_leave_held();
 }
 
+// A select held into the next poll would select a second time: after a selection the poll
+// waits until it has seen the select buttons released.
+static bool select_armed ZNK_GUARDED_BY(game_lock) = false;
+
+void menu_poll_expect_release() {
+    select_armed = false;
+}
+
 Uint32 menu_poll_step(const menu_poll_input &input, Uint32 interval) {
+    if (!input.select) {
+        select_armed = true;
+    }
     if (input.up) {
         menu_row_up();
         return interval;
@@ -48,9 +62,10 @@ Uint32 menu_poll_step(const menu_poll_input &input, Uint32 interval) {
         menu_row_down();
         return interval;
     }
-    if (!input.select) {
+    if (!input.select || !select_armed) {
         return interval;
     }
+    select_armed = false;
     // A level set chosen here runs cleanup_all_timers, which removes this very timer; the 0
     // returned then ends it a second time, which SDL allows.
     const bool choosing_level_set = menu_level == 1;

@@ -1,6 +1,11 @@
 // The tick and the per-frame logic: screens that freeze play, input priorities, the shot's timing.
 #include "unit/level_fixture_test.h"
 
+#include <array>
+#include <tuple>
+
+#include "support/settings.h"
+
 using namespace lvtest;
 
 namespace {
@@ -174,6 +179,89 @@ TEST_F(level_game_tick, logic_picks_the_air_frame_and_stops_walking_in_the_air) 
     hero_ani = 1;
     logic();
     EXPECT_EQ(hero_ani, 0);
+}
+
+} // namespace
+
+namespace {
+
+// Keyboard states by scancode, as SDL_GetKeyboardState gives them.
+struct key_state {
+    std::array<Uint8, SDL_NUM_SCANCODES> down{};
+    key_state(std::initializer_list<SDL_Scancode> keys) {
+        for (SDL_Scancode k : keys) {
+            down[k] = 1;
+        }
+    }
+};
+
+play_input keyboard_input(const key_state &k) {
+    play_devices d{};
+    read_keyboard_play(k.down.data(), d);
+    return decide_play_input(d);
+}
+
+// A key is one action's: its default keys, and after rebinding only the new one.
+TEST_F(level_game_tick, the_tick_reads_the_keys_bound_to_each_action) {
+    const game_settings saved = settings;
+    const struct {
+        key_state keys;
+        play_input want;
+    } defaults[] = {
+        {{SDL_SCANCODE_LEFT}, hold_left},   {{SDL_SCANCODE_RIGHT}, hold_right},
+        {{SDL_SCANCODE_A}, hold_jump},      {{SDL_SCANCODE_UP}, hold_jump},
+        {{SDL_SCANCODE_SPACE}, hold_jump},  {{SDL_SCANCODE_S}, hold_shoot},
+        {{SDL_SCANCODE_LCTRL}, hold_shoot}, {{SDL_SCANCODE_RCTRL}, hold_shoot},
+        {{SDL_SCANCODE_Z}, hold_none},      {{SDL_SCANCODE_P}, hold_none},
+        {{SDL_SCANCODE_ESCAPE}, hold_none}, {{SDL_SCANCODE_RETURN}, hold_none},
+    };
+    for (const auto &c : defaults) {
+        const play_input in = keyboard_input(c.keys);
+        EXPECT_EQ(std::make_tuple(in.left, in.right, in.jump, in.shoot),
+                  std::make_tuple(c.want.left, c.want.right, c.want.jump, c.want.shoot));
+    }
+    EXPECT_EQ(rebind_action(settings, act_jump, SDL_SCANCODE_Z), "");
+    EXPECT_TRUE(keyboard_input({SDL_SCANCODE_Z}).jump);
+    for (SDL_Scancode old : {SDL_SCANCODE_A, SDL_SCANCODE_UP, SDL_SCANCODE_SPACE}) {
+        const play_input in = keyboard_input({old});
+        EXPECT_FALSE(in.jump || in.left || in.right || in.shoot) << SDL_GetScancodeName(old);
+    }
+    EXPECT_TRUE(keyboard_input({SDL_SCANCODE_S}).shoot);
+    EXPECT_TRUE(keyboard_input({SDL_SCANCODE_LEFT}).left);
+    settings = saved;
+}
+
+// The same play by the old keys and, after rebinding every action, by the new ones ends in
+// the same state: rebinding changes which key is read and nothing else.
+TEST_F(level_game_tick, rebound_keys_play_exactly_as_the_defaults) {
+    const game_settings saved = settings;
+    play_snapshot start{};
+    take_play_snapshot(start);
+    auto play = [this, &start](SDL_Scancode left, SDL_Scancode right, SDL_Scancode up,
+                               SDL_Scancode fire) {
+        restore_play_snapshot(start);
+        const std::vector<key_state> script = {
+            {right}, {right},      {right, up}, {right}, {}, {fire}, {},      {},      {},      {},
+            {left},  {left, fire}, {left},      {up},    {}, {},     {right}, {right}, {right}, {}};
+        for (const key_state &k : script) {
+            tick(keyboard_input(k));
+            logic();
+        }
+        play_snapshot s{};
+        take_play_snapshot(s);
+        return play_snapshot_checksum(s);
+    };
+    const uint32_t by_defaults =
+        play(SDL_SCANCODE_LEFT, SDL_SCANCODE_RIGHT, SDL_SCANCODE_A, SDL_SCANCODE_S);
+    EXPECT_EQ(rebind_action(settings, act_left, SDL_SCANCODE_J), "");
+    EXPECT_EQ(rebind_action(settings, act_right, SDL_SCANCODE_L), "");
+    EXPECT_EQ(rebind_action(settings, act_jump, SDL_SCANCODE_I), "");
+    EXPECT_EQ(rebind_action(settings, act_shoot, SDL_SCANCODE_K), "");
+    EXPECT_EQ(play(SDL_SCANCODE_J, SDL_SCANCODE_L, SDL_SCANCODE_I, SDL_SCANCODE_K), by_defaults);
+    EXPECT_NE(play(SDL_SCANCODE_LEFT, SDL_SCANCODE_RIGHT, SDL_SCANCODE_A, SDL_SCANCODE_S),
+              by_defaults)
+        << "the old keys do nothing now";
+    settings = saved;
 }
 
 } // namespace

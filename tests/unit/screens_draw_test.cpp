@@ -105,7 +105,10 @@ TEST_F(ScreenDrawTest, MenuShowsOnlyTheLogoDuringTheFirstSecond) {
     EXPECT_GT(count_not(125, 175, 120, 16, box_black), 0) << "Single Player row";
     EXPECT_GT(count_not(100, 175, 22, 16, box_black), 0) << "cursor on row 0";
     EXPECT_EQ(count_not(100, 225, 22, 16, box_black), 0) << "no cursor on row 1";
-    EXPECT_EQ(count_not(400, 150, 180, 150, box_black), 0);
+    // Right of the rows only the best scores stand, and below them nothing.
+    EXPECT_EQ(count_not(400, 150, 180, 20, box_black), 0);
+    EXPECT_GT(count_not(330, 175, 250, 36, box_black), 0) << "best scores";
+    EXPECT_EQ(count_not(400, 240, 180, 60, box_black), 0);
 }
 
 // The menu draws the logo only around its box; the frame is the one the whole logo under the

@@ -34,6 +34,7 @@ struct MenuTest : ::testing::Test {
         SDL_Event e{};
         e.type = SDL_KEYDOWN;
         e.key.keysym.sym = sym;
+        e.key.keysym.scancode = SDL_GetScancodeFromName(SDL_GetKeyName(sym));
         return e;
     }
     static SDL_Event button(SDL_GameControllerButton b) {

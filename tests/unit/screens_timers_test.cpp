@@ -95,17 +95,21 @@ TEST_F(TimersTest, PollPrefersUpThenDownThenSelect) {
 
 TEST_F(TimersTest, PollEndsOnlyWhenTheMenusAreLeftForGood) {
     const menu_poll_input select{false, false, true};
-    // Single Player and Credits keep polling.
+    const menu_poll_input released{false, false, false};
+    // Single Player and Credits keep polling (each select a new press after a release).
     cl_pos = 0;
+    menu_poll_step(released, 1000);
     EXPECT_EQ(menu_poll_step(select, 1000), 1000u);
     EXPECT_EQ(menu_level, 1);
     // A level set ends it.
     check_in = SDL_AddTimer(100000, never_fires, nullptr);
+    menu_poll_step(released, 1000);
     EXPECT_EQ(menu_poll_step(select, 1000), 0u);
     EXPECT_EQ(cur_scr, scr_intro);
     EXPECT_EQ(check_in, 0);
     cur_scr = scr_menu;
     cl_pos = 1;
+    menu_poll_step(released, 225);
     EXPECT_EQ(menu_poll_step(select, 225), 225u);
     EXPECT_EQ(cur_scr, scr_credits);
     // On the credits the hidden cursor still acts: down to Exit, then select ends the program.
@@ -160,7 +164,8 @@ TEST_F(TimersTest, CallbackActsOnlyWhileRegisteredAndRunning) {
 }
 
 // The poll on SDL's timer thread against the held pad: down runs to the last row and stops,
-// then A through the level-set menu starts a game and the poll ends itself.
+// then A opens the level-set menu, and a second press of A starts a game and the poll ends
+// itself.
 TEST_F(TimersTest, PollOnTheTimerThreadMovesThenStartsAGame) {
     auto wait_until = [this](auto done) {
         for (int i = 0; i < 200 && !done(); ++i) {
@@ -181,6 +186,17 @@ TEST_F(TimersTest, PollOnTheTimerThreadMovesThenStartsAGame) {
     hold_button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, false);
     cl_pos = 0;
     score = 40;
+    // A held opens the level-set menu and nothing more, however long it is held.
+    hold_button(SDL_CONTROLLER_BUTTON_A);
+    EXPECT_TRUE(wait_until([] { return menu_level == 1; }));
+    hold.unlock();
+    SDL_Delay(30);
+    hold.lock();
+    EXPECT_EQ(cur_scr, scr_menu) << "a held A selects once";
+    hold_button(SDL_CONTROLLER_BUTTON_A, false);
+    hold.unlock();
+    SDL_Delay(30);
+    hold.lock();
     hold_button(SDL_CONTROLLER_BUTTON_A);
     EXPECT_TRUE(wait_until([] { return cur_scr == scr_intro; }));
     hold_button(SDL_CONTROLLER_BUTTON_A, false);

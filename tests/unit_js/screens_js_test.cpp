@@ -93,18 +93,24 @@ TEST_F(JoystickScreensTest, PollReadsHatAxisOneAndButtonZero) {
 
 TEST_F(JoystickScreensTest, PollEndsOnlyAfterALevelSet) {
     const menu_poll_input select{false, false, true};
+    const menu_poll_input released{false, false, false};
+    // Each select is a new press: the poll has seen the button released before it.
     cl_pos = 1;
+    menu_poll_step(released, 225);
     EXPECT_EQ(menu_poll_step(select, 225), 225u);
     EXPECT_EQ(cur_scr, scr_credits);
     cur_scr = scr_menu;
     cl_pos = 2;
+    menu_poll_step(released, 225);
     EXPECT_EQ(menu_poll_step(select, 225), 225u) << "Exit keeps this build's poll running";
     EXPECT_EQ(active, 0);
     active = 1;
     cl_pos = 0;
+    menu_poll_step(released, 1000);
     EXPECT_EQ(menu_poll_step(select, 1000), 1000u);
     ASSERT_EQ(menu_level, 1);
     check_in = SDL_AddTimer(100000, never_fires, nullptr);
+    menu_poll_step(released, 1000);
     EXPECT_EQ(menu_poll_step(select, 1000), 0u);
     EXPECT_EQ(cur_scr, scr_intro);
     EXPECT_EQ(check_in, 0);
@@ -134,6 +140,7 @@ TEST_F(JoystickScreensTest, MenuEventsComeFromTheKeyboardOnly) {
     handleInput(&e);
     EXPECT_EQ(cur_scr, scr_credits);
     e.key.keysym.sym = SDLK_ESCAPE;
+    e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
     handleInput(&e);
     EXPECT_EQ(active, 0);
 }

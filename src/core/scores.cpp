@@ -1,0 +1,173 @@
+// Scores kept: the last game's score, the best score of each level set and their file.
+#include "core/scores.h"
+
+#include <cstdio>
+
+#include "core/game.h"
+#include "support/atomic_file.h"
+
+struct set_row {
+    const char *key;   // the file's name
+    const char *title; // the menu's
+};
+
+static constexpr std::array<set_row, level_set_count> set_rows = {{
+    {"zarnok", "New Zarnok Levels"},
+    {"brannock", "Old Brannock Levels"},
+}};
+
+constexpr size_t scores_file_max = 4096;
+constexpr int score_digits_max = 9;
+
+int last_game_score = -1;
+score_table best_scores{};
+// The set whose game is on, -1 between games and in --run play.
+static int game_set ZNK_GUARDED_BY(game_lock) = -1;
+static bool game_on ZNK_GUARDED_BY(game_lock) = false;
+
+const char *level_set_title(int set) {
+    return set_rows[static_cast<size_t>(set)].title;
+}
+
+static std::string trim(const std::string &text) {
+    const char *space = " \t\r";
+    const size_t first = text.find_first_not_of(space);
+    if (first == std::string::npos) {
+        return "";
+    }
+    return text.substr(first, text.find_last_not_of(space) - first + 1);
+}
+
+static bool score_value(const std::string &text, int &value) {
+    if (text.empty() || text.size() > score_digits_max) {
+        return false;
+    }
+    int v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+        v = v * 10 + (c - '0');
+    }
+    value = v;
+    return true;
+}
+
+static void read_score_line(const std::string &text, const std::string &where, score_table &t,
+                            std::vector<std::string> &warnings) {
+    const size_t eq = text.find('=');
+    const std::string name = trim(text.substr(0, eq == std::string::npos ? 0 : eq));
+    const std::string value = eq == std::string::npos ? "" : trim(text.substr(eq + 1));
+    for (size_t set = 0; set < set_rows.size(); ++set) {
+        if (name != set_rows[set].key) {
+            continue;
+        }
+        if (!score_value(value, t.best[set])) {
+            warnings.push_back(where + "\"" + value + "\" is not a score; " + name +
+                               " counts from 0");
+        }
+        return;
+    }
+    warnings.push_back(where + "not a \"set = score\" line of a known level set");
+}
+
+score_table parse_scores(const std::string &text, const std::string &file,
+                         std::vector<std::string> &warnings) {
+    score_table t{};
+    if (text.find('\0') != std::string::npos) {
+        warnings.push_back(file + ":1: binary data, not a score file; the best scores count "
+                                  "from 0");
+        return t;
+    }
+    int line = 0;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        ++line;
+        const std::string row = trim(text.substr(start, end - start));
+        start = end + 1;
+        if (row.empty() || row[0] == '#') {
+            continue;
+        }
+        read_score_line(row, file + ":" + std::to_string(line) + ": ", t, warnings);
+    }
+    return t;
+}
+
+std::string format_scores(const score_table &t) {
+    std::string text = "# Zarnok's best score of each level set.\n";
+    for (size_t set = 0; set < set_rows.size(); ++set) {
+        text += std::string(set_rows[set].key) + " = " + std::to_string(t.best[set]) + "\n";
+    }
+    return text;
+}
+
+std::string scores_path() {
+    const std::string base = xdg_directory("XDG_DATA_HOME", ".local/share");
+    return base.empty() ? "" : base + "/zarnok/scores";
+}
+
+void load_scores() {
+    best_scores = score_table{};
+    last_game_score = -1;
+    game_on = false;
+    game_set = -1;
+    const std::string path = scores_path();
+    std::string text;
+    std::string reason;
+    bool missing = false;
+    if (path.empty()) {
+        return;
+    }
+    if (!read_text_file(path, scores_file_max, text, reason, missing)) {
+        if (!missing) {
+            fprintf(stderr, "Warning: cannot read %s: %s; it is replaced at the next best score\n",
+                    path.c_str(), reason.c_str());
+        }
+        return;
+    }
+    std::vector<std::string> warnings;
+    best_scores = parse_scores(text, path, warnings);
+    for (const std::string &w : warnings) {
+        fprintf(stderr, "Warning: %s; the file is replaced at the next best score\n", w.c_str());
+    }
+}
+
+void begin_game() {
+    last_game_score = -1;
+    game_on = true;
+    game_set = custom_level ? -1 : cur_levels;
+}
+
+static void save_scores() {
+    static bool warned = false;
+    const std::string path = scores_path();
+    std::string reason = "no XDG_DATA_HOME or HOME to keep it in";
+    if (!path.empty() && replace_file(path, format_scores(best_scores), reason)) {
+        return;
+    }
+    if (!warned) {
+        fprintf(stderr, "Warning: the best score is not saved (%s); the game plays on\n",
+                reason.c_str());
+        warned = true;
+    }
+}
+
+void end_game(int final_score) {
+    if (!game_on) {
+        return;
+    }
+    game_on = false;
+    last_game_score = final_score;
+    if (game_set < 0 || game_set >= level_set_count) {
+        return;
+    }
+    int &best = best_scores.best[static_cast<size_t>(game_set)];
+    if (final_score > best) {
+        best = final_score;
+        save_scores();
+    }
+}

@@ -1,0 +1,213 @@
+// The options screen: the two volumes, calm effects and the keyboard bindings, changed by the
+// keyboard or a game controller; leaving it saves the settings.
+#include "screens/interface.h"
+
+#include <string>
+
+#include "core/game.h"
+#include "support/font.h"
+#include "support/pixelbuffer.h"
+#include "support/settings.h"
+
+// The rows: three settings, one per action, and the way out.
+constexpr int row_music = 0;
+constexpr int row_effects = 1;
+constexpr int row_calm = 2;
+constexpr int row_first_key = 3;
+constexpr int row_leave = row_first_key + action_count;
+constexpr int row_count = row_leave + 1;
+constexpr int volume_step = 10;
+
+constexpr int title_y = 75;
+constexpr int first_row_y = 115;
+constexpr int row_step_px = 24;
+constexpr int cursor_x = 75;
+constexpr int name_x = 110;
+constexpr int value_x = 330;
+constexpr int help_y = first_row_y + row_step_px * row_count + 6;
+constexpr int help_step_px = 18;
+
+static int options_row ZNK_GUARDED_BY(game_lock) = 0;
+// The action whose new key is awaited, or -1.
+static int awaited_action ZNK_GUARDED_BY(game_lock) = -1;
+// The last rebinding's refusal, shown until the next change.
+static std::string refusal ZNK_GUARDED_BY(game_lock);
+
+void reset_options_screen() {
+    options_row = 0;
+    awaited_action = -1;
+    refusal.clear();
+}
+
+static std::string row_value(int row) ZNK_REQUIRES(game_lock) {
+    switch (row) {
+    case row_music:
+        return "< " + std::to_string(settings.music_volume) + " >";
+    case row_effects:
+        return "< " + std::to_string(settings.effects_volume) + " >";
+    case row_calm:
+        return settings.calm_effects ? "On" : "Off";
+    case row_leave:
+        return "";
+    default:
+        if (awaited_action == row - row_first_key) {
+            return "Press the new key...";
+        }
+        return binding_text(settings.keys[row - row_first_key]);
+    }
+}
+
+static const char *row_name(int row) {
+    switch (row) {
+    case row_music:
+        return "Music volume";
+    case row_effects:
+        return "Effects volume";
+    case row_calm:
+        return "Calm effects";
+    case row_leave:
+        return "Back to the menu";
+    default:
+        return action_title(static_cast<key_action>(row - row_first_key));
+    }
+}
+
+static void change_volume(int &volume, int step) ZNK_REQUIRES(game_lock) {
+    volume += step;
+    volume = volume < 0 ? 0 : (volume > volume_max ? volume_max : volume);
+    apply_volumes();
+}
+
+// Left (-1) or right (1) on the current row.
+static void change_row(int step) ZNK_REQUIRES(game_lock) {
+    refusal.clear();
+    if (options_row == row_music) {
+        change_volume(settings.music_volume, step * volume_step);
+    } else if (options_row == row_effects) {
+        change_volume(settings.effects_volume, step * volume_step);
+    } else if (options_row == row_calm) {
+        settings.calm_effects = !settings.calm_effects;
+    }
+}
+
+static void activate_row() ZNK_REQUIRES(game_lock) {
+    refusal.clear();
+    if (options_row == row_calm) {
+        settings.calm_effects = !settings.calm_effects;
+    } else if (options_row == row_leave) {
+        leave_options();
+    } else if (options_row >= row_first_key) {
+        awaited_action = options_row - row_first_key;
+    }
+}
+
+static void move_row(int step) ZNK_REQUIRES(game_lock) {
+    options_row = (options_row + step + row_count) % row_count;
+}
+
+// Any key while one is awaited becomes the action's key.
+static void take_new_key(SDL_Scancode key) ZNK_REQUIRES(game_lock) {
+    const auto action = static_cast<key_action>(awaited_action);
+    awaited_action = -1;
+    refusal = rebind_action(settings, action, key);
+}
+
+static void take_key(SDL_Scancode key) ZNK_REQUIRES(game_lock) {
+    if (awaited_action >= 0) {
+        take_new_key(key);
+    } else if (key == SDL_SCANCODE_UP) {
+        move_row(-1);
+    } else if (key == SDL_SCANCODE_DOWN) {
+        move_row(1);
+    } else if (key == SDL_SCANCODE_LEFT) {
+        change_row(-1);
+    } else if (key == SDL_SCANCODE_RIGHT) {
+        change_row(1);
+    } else if (key == SDL_SCANCODE_RETURN || key == SDL_SCANCODE_SPACE) {
+        activate_row();
+    } else if (key_bound(settings, act_back, key)) {
+        leave_options();
+    }
+}
+
+// A controller cannot give a key: while one is awaited its buttons only cancel the wait.
+static void take_button(Uint8 button) ZNK_REQUIRES(game_lock) {
+    if (awaited_action >= 0) {
+        awaited_action = -1;
+        return;
+    }
+    switch (button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        move_row(-1);
+        break;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        move_row(1);
+        break;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        change_row(-1);
+        break;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        change_row(1);
+        break;
+    case SDL_CONTROLLER_BUTTON_A:
+        activate_row();
+        break;
+    case SDL_CONTROLLER_BUTTON_B:
+    case SDL_CONTROLLER_BUTTON_BACK:
+        leave_options();
+        break;
+    default:
+        break;
+    }
+}
+
+bool options_take_event(const SDL_Event &event) {
+    if (cur_scr != scr_options) {
+        return false;
+    }
+    if (event.type == SDL_KEYDOWN) {
+        if (event.key.repeat == 0) {
+            take_key(event.key.keysym.scancode);
+        }
+        return true;
+    }
+    if (event.type == SDL_CONTROLLERBUTTONDOWN) {
+        take_button(event.cbutton.button);
+        return true;
+    }
+    return false;
+}
+
+void render_options() {
+    if (bg) {
+        SDL_Rect at{0, 0, bg->w, bg->h};
+        SDL_BlitSurface(bg, nullptr, front, &at);
+    }
+    SDL_Rect box{50, 50, 540, 380};
+    fill_rect(front, &box, 0);
+    const Uint32 white = SDL_MapRGB(front->format, 255, 255, 255);
+    const Uint32 yellow = SDL_MapRGB(front->format, 255, 255, 0);
+    const Uint32 grey = SDL_MapRGB(front->format, 170, 170, 170);
+    SDL_PrintText(front, font, cursor_x, title_y, white, "Options");
+    for (int row = 0; row < row_count; ++row) {
+        const int y = first_row_y + row_step_px * row;
+        const Uint32 colour = row == options_row ? yellow : white;
+        SDL_PrintText(front, font, name_x, y, colour, row_name(row));
+        const std::string value = row_value(row);
+        if (!value.empty()) {
+            SDL_PrintText(front, font, value_x, y, colour, value.c_str());
+        }
+    }
+    SDL_PrintText(front, font, cursor_x, first_row_y + row_step_px * options_row, yellow, ">");
+    if (!refusal.empty()) {
+        SDL_PrintText(front, font, name_x, help_y, SDL_MapRGB(front->format, 255, 80, 80),
+                      refusal.c_str());
+        return;
+    }
+    SDL_PrintText(front, font, name_x, help_y, grey,
+                  "Up / Down: choose   Left / Right: change   Return: switch or rebind");
+    const std::string leave = "Back to the menu: " + binding_text(settings.keys[act_back]);
+    SDL_PrintText(front, font, name_x, help_y + help_step_px, grey,
+                  joystick_build ? leave.c_str()
+                                 : (leave + "   Controller: D-pad, A, B to leave").c_str());
+}

@@ -1,0 +1,68 @@
+// The player's settings: volumes, keyboard bindings, calm effects and the window mode, read from
+// and saved to $XDG_CONFIG_HOME/zarnok/settings.ini.
+#pragma once
+
+#include <SDL.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "support/lock.h"
+
+// The keyboard actions a player can bind.
+enum key_action { act_left, act_right, act_jump, act_shoot, act_pause, act_back, action_count };
+
+constexpr int keys_per_action = 3;
+constexpr int volume_max = 100;
+
+// Up to three keys per action, the unused places SDL_SCANCODE_UNKNOWN, the used ones first.
+using key_binding = std::array<SDL_Scancode, keys_per_action>;
+
+enum window_kind { window_default, window_fullscreen, window_sized };
+
+struct game_settings {
+    int music_volume;   // 0..volume_max
+    int effects_volume; // 0..volume_max
+    bool calm_effects;  // texts and item effects change the screen at most three times a second
+    std::array<key_binding, action_count> keys;
+    window_kind window; // window_default: the program's own choice
+    int window_w;       // window_sized only
+    int window_h;
+};
+
+// The settings in use. The tick reads the bindings on the timer thread; the options screen
+// changes them on the main thread.
+extern game_settings settings ZNK_GUARDED_BY(game_lock);
+
+game_settings default_settings();
+
+// The settings a file's text gives: each line that cannot be used adds one warning to warnings
+// ("FILE:LINE: reason") and leaves its setting at the default.
+game_settings parse_settings(const std::string &text, const std::string &file,
+                             std::vector<std::string> &warnings);
+// The file's text for s, every setting written out.
+std::string format_settings(const game_settings &s);
+
+// $XDG_CONFIG_HOME/zarnok/settings.ini, or ~/.config/... when it is unset or not absolute; ""
+// without either.
+std::string settings_path();
+// Reads path; a missing file means defaults, and each warning goes to standard error.
+game_settings load_settings_file(const std::string &path);
+// Saves atomically; false (after one warning a run) when it cannot be written.
+bool save_settings_file(const std::string &path, const game_settings &s);
+
+// Names as the file and the screens write them.
+const char *action_setting_name(key_action action); // "key_jump"
+const char *action_title(key_action action);        // "Jump"
+// The action's keys as players read them: "A / Up / Space".
+std::string binding_text(const key_binding &keys);
+
+// Whether key is one of action's keys in s.
+bool key_bound(const game_settings &s, key_action action, SDL_Scancode key);
+// Whether any of action's keys is down in a keyboard state array (SDL_GetKeyboardState).
+bool action_held(const game_settings &s, key_action action, const Uint8 *keys);
+
+// Binds action to key alone. A key another action has is taken from it, unless it is that
+// action's only key: then nothing changes and the reason is returned ("" on success).
+std::string rebind_action(game_settings &s, key_action action, SDL_Scancode key);

@@ -1,0 +1,106 @@
+// Scores kept: the score file's damaged lines, the last score's life on the menu, and the best
+// score of each level set written only when beaten.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+
+#include "core/game.h"
+#include "core/scores.h"
+
+namespace {
+
+struct ScoresTest : ::testing::Test {
+    std::unique_lock<game_mutex> hold{game_lock};
+    std::string dir;
+    void SetUp() override {
+        char name[] = "/tmp/znk-scores-XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        dir = name;
+        setenv("XDG_DATA_HOME", dir.c_str(), 1);
+        custom_level = 0;
+    }
+    void TearDown() override {
+        unsetenv("XDG_DATA_HOME");
+        ASSERT_EQ(system(("rm -rf '" + dir + "'").c_str()), 0);
+        load_scores();
+    }
+    std::string file() const {
+        std::ifstream in(dir + "/zarnok/scores");
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    void play(int set, int final_score) {
+        cur_levels = set;
+        begin_game();
+        EXPECT_EQ(last_game_score, -1) << "the last score leaves the menu as a game starts";
+        end_game(final_score);
+    }
+};
+
+TEST_F(ScoresTest, DamagedLinesAreNamedAndCountFromZero) {
+    const struct {
+        const char *text;
+        const char *warning;
+        int zarnok;
+        int brannock;
+    } cases[] = {
+        {"zarnok = 120\nbrannock = 40\n", "", 120, 40},
+        {"zarnok = 12x\nbrannock = 40\n", "f:1: \"12x\" is not a score; zarnok counts from 0", 0,
+         40},
+        {"zarnok = 120\nbrannock = 9999999999\n", "f:2: \"9999999999\" is not a score", 120, 0},
+        {"zarnok 120\n", "f:1: not a \"set = score\" line of a known level set", 0, 0},
+    };
+    for (const auto &c : cases) {
+        std::vector<std::string> warnings;
+        const score_table t = parse_scores(c.text, "f", warnings);
+        EXPECT_EQ(t.best[0], c.zarnok) << c.text;
+        EXPECT_EQ(t.best[1], c.brannock) << c.text;
+        if (c.warning[0] == '\0') {
+            EXPECT_TRUE(warnings.empty()) << c.text;
+        } else {
+            ASSERT_EQ(warnings.size(), 1u) << c.text;
+            EXPECT_EQ(warnings[0].find(c.warning), 0u) << warnings[0];
+        }
+    }
+    std::vector<std::string> warnings;
+    const score_table b = parse_scores(std::string("\0\x01zz", 4), "f", warnings);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(b.best[0], 0);
+}
+
+TEST_F(ScoresTest, ABestIsKeptPerSetAndADamagedFileIsReplacedByTheNext) {
+    ASSERT_EQ(
+        system(("mkdir -p '" + dir + "/zarnok' && printf 'zarnok = lots\\nbrannock = 30\\n' > '" +
+                dir + "/zarnok/scores'")
+                   .c_str()),
+        0);
+    testing::internal::CaptureStderr();
+    load_scores();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "Warning: " + dir +
+                       "/zarnok/scores:1: \"lots\" is not a score; zarnok counts "
+                       "from 0; the file is replaced at the next best score\n");
+    EXPECT_EQ(last_game_score, -1);
+    play(1, 20);
+    EXPECT_EQ(last_game_score, 20);
+    EXPECT_EQ(best_scores.best[1], 30) << "not beaten";
+    EXPECT_NE(file().find("lots"), std::string::npos) << "left alone until a best";
+    play(0, 70);
+    EXPECT_EQ(file(), "# Zarnok's best score of each level set.\nzarnok = 70\nbrannock = 30\n");
+    end_game(500);
+    EXPECT_EQ(best_scores.best[0], 70) << "no game on: nothing counts";
+    custom_level = 1;
+    play(0, 900);
+    EXPECT_EQ(last_game_score, 900);
+    EXPECT_EQ(best_scores.best[0], 70) << "a --run level is no level set";
+    custom_level = 0;
+    load_scores();
+    EXPECT_EQ(best_scores.best[0], 70);
+    EXPECT_EQ(best_scores.best[1], 30);
+}
+
+} // namespace

@@ -1,0 +1,204 @@
+// The settings file: a table of bad files with the warning each gives and what it keeps, the
+// round trip, the atomic save under a failing disk and an unwritable directory, and rebinding.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "support/atomic_file.h"
+#include "support/settings.h"
+
+namespace {
+
+struct SettingsTest : ::testing::Test {
+    std::string dir;
+    void SetUp() override {
+        char name[] = "/tmp/znk-settings-XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        dir = name;
+    }
+    void TearDown() override {
+        const std::string rm = "chmod -R u+w '" + dir + "'; rm -rf '" + dir + "'";
+        ASSERT_EQ(system(rm.c_str()), 0);
+    }
+    static std::string read(const std::string &path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    static void write(const std::string &path, const std::string &text) {
+        std::ofstream(path, std::ios::binary) << text;
+    }
+};
+
+key_binding keys(std::initializer_list<SDL_Scancode> list) {
+    key_binding b{};
+    int i = 0;
+    for (SDL_Scancode k : list) {
+        b[i++] = k;
+    }
+    return b;
+}
+
+TEST_F(SettingsTest, EachBadLineIsNamedAndKeepsItsDefault) {
+    const game_settings d = default_settings();
+    const struct {
+        const char *text;
+        const char *warning; // part of the one warning expected ("" for none)
+        int line;            // the line it names
+    } cases[] = {
+        {"music_volume = 150\n", "music_volume \"150\" is not a whole number from 0 to 100", 1},
+        {"\neffects_volume = -3\n", "effects_volume \"-3\" is not a whole number", 2},
+        {"music_volume = loud\n", "not a whole number from 0 to 100; the default 100", 1},
+        {"speed = 9\n", "unknown setting \"speed\" ignored", 1},
+        {"calm_effects = maybe\n", "calm_effects \"maybe\" is neither on nor off", 1},
+        {"window = 0x480\n", "window \"0x480\" is not default, fullscreen or WIDTHxHEIGHT", 1},
+        {"key_jump = Hyperspace\n", "key_jump: no key is called \"Hyperspace\"", 1},
+        {"key_jump = A, A\n", "key_jump names A twice", 1},
+        {"key_jump = A, B, C, D\n", "key_jump has more than 3 keys", 1},
+        {"key_jump = Q\nkey_shoot = Q\n", "key_shoot: Q is already bound to key_jump on line 1", 2},
+        {"just words\n", "no \"name = value\" in the line", 1},
+        {"music_volume = 10\nmusic_volume = 20\n", "music_volume is already set on line 1", 2},
+        {"key_jump = A\x01\n", "control characters in the line", 1},
+        {"[zarnok]\n# a comment\n; another\n\n", "", 0},
+    };
+    for (const auto &c : cases) {
+        std::vector<std::string> warnings;
+        const game_settings s = parse_settings(c.text, "/f/settings.ini", warnings);
+        if (c.warning[0] == '\0') {
+            EXPECT_TRUE(warnings.empty()) << c.text;
+            continue;
+        }
+        ASSERT_EQ(warnings.size(), 1u) << c.text;
+        const std::string where = "/f/settings.ini:" + std::to_string(c.line) + ": ";
+        EXPECT_EQ(warnings[0].rfind(where, 0), 0u) << warnings[0];
+        EXPECT_NE(warnings[0].find(c.warning), std::string::npos) << warnings[0];
+        // The refused setting is still at its default; the first of a pair keeps its value.
+        EXPECT_EQ(s.effects_volume, d.effects_volume) << c.text;
+        EXPECT_EQ(s.calm_effects, d.calm_effects) << c.text;
+        EXPECT_EQ(s.window, d.window) << c.text;
+        EXPECT_EQ(s.keys[act_shoot], d.keys[act_shoot]) << c.text;
+    }
+}
+
+TEST_F(SettingsTest, ABinaryFileGivesOneWarningAndTheDefaults) {
+    std::vector<std::string> warnings;
+    const std::string text("music_volume = 5\n\x7f"
+                           "ELF\0\0\x01\x02\nmore\n",
+                           25);
+    const game_settings s = parse_settings(text, "/f/settings.ini", warnings);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0], "/f/settings.ini:2: binary data, not a settings file; the defaults "
+                           "are used");
+    EXPECT_EQ(s.music_volume, 100);
+}
+
+TEST_F(SettingsTest, AKeyTakenByTheFileLeavesTheDefaultsThatHadIt) {
+    std::vector<std::string> warnings;
+    const game_settings s = parse_settings("key_pause = S\n", "f", warnings);
+    EXPECT_TRUE(warnings.empty());
+    EXPECT_EQ(s.keys[act_pause], keys({SDL_SCANCODE_S}));
+    EXPECT_EQ(s.keys[act_shoot], keys({SDL_SCANCODE_LCTRL, SDL_SCANCODE_RCTRL}));
+    // Taking every default key of an action leaves it without one, and says so.
+    const game_settings t = parse_settings("key_jump = Escape\n", "f", warnings);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("key_back is left without a key"), std::string::npos);
+    EXPECT_EQ(t.keys[act_back], keys({}));
+}
+
+TEST_F(SettingsTest, SavedSettingsReadBackTheSame) {
+    game_settings s = default_settings();
+    s.music_volume = 0;
+    s.effects_volume = 70;
+    s.calm_effects = true;
+    s.window = window_sized;
+    s.window_w = 800;
+    s.window_h = 600;
+    s.keys[act_jump] = keys({SDL_SCANCODE_Z, SDL_SCANCODE_SPACE});
+    s.keys[act_back] = keys({SDL_SCANCODE_BACKSPACE});
+    const std::string path = dir + "/deeper/zarnok/settings.ini";
+    ASSERT_TRUE(save_settings_file(path, s));
+    testing::internal::CaptureStderr();
+    const game_settings r = load_settings_file(path);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(format_settings(r), format_settings(s));
+    EXPECT_EQ(r.keys[act_jump], s.keys[act_jump]);
+    EXPECT_EQ(r.window_w, 800);
+    EXPECT_TRUE(r.calm_effects);
+    EXPECT_EQ(access((path + ".new").c_str(), F_OK), -1) << "no temporary file left";
+    // A missing file is the defaults, silently.
+    testing::internal::CaptureStderr();
+    const game_settings m = load_settings_file(dir + "/none/settings.ini");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(format_settings(m), format_settings(default_settings()));
+}
+
+// The temporary file is the disk that fails: the write fails, and the old file stays whole.
+TEST_F(SettingsTest, AFailingDiskLeavesTheOldFileWhole) {
+    const std::string path = dir + "/settings.ini";
+    write(path, "music_volume = 30\n");
+    ASSERT_EQ(symlink("/dev/full", (path + ".new").c_str()), 0);
+    std::string reason;
+    EXPECT_FALSE(replace_file(path, std::string(100000, 'x'), reason));
+    EXPECT_NE(reason.find("No space left on device"), std::string::npos) << reason;
+    EXPECT_EQ(read(path), "music_volume = 30\n");
+    EXPECT_EQ(access((path + ".new").c_str(), F_OK), -1) << "the temporary name is cleared";
+}
+
+TEST_F(SettingsTest, AnUnwritableDirectoryWarnsOnceAndTheGameGoesOn) {
+    if (geteuid() == 0) {
+        // Root writes anyway: a plain file where the directory should be fails for everyone.
+        write(dir + "/zarnok", "");
+    } else {
+        ASSERT_EQ(chmod(dir.c_str(), 0500), 0);
+    }
+    const std::string path = dir + "/zarnok/settings.ini";
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(save_settings_file(path, default_settings()));
+    EXPECT_FALSE(save_settings_file(path, default_settings()));
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.find("Warning: the settings are not saved"), 0u) << err;
+    EXPECT_EQ(err.find("Warning", 1), std::string::npos) << "one warning: " << err;
+    EXPECT_NE(err.find(dir + "/zarnok"), std::string::npos) << err;
+}
+
+TEST_F(SettingsTest, AnUnreadableFileWarnsWithItsName) {
+    const std::string path = dir + "/settings.ini";
+    ASSERT_EQ(mkdir(path.c_str(), 0755), 0); // unreadable as a file, for root too
+    testing::internal::CaptureStderr();
+    const game_settings s = load_settings_file(path);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "Warning: cannot read " + path +
+                       ": not a regular file; the default settings are used\n");
+    EXPECT_EQ(s.music_volume, 100);
+}
+
+TEST_F(SettingsTest, TheConfigDirectoryFollowsXdgThenHome) {
+    setenv("XDG_CONFIG_HOME", "/x/conf", 1);
+    EXPECT_EQ(settings_path(), "/x/conf/zarnok/settings.ini");
+    setenv("XDG_CONFIG_HOME", "relative", 1);
+    setenv("HOME", "/home/p", 1);
+    EXPECT_EQ(settings_path(), "/home/p/.config/zarnok/settings.ini");
+    unsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(settings_path(), "/home/p/.config/zarnok/settings.ini");
+}
+
+TEST_F(SettingsTest, RebindingMovesAKeyButNeverTakesAnActionsLastKey) {
+    game_settings s = default_settings();
+    EXPECT_EQ(rebind_action(s, act_jump, SDL_SCANCODE_LCTRL), "");
+    EXPECT_EQ(s.keys[act_jump], keys({SDL_SCANCODE_LCTRL}));
+    EXPECT_EQ(s.keys[act_shoot], keys({SDL_SCANCODE_S, SDL_SCANCODE_RCTRL}));
+    EXPECT_EQ(rebind_action(s, act_jump, SDL_SCANCODE_ESCAPE), "Escape is the only key of Back");
+    EXPECT_EQ(s.keys[act_jump], keys({SDL_SCANCODE_LCTRL}));
+    EXPECT_EQ(s.keys[act_back], keys({SDL_SCANCODE_ESCAPE}));
+    EXPECT_EQ(binding_text(s.keys[act_shoot]), "S / Right Ctrl");
+}
+
+} // namespace
