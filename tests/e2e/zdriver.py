@@ -293,12 +293,14 @@ def note_failed_wait(game):
 SCREENS = {
     "logo": (("picture", "logo.bmp", 0, 0),),  # the menu's first second
     "menu": (("picture", "logo.bmp", 0, 0), ("fill", (0, 0, 0), 50, 50, 540, 380),
-             ("sprite", "hero/hero1.bmp", 125, ("above", 380)), ("unknown", 75, 70, 515, 225)),
+             ("sprite", "hero/hero1.bmp", 125, ("above", 380)), ("unknown", 75, 70, 515, 225),
+             ("unknown", 245, 380, 345, 45)),  # the controls
     "intro": (("picture", "bg.bmp", 0, 0), ("fill", (0, 0, 0), 50, 50, 540, 380),
               ("sprite", "hero/hero1.bmp", 100, 100), ("unknown", 150, 95, 440, 125),
+              ("unknown", 145, 245, 445, 65),  # the controls
               ("picture", "vlm.bmp", 0, ("above", 480))),
     "pause": (("picture", "bg.bmp", 0, 0), ("fill", (0, 0, 0), 50, 50, 540, 380),
-              ("unknown", 75, 70, 515, 60)),
+              ("unknown", 75, 70, 515, 60), ("unknown", 75, 155, 515, 25)),
     "game": (("picture", "bg.bmp", 0, 0), ("unknown", 75, 75, 525, 405),
              ("fill", (0, 0, 0), 25, 15, 590, 30), ("unknown", 25, 24, 590, 21)),
 }
@@ -432,7 +434,10 @@ class Game:
         self.program = program
         self.binary = os.path.abspath(os.path.join(GAME_DIR, program))
         self.args = list(args)
-        self.env = dict(os.environ, SDL_AUDIODRIVER="dummy")
+        # Settings and scores of its own: a run never reads or writes the player's.
+        self.env = dict(os.environ, SDL_AUDIODRIVER="dummy",
+                        XDG_CONFIG_HOME=os.path.join(self.dir, "config"),
+                        XDG_DATA_HOME=os.path.join(self.dir, "data"))
         self.env.update(env or {})
         self.display = self.env.get("DISPLAY")
         self.pad = None

@@ -103,6 +103,30 @@ TEST_F(level_items, a_death_brings_enemies_back_but_not_items) {
     EXPECT_EQ(hero.facing, 0);
 }
 
+// A death is heard: the death sound plays on a channel of its own; without the file it is
+// silent and the death goes on the same.
+TEST_F(level_items, a_death_plays_the_death_sound_when_there_is_one) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+    ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 1024), 0) << Mix_GetError();
+    static Uint8 samples[44100 * 4] = {};
+    Mix_Chunk *chunk = Mix_QuickLoad_RAW(samples, sizeof samples);
+    ASSERT_NE(chunk, nullptr);
+    lives = 5;
+    death_snd = nullptr;
+    hero_die();
+    EXPECT_EQ(Mix_Playing(-1), 0) << "no file: silent";
+    EXPECT_EQ(lives, 4);
+    death_snd = chunk;
+    hero_die();
+    EXPECT_EQ(Mix_Playing(-1), 1);
+    collect_item(1);
+    EXPECT_EQ(Mix_Playing(-1), 1) << "no other sound is loaded";
+    Mix_HaltChannel(-1);
+    death_snd = nullptr;
+    Mix_FreeChunk(chunk);
+    Mix_CloseAudio();
+}
+
 TEST_F(level_items, lives_below_zero_end_the_game_at_the_next_frame) {
     // The last life is 0: the game goes on with it.
     lives = 0;

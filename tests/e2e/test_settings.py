@@ -1,0 +1,253 @@
+"""The player's settings in the real game, by real key presses and a test pad: the options
+screen (rebinding, volumes, leaving saves), the controls shown on the start menu and the level
+intro for the device in use, the keyboard pause, the scores on the menu, calm effects' colour
+changes measured from the frames, a bad settings file, and the two controller mends (a held A
+on "Single Player " opens the level-set menu only; after Escape the stick and Start work on the
+menu)."""
+
+import os
+import struct
+import sys
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(__file__))
+import zdriver  # noqa: E402
+import zlevel  # noqa: E402
+from zdriver import AXIS_LEFTY, PAD_A, PAD_DOWN, PAD_START  # noqa: E402
+
+RED = (255, 0, 0)
+YELLOW = (255, 255, 0)
+GREY = (190, 190, 190)
+
+
+def config_file(game):
+    return os.path.join(game.dir, "config", "zarnok", "settings.ini")
+
+
+def with_settings(text):
+    def prepare(res):
+        path = os.path.join(os.path.dirname(res), "config", "zarnok", "settings.ini")
+        os.makedirs(os.path.dirname(path))
+        with open(path, "w") as f:
+            f.write(text)
+    return prepare
+
+
+def with_walk_level(res):
+    zlevel.walk_test_level().write(os.path.join(res, "walk.zlv"))
+
+
+def demo_input_bits(path):
+    """The input bits of each tick of a recorded demo (see the README's demo file)."""
+    with open(path, "rb") as f:
+        data = f.read()
+    length, = struct.unpack_from("<H", data, 24)
+    pos = 26 + length + 4056
+    bits = []
+    while pos + 10 <= len(data) and data[pos] != 0xFF:
+        bits.append(data[pos])
+        pos += 10
+    return bits
+
+
+class SettingsTest(zdriver.GameTestCase):
+    def colours(self, game, x, y, w, h, shot=None, step=1):
+        """The colours of frame pixels x..x+w, y..y+h in a screenshot (a new one by default)."""
+        if shot is None:
+            game.screen()
+        shot, geometry = game.last_shot
+        return {shot.pixel(*game.to_screen(fx, fy, geometry))
+                for fx in range(x, x + w, step) for fy in range(y, y + h, step)}
+
+    def has(self, game, colour, x, y, w, h, tolerance=30):
+        return any(zdriver.close_to(c, [colour], tolerance)
+                   for c in self.colours(game, x, y, w, h))
+
+    def options_shown(self, game):
+        # The options screen's first row is lit yellow where the pause screen has nothing.
+        return self.has(game, YELLOW, 110, 115, 120, 16, 10)
+
+    def test_options_rebind_and_volume_are_saved_and_played(self):
+        demo = os.path.join(zdriver.tempfile.gettempdir(), "znk-options-%d.zdm" % os.getpid())
+        self.addCleanup(lambda: os.path.exists(demo) and os.remove(demo))
+        game = self.run_game("zarnok", args=["--run", "walk.zlv", "--record", demo],
+                             prepare=with_walk_level)
+        self.wait_for_screen(game, "menu")
+        # The controls and the options key stand at the bottom right of the menu.
+        self.assertTrue(self.has(game, GREY, 250, 385, 220, 35, 10), "menu controls")
+        self.assertFalse(os.path.exists(config_file(game)))
+        game.key("o")
+        self.assertTrue(zdriver.wait_until(lambda: self.options_shown(game)), "options shown")
+        zdriver.screenshot()
+        # Rows: music, effects, calm effects, walk left, walk right, jump.
+        game.key("Left")
+        for _ in range(5):
+            game.key("Down")
+        game.key("Return")
+        game.key("z")
+        game.key("Escape")
+        self.wait_for_screen(game, "menu")
+        self.assertTrue(zdriver.wait_until(lambda: os.path.exists(config_file(game))))
+        with open(config_file(game)) as f:
+            saved = f.read()
+        self.assertIn("music_volume = 90\n", saved)
+        self.assertIn("key_jump = Z\n", saved)
+        self.assertIn("key_shoot = S, Left Ctrl, Right Ctrl\n", saved)
+        # In play the new key jumps and the old ones do not: A, then Up, then Z, each after
+        # a burst of shooting that marks where it starts in the recording.
+        self.open_first_level_set(game)
+        self.start_level(game)
+        for key in ("a", "s", "Up", "s", "z"):
+            game.hold(key, 0.4)
+            time.sleep(0.2)
+        game.key("Escape")
+        self.wait_for_screen(game, "menu")
+        game.key("Escape")
+        self.assert_clean_exit(game)
+        self.assertIn("znk: demo recorded", game.stdout())
+        bits = demo_input_bits(demo)
+        phase, phases, shooting = 0, [[], [], []], False
+        for b in bits:
+            if b & 8 and not shooting:
+                phase += 1
+            shooting = bool(b & 8)
+            phases[min(phase, 2)].append(b)
+        self.assertEqual(phase, 2, "two bursts of shots: %r" % bits)
+        self.assertFalse([b for b in phases[0] if b & 4], "A no longer jumps: %r" % bits)
+        self.assertFalse([b for b in phases[1] if b & 4], "Up no longer jumps: %r" % bits)
+        self.assertTrue([b for b in phases[2] if b & 4], "Z jumps: %r" % bits)
+
+    def test_keyboard_pause_and_the_scores_on_the_menu(self):
+        game = self.run_game("zarnok", args=["--run", "walk.zlv"], prepare=with_walk_level)
+        self.wait_for_screen(game, "menu")
+        self.assertFalse(self.has(game, (255, 255, 255), 330, 175, 120, 14, 10),
+                         "no last game before the first")
+        self.into_play_from_menu(game)
+        # The walk level's item: ten points or more for the last game's score.
+        game.key("Right", until=lambda: game.count("Collected item: "))
+        for key in ("p", "Pause"):
+            game.key(key)
+            self.wait_for_screen(game, "pause")
+            zdriver.screenshot()
+            self.assertTrue(self.has(game, GREY, 75, 160, 300, 14, 10), "keyboard line")
+            game.key(key)
+            self.wait_for_screen(game, "game")
+        game.key("p")
+        self.wait_for_screen(game, "pause")
+        game.key("Escape")
+        self.wait_for_screen(game, "menu")
+        # "Last game: N" in white above the grey best scores.
+        self.assertTrue(self.has(game, (255, 255, 255), 330, 175, 120, 14, 10), "last game")
+        game.key("Escape")
+        self.assert_clean_exit(game)
+
+    def into_play_from_menu(self, game):
+        self.open_first_level_set(game)
+        self.start_level(game)
+
+    def test_intro_shows_the_controls_of_the_device_in_use(self):
+        game = self.run_game("zarnok", pad=True)
+        self.wait_for_screen(game, "menu")
+        self.open_first_level_set(game)
+        zdriver.screenshot()
+        self.assertTrue(self.has(game, GREY, 150, 288, 300, 14, 40), "the keyboard's three lines")
+        game.pad.attach("pad")
+        self.assertTrue(game.wait_for("znk: initialized controller: "), game.stdout())
+        game.pad.press(PAD_DOWN)
+        # The controller's lines: two instead of the keyboard's three.
+        self.assertTrue(zdriver.wait_until(
+            lambda: not self.has(game, GREY, 150, 288, 440, 14, 40)), "pad controls")
+        self.assertTrue(self.has(game, GREY, 150, 250, 300, 14, 40))
+        game.key("Down")
+        self.assertTrue(zdriver.wait_until(lambda: self.has(game, GREY, 150, 288, 300, 14, 40)))
+
+    def test_a_held_pad_a_opens_the_level_set_menu_only(self):
+        # Of all lengths a player presses for: each opens the level-set menu, none a level.
+        for hold in (0.05, 0.2, 0.3, 0.5, 0.9):
+            with self.subTest(hold=hold):
+                game = self.run_game("zarnok", pad=True)
+                self.wait_for_screen(game, "menu")
+                game.pad.attach("pad")
+                self.assertTrue(game.wait_for("znk: initialized controller: "))
+                game.pad.press(PAD_A, hold=hold)
+                # The level-set menu's second row is much wider than "Credits".
+                self.assertTrue(zdriver.wait_until(
+                    lambda: self.has(game, RED, 200, 228, 120, 14, 40)), "level-set menu")
+                time.sleep(0.6)  # several polls after the release
+                self.assertEqual(game.screen(), "menu")
+                self.assertTrue(self.has(game, RED, 200, 228, 120, 14, 40))
+                game.close()
+
+    def test_after_escape_the_stick_and_start_work_on_the_menu(self):
+        game = self.run_game("zarnok", pad=True)
+        self.wait_for_screen(game, "menu")
+        game.pad.attach("pad")
+        self.assertTrue(game.wait_for("znk: initialized controller: "))
+        self.open_first_level_set(game)
+        self.start_level(game)
+        game.key("Escape")
+        self.wait_for_screen(game, "menu")
+        # The stick moves the cursor down to Exit, and Start selects it.
+        game.pad.axis(AXIS_LEFTY, 30000)
+        self.assertTrue(zdriver.wait_until(lambda: self.cursor_on_row(game, 2)), "stick")
+        game.pad.axis(AXIS_LEFTY, 0)
+        self.assertFalse(self.cursor_on_row(game, 0))
+        game.pad.button(PAD_START, 1)  # the program ends before it is released
+        self.assert_clean_exit(game)
+
+    def cursor_on_row(self, game, row):
+        # "=)>" stands left of the row's text, in a random colour.
+        return any(max(c) > 60 for c in self.colours(game, 100, 177 + 50 * row, 22, 12))
+
+    def title_signature(self, game):
+        shot = zdriver.screenshot(game.display)
+        geometry = game.geometry()
+        return tuple(shot.pixel(*game.to_screen(fx, fy, geometry))
+                     for fx in range(75, 175, 2) for fy in range(75, 90, 2))
+
+    def colour_changes(self, game, seconds):
+        """Times (s) at which the menu title's colour was seen to change."""
+        changes, last, end = [], None, time.monotonic() + seconds
+        while time.monotonic() < end:
+            now, sig = time.monotonic(), self.title_signature(game)
+            if last is not None and sig != last:
+                changes.append(now)
+            last = sig
+        return changes
+
+    def test_calm_effects_change_the_title_at_most_three_times_a_second(self):
+        calm = self.run_game("zarnok", prepare=with_settings("calm_effects = on\n"))
+        self.wait_for_screen(calm, "menu")
+        changes = self.colour_changes(calm, 4)
+        self.assertGreater(len(changes), 2, "the title still changes colour")
+        most = max(sum(1 for t in changes if start <= t < start + 1.0) for start in changes)
+        self.assertLessEqual(most, 3, changes)
+        calm.close()
+        # Without calm effects every frame has a new colour: nearly every look differs.
+        wild = self.run_game("zarnok")
+        self.wait_for_screen(wild, "menu")
+        looks = 0
+        end, last, differ = time.monotonic() + 2, None, 0
+        while time.monotonic() < end:
+            sig = self.title_signature(wild)
+            looks += 1
+            differ += last is not None and sig != last
+            last = sig
+        self.assertGreater(differ, 0.8 * (looks - 1))
+
+    def test_a_bad_settings_file_is_named_line_by_line(self):
+        game = self.run_game("zarnok", prepare=with_settings(
+            "music_volume = 400\nkey_jump = S\nkey_jump = Q\nwhatever = 1\n"))
+        self.wait_for_screen(game, "menu")
+        path = config_file(game)
+        err = game.stderr()
+        self.assertIn("Warning: %s:1: music_volume \"400\" is not a whole number" % path, err)
+        self.assertIn("Warning: %s:3: key_jump is already set on line 2" % path, err)
+        self.assertIn("Warning: %s:4: unknown setting \"whatever\" ignored" % path, err)
+        game.key("Escape")
+        self.assert_clean_exit(game)
+
+
+if __name__ == "__main__":
+    unittest.main()
