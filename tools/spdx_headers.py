@@ -11,8 +11,9 @@ import subprocess
 import sys
 
 TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-HOLDER = "SPDX-FileCopyrightText: 2026 Zarnok maintainers"
-LICENCE = "SPDX-License-Identifier: Zlib"
+# Split, so that this file's own text is not read as its licence lines.
+HOLDER = "SPDX-" "FileCopyrightText: 2026 Zarnok maintainers"
+LICENCE = "SPDX-" "License-Identifier: Zlib"
 SLASHES = (".cpp", ".h", ".c", ".cc", ".hpp", ".js")
 HASHES = (".py", ".sh", ".cmake", ".txt.in")
 

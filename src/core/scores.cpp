@@ -142,7 +142,7 @@ void begin_game() {
     game_set = custom_level ? -1 : cur_levels;
 }
 
-static void save_scores() {
+static void save_scores() ZNK_REQUIRES(game_lock) {
     static bool warned = false;
     const std::string path = scores_path();
     std::string reason = "no XDG_DATA_HOME or HOME to keep it in";
