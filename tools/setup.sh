@@ -35,6 +35,23 @@ build() {
     cmake --build "$dir" -j "$jobs"
 }
 
+# The licence of every file by the REUSE rules: the tracked files of a git checkout, or without
+# one a copy of the tree with the build trees and packaging leftovers left out.
+check_licences() {
+    if git -C "$top" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+        reuse --root "$top" lint
+        return
+    fi
+    copy=$(mktemp -d)
+    tar -C "$top" --exclude='./build*' --exclude=__pycache__ --exclude=./debian/zarnok \
+        --exclude=./debian/.debhelper --exclude=./debian/files --exclude='./debian/*.substvars' \
+        --exclude=./debian/debhelper-build-stamp -cf - . | tar -C "$copy" -xf -
+    status=0
+    reuse --root "$copy" lint || status=$?
+    rm -rf "$copy"
+    return $status
+}
+
 run_tests() {
     dir=$1
     shift
@@ -79,6 +96,7 @@ test)
     # The house format stays applied to every C++ file.
     find "$top/src" "$top/tests" "$top/tools" -name '*.cpp' -o -name '*.h' |
         xargs clang-format --dry-run --Werror
+    check_licences
     export SDL_AUDIODRIVER=dummy
     export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
     export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
