@@ -14,7 +14,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(__file__))
 import zdriver  # noqa: E402
 import zlevel  # noqa: E402
-from zdriver import AXIS_LEFTY, PAD_A, PAD_DOWN, PAD_START  # noqa: E402
+from zdriver import AXIS_LEFTY, PAD_A, PAD_B, PAD_DOWN, PAD_LEFT, PAD_START, PAD_Y  # noqa: E402
 
 RED = (255, 0, 0)
 YELLOW = (255, 255, 0)
@@ -235,6 +235,32 @@ class SettingsTest(zdriver.GameTestCase):
             differ += last is not None and sig != last
             last = sig
         self.assertGreater(differ, 0.8 * (looks - 1))
+
+    def test_a_controller_changes_the_options_too(self):
+        game = self.run_game("zarnok", pad=True)
+        self.wait_for_screen(game, "menu")
+        game.pad.attach("pad")
+        self.assertTrue(game.wait_for("znk: initialized controller: "))
+        game.pad.press(PAD_Y)
+        self.assertTrue(zdriver.wait_until(lambda: self.options_shown(game)), "options shown")
+        game.pad.press(PAD_DOWN)
+        game.pad.press(PAD_LEFT)  # effects volume
+        game.pad.press(PAD_DOWN)
+        game.pad.press(PAD_A)  # calm effects on
+        game.pad.press(PAD_B)
+        self.wait_for_screen(game, "menu")
+        self.assertTrue(zdriver.wait_until(lambda: os.path.exists(config_file(game))))
+        with open(config_file(game)) as f:
+            saved = f.read()
+        self.assertIn("effects_volume = 90\n", saved)
+        self.assertIn("calm_effects = on\n", saved)
+        self.assertIn("music_volume = 100\n", saved)
+
+    def test_the_window_mode_of_the_settings(self):
+        game = self.run_game("zarnok", prepare=with_settings("window = 800x600\n"))
+        self.assertTrue(zdriver.wait_until(lambda: game.geometry()[2:] == (800, 600)),
+                        game.geometry())
+        self.assertTrue(game.wait_screen(("logo", "menu")))
 
     def test_a_bad_settings_file_is_named_line_by_line(self):
         game = self.run_game("zarnok", prepare=with_settings(

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "play_screen_fixture.h"
+#include "support/settings.h"
 
 namespace {
 
@@ -175,6 +176,25 @@ TEST_F(RenderEffects, CreditsFrameLeavesTheStackUntouched) {
     EXPECT_FALSE(plan.credits);
     EXPECT_EQ(plan.fx.count, 1);
     EXPECT_EQ(collect_fx_count, 1);
+}
+
+// Calm effects: a frame draws no item effect, and the effects still end when they would.
+TEST_F(RenderEffects, CalmEffectsDrawNoItemEffect) {
+    fill({100, 5000, 6000});
+    cur_scr = scr_game;
+    {
+        std::lock_guard<game_mutex> hold(game_lock);
+        settings.calm_effects = true;
+    }
+    frame_plan plan = plan_frame(1000, 3.0f);
+    EXPECT_EQ(plan.fx.count, 0);
+    EXPECT_EQ(collect_fx_count, 2) << "the ended one is pruned as usual";
+    {
+        std::lock_guard<game_mutex> hold(game_lock);
+        settings.calm_effects = false;
+    }
+    plan = plan_frame(1000, 3.0f);
+    EXPECT_EQ(plan.fx.count, 2);
 }
 
 // The tick pushes and resets under game_lock while the frame copies the stack out; every copy
