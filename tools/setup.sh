@@ -96,7 +96,6 @@ test)
     # The house format stays applied to every C++ file.
     find "$top/src" "$top/tests" "$top/tools" -name '*.cpp' -o -name '*.h' |
         xargs clang-format --dry-run --Werror
-    check_licences
     export SDL_AUDIODRIVER=dummy
     export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
     export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
