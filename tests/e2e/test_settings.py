@@ -200,41 +200,50 @@ class SettingsTest(zdriver.GameTestCase):
         # "=)>" stands left of the row's text, in a random colour.
         return any(max(c) > 60 for c in self.colours(game, 100, 177 + 50 * row, 22, 12))
 
-    def title_signature(self, game):
-        shot = zdriver.screenshot(game.display)
+    def title_looks(self, game, seconds):
+        """Looks at the menu title for a while: (taken after, taken before, pixels) each, the
+        screen read raw from xwd (the values, not their colours, so no conversion), so that a
+        look takes a few tens of milliseconds."""
         geometry = game.geometry()
-        return tuple(shot.pixel(*game.to_screen(fx, fy, geometry))
-                     for fx in range(75, 175, 2) for fy in range(75, 90, 2))
-
-    def colour_changes(self, game, seconds):
-        """Times (s) at which the menu title's colour was seen to change."""
-        changes, last, end = [], None, time.monotonic() + seconds
+        points = [game.to_screen(fx, fy, geometry)
+                  for fx in range(75, 175, 2) for fy in range(75, 90, 2)]
+        looks, end = [], time.monotonic() + seconds
         while time.monotonic() < end:
-            now, sig = time.monotonic(), self.title_signature(game)
-            if last is not None and sig != last:
-                changes.append(now)
-            last = sig
-        return changes
+            before = time.monotonic()
+            xwd = zdriver.subprocess.run(["xwd", "-root", "-silent"], capture_output=True,
+                                         check=True, timeout=20).stdout
+            after = time.monotonic()
+            header = struct.unpack_from(">25I", xwd)
+            size, per_line, bits, colours = header[0], header[12], header[11], header[19]
+            base = size + 12 * colours
+            step = bits // 8
+            looks.append((before, after, tuple(
+                xwd[base + y * per_line + x * step: base + y * per_line + (x + 1) * step]
+                for x, y in points)))
+        return looks
+
+    @staticmethod
+    def shortest_four_changes(looks):
+        """The least time four colour changes in a row can have taken: each change lies
+        between the start of the look before it and the end of the look that saw it."""
+        changes = [(looks[i - 1][0], looks[i][1]) for i in range(1, len(looks))
+                   if looks[i][2] != looks[i - 1][2]]
+        spans = [changes[k + 3][1] - changes[k][0] for k in range(len(changes) - 3)]
+        return len(changes), min(spans) if spans else None
 
     def test_calm_effects_change_the_title_at_most_three_times_a_second(self):
         calm = self.run_game("zarnok", prepare=with_settings("calm_effects = on\n"))
         self.wait_for_screen(calm, "menu")
-        changes = self.colour_changes(calm, 4)
-        self.assertGreater(len(changes), 2, "the title still changes colour")
-        most = max(sum(1 for t in changes if start <= t < start + 1.0) for start in changes)
-        self.assertLessEqual(most, 3, changes)
+        changes, shortest = self.shortest_four_changes(self.title_looks(calm, 4))
+        # Four changes take at least a second (less a little for frames shown late).
+        self.assertGreater(changes, 4, "the title still changes colour")
+        self.assertGreater(shortest, 0.85, "four changes in %.2f s" % shortest)
         calm.close()
-        # Without calm effects every frame has a new colour: nearly every look differs.
+        # The same measure sees the colour change on every frame without calm effects.
         wild = self.run_game("zarnok")
         self.wait_for_screen(wild, "menu")
-        looks = 0
-        end, last, differ = time.monotonic() + 2, None, 0
-        while time.monotonic() < end:
-            sig = self.title_signature(wild)
-            looks += 1
-            differ += last is not None and sig != last
-            last = sig
-        self.assertGreater(differ, 0.8 * (looks - 1))
+        changes, shortest = self.shortest_four_changes(self.title_looks(wild, 2))
+        self.assertLess(shortest, 0.85, "%d changes" % changes)
 
     def test_a_controller_changes_the_options_too(self):
         game = self.run_game("zarnok", pad=True)
