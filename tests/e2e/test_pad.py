@@ -109,8 +109,9 @@ class PadTest(zdriver.GameTestCase):
                 self.assertIn(opened, "\n".join(game.out))
                 self.wait_for_screen(game, "menu")
                 # Held through several polls the press opens the level-set menu only; a second
-                # press chooses set 0.
+                # press, after polls that saw the button released, chooses set 0.
                 game.pad.press(select, hold=0.6)
+                time.sleep(0.6)
                 game.pad.press(select, until=lambda: game.screen() == "intro")
                 self.wait_for_screen(game, "intro")
                 game.pad.press(start, until=lambda: game.screen() == "game")
