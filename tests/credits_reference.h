@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // The credits blend written the slow, obvious way: column by column, getpixel on both pictures,
 // SDL_MapRGB, rand(), cosf and sinf and setpixel for every pixel. The credits test holds the
 // game's blend to it and the benchmark measures against it.

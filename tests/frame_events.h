@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // Shared by the device tests of both builds: the frame loop's reactions to the queued events.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // Shared by the effect tests of both builds: each test starts on the play screen with no
 // effect running, and leaves the screen and the effect state as it found them.
 #pragma once

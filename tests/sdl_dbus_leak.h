@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // SDL's start-up opens a D-Bus connection whose buffers libdbus keeps until the process ends;
 // LeakSanitizer would count them as the game's own leaks. Include in one file per test program.
 #pragma once

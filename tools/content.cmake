@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Zarnok maintainers
+# SPDX-License-Identifier: Zlib
 # The resource directory: pictures, sounds, music, font and levels, built from the sources in
 # data/ by the tools in tools/content/ into ZNK_GAME_DIR, as part of the default build.
 

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 Zarnok maintainers
+# SPDX-License-Identifier: Zlib
 # Sets up a fresh Debian machine for Zarnok, builds it, and then plays it or runs every test.
 #   tools/setup.sh play   install what is missing, build, start the game from build/game
 #   tools/setup.sh test   install what is missing, build (plain, ThreadSanitizer, Address+UB
@@ -96,6 +98,7 @@ test)
     # The house format stays applied to every C++ file.
     find "$top/src" "$top/tests" "$top/tools" -name '*.cpp' -o -name '*.h' |
         xargs clang-format --dry-run --Werror
+    check_licences
     export SDL_AUDIODRIVER=dummy
     export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
     export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"

@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 Zarnok maintainers
+# SPDX-License-Identifier: Zlib
 """Puts the licence's two SPDX lines at the top of every code file git knows that has none
 (after a #! line), in the file's own comment style; the rest of the tree is covered by
 .reuse/dep5. Run it from anywhere; it changes only files without the lines.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // Recorded play: the demo file format, the recorder, and play-back through the real frame loop.
 #include "core/demo.h"
 

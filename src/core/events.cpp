@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // The frame: draw the current screen, drain the event queue, present.
 #include "core/game.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // Core shared state: run state, window, game progress, assets, input devices and the game lock.
 #pragma once
 

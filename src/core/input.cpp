@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // The device layer's shared rules: the stick's dead zone, the start-up device count and the
 // device in use.
 #include "core/game.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // The joystick build's device layer: one raw joystick by button, axis and hat numbers, its
 // hot-plug, and the held states the menu poll, the intro, the credits, the pause screen and the
 // tick read from it.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // The joystick build's device: one raw joystick read by button, axis and hat numbers. Used by
 // its own side of the device layer and by that build's tests.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // The standard build's device: one SDL game controller. Used by its own side of the device
 // layer and by that build's tests.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // The page's program: start-up, then the frame loop as the browser's animation frames, one call
 // each (emscripten_set_main_loop), and shut-down when the game ends. The browser must get its
 // thread back after every frame, so the desktop's loops, which wait inside themselves, become

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // Scores kept: the last game's score, the best score of each level set and their file.
 #include "core/scores.h"
 

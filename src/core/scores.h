@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // Scores kept: the last game's final score, shown on the start menu until the next game starts,
 // and the best score of each level set, kept in $XDG_DATA_HOME/zarnok/scores.
 #pragma once

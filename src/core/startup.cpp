@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // Start-up, asset loading, the main loop and shut-down.
 #include "core/game.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // Definitions of the core shared state, the path buffer and the sound helper.
 #include "core/game.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // The web build's own pieces: the frame-driven screen timers and glibc's rand() sequence.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // Enemies and shots: firing, the shots' flight, the enemies' fall, walk and charge, hits.
 #include "level/level.h"
 

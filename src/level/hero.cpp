@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // Hero movement: sideways steps with the view's scrolling, and the rise and fall of each tick.
 #include "level/level.h"
 

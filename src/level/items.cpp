@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // Items, score, lives and death: the pick-up test, the reward, the hero's death, game over.
 #include "level/level.h"
 

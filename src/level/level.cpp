@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // Level files and level sets: loading, releasing and moving to the next level.
 #include "level/level.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // Level and play: the level record, the cell grid, hero, enemies, shots, items and the game tick.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // The map view: background, tiles, top bar with the score line, sprites, exit and game over.
 #include "level/level.h"
 

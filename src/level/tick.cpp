@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // The 75 ms game tick with its input, and the per-frame hero logic of the map view.
 #include "level/level.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // The collect effects' shared part: the item table, the frame's plan under the lock, the credits
 // wobble and the shader clock. Each build's own rules are in effects_pad.cpp or
 // effects_joystick.cpp.

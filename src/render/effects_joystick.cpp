@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // The single collect effect: a new item replaces the running effect, and after its 8 s a
 // wobble strengthened by wobbles collected onto it decays back to rest.
 #include "render/render.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // The stack of collect effects: up to eight run at once, each drawn over the ones before it, and
 // the last one left cross-fades back to the clean picture.
 #include "render/render.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // One frame on the screen: the upload of front, the effect passes, the cross-fade and the swap.
 #include "render/render.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // Presentation: GL ES renderer objects, the letterbox, the collect-effect stack and the frame.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // Renderer set-up: shader programs, quad, frame texture, ping-pong framebuffers, letterbox.
 #include "render/render.h"
 

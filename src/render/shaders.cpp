@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // GLSL ES 3.00 texts both builds share: the wobble and the body of the kaleidoscope.
 #include "render/shaders.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // GLSL ES 3.00 texts of the renderer's programs, and what sets one build's renderer apart.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // The joystick build's shader texts: no flip, the picture's own alpha kept, and the blur and
 // pixelate effects.
 #include "render/shaders.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // The standard build's shader texts: the flip for framebuffer textures, opaque output, the
 // cross-fade, and the hypno and ripple effects.
 #include "render/shaders.h"

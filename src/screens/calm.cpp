@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // Calm effects: the texts drawn in a new random colour every frame keep each colour for a third
 // of a second instead, and the item effects are not drawn.
 #include "screens/interface.h"

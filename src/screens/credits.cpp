@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // The credits: an animated false-colour blend of the logo and background, the panel and texts.
 #include "screens/interface.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // The screen flow: every change of cur_scr, each with the timers it starts or stops and the
 // effects it empties. The screens, the frame loop and the level code call these; nothing else
 // assigns cur_scr or starts a screen timer.

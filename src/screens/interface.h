@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // Screens: the menu timers, start menu, level intro, credits and pause screen.
 #pragma once
 

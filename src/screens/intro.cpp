@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // The level intro: the level's title, the lives left and the start prompt, then the start test.
 #include "screens/interface.h"
 

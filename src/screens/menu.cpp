@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // The start menu: drawing, event input, row moves and selection, and the screens' drawing helpers.
 #include "screens/interface.h"
 

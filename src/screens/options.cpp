@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // The options screen: the two volumes, calm effects and the keyboard bindings, changed by the
 // keyboard or a game controller; leaving it saves the settings.
 #include "screens/interface.h"

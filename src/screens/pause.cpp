@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // The pause screen: resume or abandon the game from the controller, over the background.
 #include "screens/interface.h"
 

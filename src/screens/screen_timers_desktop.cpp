@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // The screen timers on the desktop: SDL's own, on its timer thread.
 #include "screens/interface.h"
 

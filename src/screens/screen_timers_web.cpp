@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // The screen timers in the page: no timer thread, so the frame loop runs each timer when its
 // time has come, with SDL_AddTimer's contract (the callback's result is the next interval, 0
 // ends the timer; removing an id that has ended is harmless).

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // Screen timers and game start: the menu polls, the logo delay, the level-intro and credits tests.
 #include "screens/interface.h"
 

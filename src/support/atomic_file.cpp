@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // Files replaced whole, whole-file reads, and the XDG base directories.
 #include "support/atomic_file.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // Files replaced whole: written beside the old one, flushed to the disk, then renamed over it.
 #pragma once
 

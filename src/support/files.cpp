@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // Resource and level files opened without ever waiting: regular files only, within a size bound.
 #include "support/files.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // Text drawing over SDL2_ttf: open a font at a point size, draw UTF-8 text into a surface.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // glibc's rand() sequence (see glibc_rand.h).
 #include "support/glibc_rand.h"
 

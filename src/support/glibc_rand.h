@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // glibc's rand() sequence, for a C library whose rand() is another (the web's): the same seed
 // then gives the same game, so a demo recorded on the desktop plays back in the page.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // The game lock as a capability Clang's thread-safety analysis understands (-Wthread-safety):
 // shared state says which lock guards it, functions say they need it held, and the compiler
 // refuses code that breaks the rule. Other compilers see plain std::mutex wrappers.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // Pixel access by depth, the mirrored colour-keyed copy, the conversion of pictures for blits
 // and the rectangle hit test.
 #include "support/pixelbuffer.h"

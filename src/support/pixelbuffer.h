@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // Pixel-level surface helpers: locking, pixel access by depth, mirrored keyed copy, hit test.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // The page's rand() and srand(): glibc's sequence in place of the web C library's own, which
 // the linker then leaves out. The game, recorded play and the credits' model of the generator
 // all read it through rand().

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // The player's settings: defaults, the settings file read line by line with a warning for each
 // line it cannot use, its atomic save, and the key bindings the screens and the tick read.
 #include "support/settings.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // The player's settings: volumes, keyboard bindings, calm effects and the window mode, read from
 // and saved to $XDG_CONFIG_HOME/zarnok/settings.ini.
 #pragma once

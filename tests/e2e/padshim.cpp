@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // Test pad: an LD_PRELOAD library that plugs SDL virtual pads into the real game, driven by text
 // commands read from the FIFO named by ZNK_PAD_FIFO.
 //

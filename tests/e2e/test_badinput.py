@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Zarnok maintainers
+# SPDX-License-Identifier: Zlib
 """Bad input and missing files: the real program started once per case, for both programs,
 taken through the menu, the credits and into play with a few seconds of keys, then asked to
 quit. Each case checks the exit status and the messages, and that nothing else was reported:

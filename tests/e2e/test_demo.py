@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Zarnok maintainers
+# SPDX-License-Identifier: Zlib
 """Recorded play in both programs: a game played through real key presses and recorded with
 --record plays back with --playdemo (twice) and --timedemo to the recorded ending, with the same
 summary and the same frames every time; bad demo files end with a message and a non-zero status,

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Zarnok maintainers
+# SPDX-License-Identifier: Zlib
 """Every shipped level is finished in the real game with its enemies in play: the demo the level
 checker searched for each one at build time (build/demos/, with the ending it recorded in
 DEMO.txt) is played by zarnok --timedemo, which must reach the exit with the recorded ticks,

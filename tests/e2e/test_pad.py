@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Zarnok maintainers
+# SPDX-License-Identifier: Zlib
 """The pads, plugged into the real programs by the test pad library: a game controller for the
 standard build, a raw joystick for the joystick build. Hot-plug during play, play from the
 pad, the pause screen (Start pauses; resuming waits for a new press; Y abandons), removal while

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Zarnok maintainers
+# SPDX-License-Identifier: Zlib
 """A level written by the test and played with --run: walking right, the enemy in the pit ahead
 kills the hero, whose lives on the score line lose a digit; walking back left picks up the
 item on the way and reaches the exit, which leads to the level intro again, now showing fewer

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Zarnok maintainers
+# SPDX-License-Identifier: Zlib
 """Both programs played from the keyboard as a person plays: the logo and the menu, each level
 set through its intro into a few seconds of walking, jumping and shooting, Escape back to the
 menu, the credits and back, and quitting. Screens are told apart by pixels that only they

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Zarnok maintainers
+# SPDX-License-Identifier: Zlib
 """The player's settings in the real game, by real key presses and a test pad: the options
 screen (rebinding, volumes, leaving saves), the controls shown on the start menu and the level
 intro for the device in use, the keyboard pause, the scores on the menu, calm effects' colour

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Zarnok maintainers
+# SPDX-License-Identifier: Zlib
 """The joystick build's window resized while playing: the letterbox follows every size, the
 picture stays 4:3 between black bars, and the level's tiles are where the letterbox puts
 them."""

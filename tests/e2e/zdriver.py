@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Zarnok maintainers
+# SPDX-License-Identifier: Zlib
 """Drives the real game from outside: a private copy of the resource directory, real key
 presses through xdotool, standard output read as it comes, screenshots read as pixels."""
 

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Zarnok maintainers
+# SPDX-License-Identifier: Zlib
 """Level files written by the tests: the 64,860-byte record of src/level/level.h."""
 
 import struct

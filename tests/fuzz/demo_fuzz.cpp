@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // Fuzz target: arbitrary bytes read as a demo file. Bytes that do not start like a demo are
 // also read as the entries after a well-formed header, so the search reaches the entry reader
 // without having to find the header first.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // Fuzz target: arbitrary bytes played as a demo, the way play-back plays one: read, its level
 // loaded from the resource directory and its start state checked and restored, then its first
 // ticks played with the real tick and map view into an offscreen frame, with the game's own

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // Fuzz target: arbitrary bytes played as a level. The first 64,860 bytes are the level file,
 // loaded the game's way (reload_level on a --run file); the bytes after it, if any, script the
 // held play input of each tick. Every input plays the same number of ticks, with a frame of

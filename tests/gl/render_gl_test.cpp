@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // The renderer on a real GL ES 3 context: programs, pass chain orientation, the cross-fade, the
 // wobble's colour arithmetic, the letterbox bars and the release sequence.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // Shared by the GL test programs of both builds: the game's window, context and front, and
 // pixel read-back of the window.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // The joystick build's renderer on a real GL ES 3 context: its five programs, the single pass
 // straight from the frame texture, and the blur and pixelate shaders' colour arithmetic.
 #include <gtest/gtest.h>

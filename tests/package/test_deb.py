@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 Zarnok maintainers
+# SPDX-License-Identifier: Zlib
 """The Debian package: built from a copy of the tree by dpkg-buildpackage, lintian-clean, its
 file list the installed game and nothing from a build tree, its dependencies the runtime
 libraries; installed with dpkg on this machine (as root) it starts from anywhere, and is

@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 Zarnok maintainers
+# SPDX-License-Identifier: Zlib
 """The install target: the build tree installed into a staging directory lays the game out the
 Debian way, its launchers start it from anywhere, and its desktop entries, metadata and manual
 pages pass Debian's checkers."""

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Zarnok maintainers
+# SPDX-License-Identifier: Zlib
 """Runs an installed game the way a player does: its launcher, started from a working directory
 that has nothing to do with the game, on a private X display (so that these tests may run
 beside others), driven and watched through the e2e driver."""

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Zarnok maintainers
+# SPDX-License-Identifier: Zlib
 """Soak: one program (argument: zarnok or zarnok-js) under random keyboard and pad input for
 ZNK_SOAK_SECONDS (default 60), across every screen, level switches and deaths, on a private
 virtual display. Run from a sanitizer build's tree it runs that build's programs. Passes when

@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 Zarnok maintainers
+# SPDX-License-Identifier: Zlib
 """The installed launcher, made from tools/package/launcher.sh.in and started with a stand-in
 program that reports the arguments it was given and whether it can read each one from the
 resource directory: relative file names keep meaning the player's files from any working

@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 Zarnok maintainers
+# SPDX-License-Identifier: Zlib
 """The level checker: every shipped level can be finished and is fair; a level whose exit cannot
 be reached is reported stuck at the furthest column the hero gets to; each fairness error and
 warning is shown on a small field that has it."""

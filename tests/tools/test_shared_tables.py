@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 Zarnok maintainers
+# SPDX-License-Identifier: Zlib
 """The level file layout and the tile picture table are written out in the game, the content
 tools and the test driver: every copy must say the same, so a change to one that misses another
 fails here instead of in a confusing level."""

@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 Zarnok maintainers
+# SPDX-License-Identifier: Zlib
 """The sounds: the synthesiser's clean edges, zero DC and stereo stage on small fixtures, and the
 built effects and soundtrack (decoded from the MP3 with lame) measured as a player hears them."""
 

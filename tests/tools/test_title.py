@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 Zarnok maintainers
+# SPDX-License-Identifier: Zlib
 """The title picture around the start menu: the logo, the hero, the granny and the castle are
 painted where the layout says, and all of them lie outside the black panel the menu draws."""
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // The built resource directory: every picture, sound, the music, the font and all sixteen levels
 // are there and load the way the screens need them.
 #include <gtest/gtest.h>

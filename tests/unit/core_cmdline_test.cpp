@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // Command-line scanning of the standard build.
 #include <gtest/gtest.h>
 

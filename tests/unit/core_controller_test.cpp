@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // The one open game controller: start-up choice, reads, hot-plug and removal, on SDL's
 // virtual game controllers.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // The demo file: a recording read back whole, and every kind of bad file refused or cut where
 // it ends, never read past.
 #include <gtest/gtest.h>

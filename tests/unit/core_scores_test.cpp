@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // Scores kept: the score file's damaged lines, the last score's life on the menu, and the best
 // score of each level set written only when beaten.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // Enemies and shots: the shots' flight, walking, turning and charging, hits, contact, the early
 // end.
 #include "unit/level_fixture_test.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // Level files and level sets: the byte layout, short and long files, item kinds, the sets' order.
 #include "unit/level_fixture_test.h"
 

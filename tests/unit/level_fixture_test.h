@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // Shared fixture for the level tests: in-memory levels, small test pictures, a clean play state.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // Items, score, lives and death: the pick-up area, the rewards, the death, the exit, game over.
 #include "unit/level_fixture_test.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // The map view: where tiles and sprites land, mirroring, recorded positions, the hero's frame.
 #include "unit/level_fixture_test.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // Hero movement: steps, scrolling from view column 15, the jump, the fall and standing.
 #include "unit/level_fixture_test.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // A scripted play-through of a small level through the real tick and map view.
 #include "unit/level_fixture_test.h"
 

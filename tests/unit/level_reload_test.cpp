@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // A level file that cannot be opened at a reload: said on standard error, and a --run file that
 // has gone gives way to the level sets.
 #include "unit/level_fixture_test.h"

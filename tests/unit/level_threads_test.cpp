@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // The real 75 ms timer tick against the map view on the main thread, switching levels meanwhile.
 #include "unit/level_fixture_test.h"
 

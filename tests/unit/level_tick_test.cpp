@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // The tick and the per-frame logic: screens that freeze play, input priorities, the shot's timing.
 #include "unit/level_fixture_test.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // The collect-effect stack without GL: activation, the full stack, pruning, the fade, the tick
 // wrap, the credits wobble, the shader clock and the lock around the frame's copy.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // The 4:3 letterbox inside drawables of every shape, the viewport without a window, and the
 // sRGB extension check.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // The credits blend against a pixel-at-a-time reference, its channel arithmetic, the cycle of the
 // blend factor, and the screen's frame.
 #include <gtest/gtest.h>

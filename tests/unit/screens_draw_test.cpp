@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // The start menu's and the level intro's frames: the logo-only first second, the box and the
 // hero picture, and screens whose pictures or level record are missing.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // The start menu: row moves, event input, selection, and a level set started from it.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // The pause screen: resuming needs a fresh press, abandoning resets the game, both together end
 // on the menu; and its frame.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // The screen timers: the menu poll's priorities and results, the logo delay, the game start,
 // leaving the credits, and the timer bookkeeping, on SDL's virtual game controller.
 #include <gtest/gtest.h>

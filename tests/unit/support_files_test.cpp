@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // Checked file opening: what is refused without waiting, size bounds, picture headers, and the
 // standard descriptors kept open.
 #include <gtest/gtest.h>

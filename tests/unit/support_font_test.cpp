@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // Text drawing: null handling, wrapping at the right edge, line breaks.
 #include <gtest/gtest.h>
 

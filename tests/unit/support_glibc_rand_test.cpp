@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // The page's rand() is glibc's sequence: the model draws what glibc's own rand() draws after
 // the same srand(), for small, large, zero and top-bit seeds, over many draws.
 #include <gtest/gtest.h>

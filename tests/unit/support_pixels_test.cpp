@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // Pixel access by depth, the mirrored keyed copy and the rectangle hit test.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // The settings file: a table of bad files with the warning each gives and what it keeps, the
 // round trip, the atomic save under a failing disk and an unwritable directory, and rebinding.
 #include <gtest/gtest.h>

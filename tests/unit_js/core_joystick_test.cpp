@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // The one raw joystick in use: hot-plug and removal through the frame loop's events, on SDL's
 // virtual joysticks.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // The joystick build's play rules: the extra left-step cell for hero and enemies, check_input.
 #include "unit/level_fixture_test.h"
 

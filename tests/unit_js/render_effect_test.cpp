@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // The joystick build's single collect effect: replacement, stacking wobble, decay, expiry.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // The joystick build's screens: the menu poll on hat, axis and button numbers and its return
 // rule, the keyboard-only menu events, the intro and credits buttons and the pause decisions.
 #include <gtest/gtest.h>

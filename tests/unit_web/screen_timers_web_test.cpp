@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // The page's screen timers, run by the frame instead of a timer thread, keep SDL_AddTimer's
 // contract: due an interval after they were added, the callback's result the next interval
 // (0 ends the timer), removal from inside a callback, and no catching up after a held-back

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // The desktop game's start menu as drawn into front, for the page's tests to compare with the
 // canvas: run in the resource directory, it draws one frame of the menu (or of its logo second)
 // with rand() seeded as asked, and writes front's 640 x 480 RGBA bytes.

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Zarnok maintainers
+# SPDX-License-Identifier: Zlib
 """The page in a real browser: the web build (build-web/page) served on 127.0.0.1 and played in
 Debian's Chromium, headless, through chromedriver. It loads with no console error and draws
 with WebGL 2; its start menu is the desktop game's front pixel for pixel; keys walk through the

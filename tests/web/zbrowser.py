@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Zarnok maintainers
+# SPDX-License-Identifier: Zlib
 """Drives the page in Debian's Chromium, headless, through chromedriver (python3-selenium), with
 the page and the demos served on 127.0.0.1 by a server of the test's own."""
 

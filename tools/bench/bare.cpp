@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // The bare floor program: the least a program must do to show frames as the game does, built
 // with the benchmark and timed beside the real game. It starts SDL with the game's subsystems,
 // opens the same full-screen-desktop GL ES window, then draws one letterboxed 640x480 picture

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // The frame-cost benchmark: the game's figures as ratios to floors measured in the same run.
 //
 // Run in the resource directory (build/game). Each verdict compares the game with a floor that

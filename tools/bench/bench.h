@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // The benchmark's shared pieces: timing samples, the credits blend check, the program runs.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // The bare present, shared by the benchmark's window and the bare floor program.
 #include "floor.h"
 

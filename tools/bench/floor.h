@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // The bare present: what any program must do each frame to show one 640x480 picture letterboxed
 // in a GL ES window (upload, clear, one quad, swap), with nothing of the game's renderer.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // A demo for the timed play-back, recorded in the benchmark through the game's own recorder.
 // The recorder reads the keyboard through SDL_GetKeyboardState; this file's definition of it
 // takes the place of SDL's for the game code linked into the benchmark and plays a key script

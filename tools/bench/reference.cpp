@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // The check that the game's credits blend gives the reference blend's pixels.
 #include "bench.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // Start-up, shut-down, CPU and memory of whole programs: runs ./zarnok or the bare floor program
 // as a child under the swap marker and reads their progress lines; runs a timed demo play-back.
 #include "bench.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // Frame marker for the benchmark: an LD_PRELOAD library that timestamps the game's buffer swaps
 // and its slowest start-up and shut-down calls, and after a number of frames asks the game to
 // quit as closing its window would.

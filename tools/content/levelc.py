@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 Zarnok maintainers
+# SPDX-License-Identifier: Zlib
 """Level compiler: turns a text map (data/level/...) into a 64,860-byte .zlv level file.
 
 A map file has a few header lines, a legend and the map itself:

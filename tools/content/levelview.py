@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 Zarnok maintainers
+# SPDX-License-Identifier: Zlib
 """Draws a whole level map into one picture for review: tiles, the backdrop of the map's level
 set behind cells without a picture, the hero at its start, the enemies and the items.
 

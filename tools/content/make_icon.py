@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 Zarnok maintainers
+# SPDX-License-Identifier: Zlib
 """Draws the desktop icon from the hero's own sprite sheet: the aiming hero's head and shoulders
 on a rounded sky tile, as PNG at the usual hicolor sizes and as an SVG.
 

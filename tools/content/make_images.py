@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 Zarnok maintainers
+# SPDX-License-Identifier: Zlib
 """Builds every picture of the resource directory: the .pix sheets of data/img and the painted
 scenes (background, title picture, maker's badge) and the backdrops of the level sets
 that have their own.

@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 Zarnok maintainers
+# SPDX-License-Identifier: Zlib
 """Builds the sound effects (data/snd/effects.txt) and the soundtrack (data/snd/soundtrack.txt).
 
 usage: make_sounds.py DATA_DIR GAME_DIR SOUNDTRACK_WAV

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Zarnok maintainers
+# SPDX-License-Identifier: Zlib
 """Pixel-art sources: the named palette, .pix sheets of parts and pictures, and 24-bit BMP output.
 
 A .pix sheet:

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Zarnok maintainers
+# SPDX-License-Identifier: Zlib
 """Painted pictures: the 640x480 background, the 640x480 title picture and the maker's badge.
 
 They are procedural (gradients, ridges, stars) with letter shapes from data/img/title.pix. The

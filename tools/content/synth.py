@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Zarnok maintainers
+# SPDX-License-Identifier: Zlib
 """A small synthesiser for the game's sounds and music: oscillators, envelopes, drums, a score
 reader and 16-bit WAV output. Standard library only; the sample loops are kept lean because this
 runs on every clean build.

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Zarnok maintainers
+# SPDX-License-Identifier: Zlib
 # A demo of each shipped level, searched by the checker with its enemies in play, so that the
 # demos follow the levels and the rules as they change. The test command plays every one in the
 # real game. Not made in the sanitizer trees: the search is slow there, and only the plain

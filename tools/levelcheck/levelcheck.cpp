@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // Level checker: searches every way the hero can move through a level, using the game's own tick,
 // and judges whether the level is fair.
 //

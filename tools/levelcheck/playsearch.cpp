@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // The search with enemies and shots in play. Each step is what demo play-back does for one
 // entry: the tick at its clock, then demo_frames_per_tick frames of the map view into an
 // offscreen frame, because the hit tests of the next tick read where this tick's frames drew

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // The level checker's search with the enemies and shots in play: the game's own tick and map
 // view run in the order demo play-back repeats them, and the route found is written as a demo.
 #pragma once

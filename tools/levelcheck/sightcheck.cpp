@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // Distinctness and sight (sightcheck.h): the floor profile of a level compared with
 // another's, and two searches over the hero's moves with the game's own tick: the jumps that land
 // where the player could not see at take-off, and the items a fall or jump carries the hero's

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
 // The level checker's judgement of distinctness and sight: how alike two levels' shapes are,
 // jumps that land out of sight in a pit or by an enemy, and items that a fall or a jump passes
 // through without picking up.

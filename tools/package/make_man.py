@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 Zarnok maintainers
+# SPDX-License-Identifier: Zlib
 """Writes a program's manual page from its template, with the controls table taken from the
 README, so that the two never tell the player different keys.
 

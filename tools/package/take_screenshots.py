@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 Zarnok maintainers
+# SPDX-License-Identifier: Zlib
 """Takes the software-centre screenshots from the real game with the tests' driver: the start
 menu, the first level's intro and a moment of play, full screen on a private 1024x768 display.
 

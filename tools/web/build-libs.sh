@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 Zarnok maintainers
+# SPDX-License-Identifier: Zlib
 # Builds SDL2, SDL2_ttf, SDL2_mixer, freetype and harfbuzz as static WebAssembly libraries from
 # Debian's own source packages, with Debian's emscripten. Emscripten's "ports" would download
 # sources, which this project never does.

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Zarnok maintainers
+# SPDX-License-Identifier: Zlib
 # The web build's toolchain: Debian's emscripten, with what its packaging needs around it.
 include(/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake)
 

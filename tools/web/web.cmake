@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Zarnok maintainers
+# SPDX-License-Identifier: Zlib
 # The web build's libraries and page (included by the top CMakeLists.txt under Emscripten).
 # SDL2, SDL2_ttf, SDL2_mixer, freetype and harfbuzz are built from Debian's source packages by
 # build-libs.sh into ZNK_WEB_LIBS, one folder per Debian version (and emscripten version),
