@@ -27,6 +27,20 @@ def shipped_levels():
 
 
 class LevelDemoTest(zdriver.GameTestCase):
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        # The play-back is checked by its summary line (the frames' checksum is of the 640x480
+        # picture), not on screen: on a display of that size the full-screen window needs no
+        # scaling, which is most of a frame's time on a software GPU.
+        cls.demo_server, cls.demo_display = zdriver.start_display("640x480")
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.demo_server.terminate()
+        cls.demo_server.wait()
+        super().tearDownClass()
+
     def recorded_endings(self):
         """The checker's line for each demo: level path -> (demo, ticks, score, lives, ending)."""
         endings = {}
@@ -51,7 +65,8 @@ class LevelDemoTest(zdriver.GameTestCase):
             batch, queue = queue[:AT_ONCE], queue[AT_ONCE:]
             games = []
             for level, ending in batch:
-                game = zdriver.Game("zarnok", args=["--timedemo", ending[0]])
+                game = zdriver.Game("zarnok", args=["--timedemo", ending[0]],
+                                    env={"DISPLAY": self.demo_display})
                 self.addCleanup(game.close)
                 games.append((level, ending, game.start()))
             for level, (demo, ticks, score, lives, how), game in games:
