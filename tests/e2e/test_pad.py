@@ -85,7 +85,9 @@ class PadTest(zdriver.GameTestCase):
         game.pad.axis(zdriver.AXIS_LEFTX, 0)
         game.pad.press(0)  # jump
         game.pad.press(1)  # shoot
-        game.pad.press(6)  # button 6 is the way back to the menu
+        # Button 6 is the way back to the menu. Held until the menu shows: a press shorter
+        # than a frame (frames are slow under the item's effect) is never seen as an event.
+        game.pad.press(6, until=lambda: game.screen() == "menu")
         self.wait_for_screen(game, "menu")
 
         self.open_first_level_set(game)
