@@ -250,7 +250,8 @@ static void load_enemy_set(int set, const char *dir) {
 static void load_set_backdrops() {
     static_assert(backdrop_sets == level_set_count, "one backdrop slot per level set");
     for (int set = 1; set < backdrop_sets; ++set) {
-        const char *path = compose("%simg/bg.bmp", level_str[set], 0);
+        char path[256];
+        snprintf(path, sizeof path, "%simg/bg.bmp", level_str[set]);
         if (access(get_path(nullptr, path), F_OK) != 0) {
             continue;
         }
