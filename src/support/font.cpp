@@ -27,7 +27,9 @@ struct kept_text {
 
 // Each screen draws a handful of texts; a changing score line adds one per value.
 constexpr size_t kept_texts_max = 48;
-std::vector<kept_text> kept;
+// Never destroyed: kept surfaces are freed with their font (SDL_FreeFont); a vector torn down
+// at exit would drop the last pointers to those of a font a program never closed.
+std::vector<kept_text> &kept = *new std::vector<kept_text>;
 unsigned long draws = 0;
 
 void drop_kept(size_t i) {
