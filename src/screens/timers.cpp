@@ -6,7 +6,6 @@
 #include "core/game.h"
 #include "core/scores.h"
 #include "level/level.h"
-#include "render/render.h"
 
 int menu_level = 0;
 int cl_pos = 0;

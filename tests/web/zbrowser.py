@@ -7,12 +7,15 @@ import functools
 import http.server
 import os
 import shutil
+import sys
 import tempfile
 import threading
-import time
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+import zdriver  # noqa: E402
 
 TIMEOUT = float(os.environ.get("ZNK_E2E_TIMEOUT", "60"))
 CHROMIUM = os.environ.get("ZNK_CHROMIUM", "/usr/bin/chromium")
@@ -116,12 +119,7 @@ class Browser:
         return self.js("return document.getElementById('output').textContent")
 
     def wait_for(self, done, timeout=TIMEOUT, step=0.05):
-        end = time.monotonic() + timeout
-        while True:
-            value = done()
-            if value or time.monotonic() >= end:
-                return value
-            time.sleep(step)
+        return zdriver.wait_until(done, timeout, step)
 
     def wait_output(self, text, timeout=TIMEOUT):
         return self.wait_for(lambda: text in self.output(), timeout)
