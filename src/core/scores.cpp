@@ -7,6 +7,7 @@
 
 #include "core/game.h"
 #include "support/atomic_file.h"
+#include "support/text.h"
 
 struct set_row {
     const char *key;   // the file's name
@@ -19,7 +20,7 @@ static constexpr std::array<set_row, level_set_count> set_rows = {{
 }};
 
 constexpr size_t scores_file_max = 4096;
-constexpr int score_digits_max = 9;
+constexpr size_t score_digits_max = whole_number_digits_max;
 
 int last_game_score = -1;
 score_table best_scores{};
@@ -31,30 +32,6 @@ const char *level_set_title(int set) {
     return set_rows[static_cast<size_t>(set)].title;
 }
 
-static std::string trim(const std::string &text) {
-    const char *space = " \t\r";
-    const size_t first = text.find_first_not_of(space);
-    if (first == std::string::npos) {
-        return "";
-    }
-    return text.substr(first, text.find_last_not_of(space) - first + 1);
-}
-
-static bool score_value(const std::string &text, int &value) {
-    if (text.empty() || text.size() > score_digits_max) {
-        return false;
-    }
-    int v = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') {
-            return false;
-        }
-        v = v * 10 + (c - '0');
-    }
-    value = v;
-    return true;
-}
-
 static void read_score_line(const std::string &text, const std::string &where, score_table &t,
                             std::vector<std::string> &warnings) {
     const size_t eq = text.find('=');
@@ -64,7 +41,7 @@ static void read_score_line(const std::string &text, const std::string &where, s
         if (name != set_rows[set].key) {
             continue;
         }
-        if (!score_value(value, t.best[set])) {
+        if (!whole_number(value, score_digits_max, t.best[set])) {
             warnings.push_back(where + "\"" + value + "\" is not a score; " + name +
                                " counts from 0");
         }

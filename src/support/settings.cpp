@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "support/atomic_file.h"
+#include "support/text.h"
 
 struct action_row {
     const char *setting; // the file's name
@@ -27,6 +28,8 @@ static constexpr std::array<action_row, action_count> action_rows = {{
 }};
 
 constexpr int window_side_max = 16384;
+// Digits a volume or a window side may be written with.
+constexpr size_t setting_digits_max = 6;
 constexpr size_t settings_file_max = 64 * 1024;
 
 game_settings settings = default_settings();
@@ -145,27 +148,10 @@ struct explicit_keys {
 
 } // namespace
 
-static std::string trim(const std::string &text) {
-    const char *space = " \t\r";
-    const size_t first = text.find_first_not_of(space);
-    if (first == std::string::npos) {
-        return "";
-    }
-    return text.substr(first, text.find_last_not_of(space) - first + 1);
-}
-
-static bool whole_number(const std::string &text, int max, int &value) {
-    if (text.empty() || text.size() > 6) {
-        return false;
-    }
+// Six digits at the most, however many of them are leading zeros.
+static bool number_up_to(const std::string &text, int max, int &value) {
     int v = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') {
-            return false;
-        }
-        v = v * 10 + (c - '0');
-    }
-    if (v > max) {
+    if (!whole_number(text, setting_digits_max, v) || v > max) {
         return false;
     }
     value = v;
@@ -175,7 +161,7 @@ static bool whole_number(const std::string &text, int max, int &value) {
 static void read_volume(const line_reader &in, const std::string &name, const std::string &value,
                         int &volume) {
     int v = 0;
-    if (!whole_number(value, volume_max, v)) {
+    if (!number_up_to(value, volume_max, v)) {
         in.warn(name + " \"" + value + "\" is not a whole number from 0 to 100; the default " +
                 std::to_string(volume) + " is used");
         return;
@@ -201,8 +187,8 @@ static void read_window(const line_reader &in, const std::string &value, game_se
     const size_t x = value.find('x');
     int w = 0;
     int h = 0;
-    if (x != std::string::npos && whole_number(value.substr(0, x), window_side_max, w) &&
-        whole_number(value.substr(x + 1), window_side_max, h) && w >= 1 && h >= 1) {
+    if (x != std::string::npos && number_up_to(value.substr(0, x), window_side_max, w) &&
+        number_up_to(value.substr(x + 1), window_side_max, h) && w >= 1 && h >= 1) {
         s.window = window_sized;
         s.window_w = w;
         s.window_h = h;
