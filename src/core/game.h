@@ -183,6 +183,8 @@ void handleInputEvent(SDL_Event *event) ZNK_REQUIRES(game_lock);
 void handle_frame_event(const SDL_Event &event) ZNK_REQUIRES(game_lock);
 // Back to the start menu from any screen; on the menu itself, quit.
 void back_to_menu(bool restart_menu_poll) ZNK_REQUIRES(game_lock);
+// The run ends: the frame loop stops at its next turn and the program shuts down.
+void quit_game() ZNK_REQUIRES(game_lock);
 
 // The device layer, one side per build (input_pad.cpp: the game controller; input_joystick.cpp:
 // the raw joystick). Each reads what its device holds; all run with game_lock held.

@@ -107,7 +107,7 @@ void reach_level_exit() {
 void back_to_menu(bool restart_menu_poll) {
     reset_collect_shader_effect();
     if (cur_scr == scr_menu) {
-        active = 0;
+        quit_game();
         return;
     }
     if (cur_scr == scr_options) {
@@ -123,4 +123,8 @@ void back_to_menu(bool restart_menu_poll) {
     if (restart_menu_poll) {
         start_fast_menu_poll();
     }
+}
+
+void quit_game() {
+    active = 0;
 }

@@ -185,7 +185,7 @@ static void choose_main_row() ZNK_REQUIRES(game_lock) {
         show_credits();
         break;
     case 2:
-        active = 0;
+        quit_game();
         break;
     default:
         break;
@@ -214,7 +214,7 @@ void activate_menu_selection() {
 
 static void handle_key(const SDL_Keysym &keysym) ZNK_REQUIRES(game_lock) {
     if (key_bound(settings, act_back, keysym.scancode)) {
-        active = 0;
+        quit_game();
         return;
     }
     switch (keysym.sym) {
