@@ -59,15 +59,6 @@ constexpr int jump_rows = 8;      // a jump rises eight rows
 // A shot is drawn and hits only inside the view, about 28 columns ahead of the hero.
 constexpr int shot_reach_columns = 28;
 
-// Everything the movement rules read and write between two ticks; the hero's picture and
-// facing and the walking animation do not steer movement.
-struct move_state {
-    int32_t offset;
-    int32_t cell;
-    int32_t jump;
-    int32_t jump_ok;
-};
-
 struct search_node {
     move_state state;
     int parent; // index of the node one tick earlier; -1 at the start
@@ -121,13 +112,7 @@ struct level_facts {
     std::string most_like;
 };
 
-// The held inputs a player can give in one tick (shooting does not move the hero).
-static const play_input inputs[] = {
-    {false, false, false, false}, {false, true, false, false}, {true, false, false, false},
-    {false, false, true, false},  {false, true, true, false},  {true, false, true, false},
-};
-static const char *const input_names[] = {"-", "R", "L", "J", "RJ", "LJ"};
-constexpr int input_count = sizeof(inputs) / sizeof(inputs[0]);
+static const char *const input_names[move_input_count] = {"-", "R", "L", "J", "RJ", "LJ"};
 
 // --rise-left-only: the rise as it was before it also tested the body's right column, so that
 // the fixtures can show the overlap check finding the places that rule let the hero into.
@@ -143,31 +128,6 @@ static int row_of(int64_t a) {
 
 static std::string place(int64_t a) {
     return "column " + std::to_string(column_of(a)) + ", row " + std::to_string(row_of(a));
-}
-
-static uint64_t state_key(const move_state &s) {
-    return (static_cast<uint64_t>(static_cast<uint32_t>(s.offset)) << 32) ^
-           (static_cast<uint64_t>(static_cast<uint32_t>(s.cell)) << 8) ^
-           (static_cast<uint64_t>(s.jump & 0x7f) << 1) ^ static_cast<uint64_t>(s.jump_ok & 1);
-}
-
-static void put_state(const move_state &s) {
-    offset = s.offset;
-    hero.cell = s.cell;
-    jump = s.jump;
-    jump_ok = s.jump_ok;
-    hero.frame = 0;
-    hero.facing = 1;
-    shoot_ani = 0;
-    hero_ani = 0;
-}
-
-static move_state take_state() {
-    return move_state{offset, hero.cell, jump, jump_ok};
-}
-
-static int64_t abs_cell(const move_state &s) {
-    return static_cast<int64_t>(s.offset) + s.cell;
 }
 
 // One tick of the game; with --rise-left-only a rise the right column refused is made anyway.
@@ -256,20 +216,20 @@ static std::string route_text(const std::vector<search_node> &nodes, int last,
 static std::vector<search_node> explore(const move_state &start,
                                         std::vector<std::vector<int>> &next_of) {
     std::vector<search_node> nodes{{start, -1, 0, 0, 0}};
-    std::unordered_map<uint64_t, int> seen{{state_key(start), 0}};
+    std::unordered_map<uint64_t, int> seen{{move_key(start), 0}};
     next_of.assign(1, {});
     for (size_t here = 0; here < nodes.size(); ++here) {
         const move_state state = nodes[here].state;
         if (on_exit(state)) {
             continue;
         }
-        for (int i = 0; i < input_count; ++i) {
-            put_state(state);
-            hero_tick(inputs[i]);
-            move_state after = take_state();
+        for (int i = 0; i < move_input_count; ++i) {
+            put_move_state(state);
+            hero_tick(move_inputs[i]);
+            move_state after = take_move_state();
             const int jumps = nodes[here].jumps + (state.jump == 0 && after.jump != 0 ? 1 : 0);
             const int depth = nodes[here].depth + 1;
-            auto found = seen.emplace(state_key(after), static_cast<int>(nodes.size()));
+            auto found = seen.emplace(move_key(after), static_cast<int>(nodes.size()));
             if (found.second) {
                 nodes.push_back({after, static_cast<int>(here), i, depth, jumps});
                 next_of.emplace_back();
@@ -391,7 +351,7 @@ static std::vector<enemy_walk> walk_enemies(const level_rec *record) {
             slot_of.push_back(i);
         }
     }
-    put_state(move_state{0, record->start_cell, 0, 0});
+    put_move_state(move_state{0, record->start_cell, 0, 0});
     hero.x = 0;
     hero.y = 0;
     const int start_column = column_of(record->start_cell);

@@ -10,6 +10,7 @@
 // of the hero's own movement state) form the next beam, a few per hero position so that the
 // beam also keeps the hero waiting or shooting where walking on is deadly.
 #include "playsearch.h"
+#include "sightcheck.h"
 
 #include "core/demo.h"
 #include "core/game.h"
@@ -52,16 +53,9 @@ const play_input inputs[] = {
     {true, false, false, false}, {true, false, true, false},
 };
 constexpr int input_count = sizeof(inputs) / sizeof(inputs[0]);
-constexpr int moving_inputs[] = {0, 1, 4, 5, 6, 7}; // the ones that steer the hero
-
-uint64_t move_key(int offset_now, int cell, int jump_now, int jump_ok_now) {
-    return (static_cast<uint64_t>(static_cast<uint32_t>(offset_now)) << 32) ^
-           (static_cast<uint64_t>(static_cast<uint32_t>(cell)) << 8) ^
-           (static_cast<uint64_t>(jump_now & 0x7f) << 1) ^ static_cast<uint64_t>(jump_ok_now & 1);
-}
 
 uint64_t current_move_key() {
-    return move_key(offset, hero.cell, jump, jump_ok);
+    return move_key(take_move_state());
 }
 
 // Ticks to the exit from every movement state the hero can reach with nothing else in the
@@ -75,32 +69,24 @@ std::unordered_map<uint64_t, int> exit_distances(level_rec *record) {
         e.kind = -1;
     }
     init_particles(emiter);
-    struct node {
-        int offset, cell, jump, jump_ok;
-    };
-    std::vector<node> nodes{{0, record->start_cell, 0, 0}};
-    std::unordered_map<uint64_t, int> index{{move_key(0, record->start_cell, 0, 0), 0}};
+    const move_state start{0, record->start_cell, 0, 0};
+    std::vector<move_state> nodes{start};
+    std::unordered_map<uint64_t, int> index{{move_key(start), 0}};
     std::vector<std::vector<int>> prev(1);
     std::vector<int> queue;
     for (size_t here = 0; here < nodes.size(); ++here) {
-        const node n = nodes[here];
-        offset = n.offset;
-        hero.cell = n.cell;
+        const move_state n = nodes[here];
+        put_move_state(n);
         if (hero_on_exit()) {
             queue.push_back(static_cast<int>(here));
             continue;
         }
-        for (int i : moving_inputs) {
-            offset = n.offset;
-            hero.cell = n.cell;
-            jump = n.jump;
-            jump_ok = n.jump_ok;
-            shoot_ani = 0;
-            hero_ani = 0;
-            game_tick(inputs[i]);
+        for (const play_input &input : move_inputs) {
+            put_move_state(n);
+            game_tick(input);
             auto found = index.emplace(current_move_key(), static_cast<int>(nodes.size()));
             if (found.second) {
-                nodes.push_back({offset, hero.cell, jump, jump_ok});
+                nodes.push_back(take_move_state());
                 prev.emplace_back();
             }
             prev[found.first->second].push_back(static_cast<int>(here));
@@ -132,8 +118,8 @@ std::unordered_map<uint64_t, int> exit_distances(level_rec *record) {
 // same place standing (a shot's animation keeps the standing flags as they were); far beyond
 // any route where neither is known.
 int distance_now(const std::unordered_map<uint64_t, int> &dist) {
-    for (uint64_t key : {current_move_key(), move_key(offset, hero.cell, 0, 1),
-                         move_key(offset, hero.cell, 0, 0)}) {
+    for (uint64_t key : {current_move_key(), move_key(move_state{offset, hero.cell, 0, 1}),
+                         move_key(move_state{offset, hero.cell, 0, 0})}) {
         auto found = dist.find(key);
         if (found != dist.end()) {
             return found->second;

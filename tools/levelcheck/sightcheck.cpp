@@ -30,49 +30,13 @@ constexpr int jump_at_columns = 4;
 // Columns past the exit that still belong to the level's shape (the exit tower).
 constexpr int after_exit_columns = 4;
 
-struct hero_state {
-    int32_t offset;
-    int32_t cell;
-    int32_t jump;
-    int32_t jump_ok;
-};
-
-const play_input moves[] = {
-    {false, false, false, false}, {false, true, false, false}, {true, false, false, false},
-    {false, false, true, false},  {false, true, true, false},  {true, false, true, false},
-};
 constexpr play_input right_held{false, true, false, false};
 constexpr play_input right_jump{false, true, true, false};
 
-uint64_t key_of(const hero_state &s) {
-    return (static_cast<uint64_t>(static_cast<uint32_t>(s.offset)) << 32) ^
-           (static_cast<uint64_t>(static_cast<uint32_t>(s.cell)) << 8) ^
-           (static_cast<uint64_t>(s.jump & 0x7f) << 1) ^ static_cast<uint64_t>(s.jump_ok & 1);
-}
-
-void put(const hero_state &s) {
-    offset = s.offset;
-    hero.cell = s.cell;
-    jump = s.jump;
-    jump_ok = s.jump_ok;
-    hero.frame = 0;
-    hero.facing = 1;
-    shoot_ani = 0;
-    hero_ani = 0;
-}
-
-hero_state take() {
-    return hero_state{offset, hero.cell, jump, jump_ok};
-}
-
-hero_state after(const hero_state &s, const play_input &input) {
-    put(s);
+move_state after(const move_state &s, const play_input &input) {
+    put_move_state(s);
     game_tick(input);
-    return take();
-}
-
-int64_t abs_of(const hero_state &s) {
-    return static_cast<int64_t>(s.offset) + s.cell;
+    return take_move_state();
 }
 
 int column_of(int64_t a) {
@@ -87,28 +51,28 @@ std::string place(int64_t a) {
     return "column " + std::to_string(column_of(a)) + ", row " + std::to_string(row_of(a));
 }
 
-bool standing(const hero_state &s) {
-    const int64_t a = abs_of(s);
+bool standing(const move_state &s) {
+    const int64_t a = abs_cell(s);
     return s.jump == 0 && (cell_solid_wide(a + body_rows) || cell_solid_wide(a + rows + body_rows));
 }
 
-bool on_exit(const hero_state &s) {
-    const int64_t a = abs_of(s);
+bool on_exit(const move_state &s) {
+    const int64_t a = abs_cell(s);
     return a >= 0 && a < level_cells && tile_block_safe(static_cast<int>(a)) == exit_tile;
 }
 
 // Every state the hero can reach from the level's start, breadth first; exits end the level.
-std::vector<hero_state> reachable(const level_rec *record) {
-    const hero_state start{0, record->start_cell, 0, 0};
-    std::vector<hero_state> states{start};
-    std::unordered_map<uint64_t, int> seen{{key_of(start), 0}};
+std::vector<move_state> reachable(const level_rec *record) {
+    const move_state start{0, record->start_cell, 0, 0};
+    std::vector<move_state> states{start};
+    std::unordered_map<uint64_t, int> seen{{move_key(start), 0}};
     for (size_t i = 0; i < states.size(); ++i) {
         if (on_exit(states[i])) {
             continue;
         }
-        for (const play_input &input : moves) {
-            const hero_state next = after(states[i], input);
-            if (seen.emplace(key_of(next), static_cast<int>(states.size())).second) {
+        for (const play_input &input : move_inputs) {
+            const move_state next = after(states[i], input);
+            if (seen.emplace(move_key(next), static_cast<int>(states.size())).second) {
                 states.push_back(next);
             }
         }
@@ -133,15 +97,15 @@ bool in_body(int64_t item, int64_t a) {
 }
 
 // Where the tick tests for items: after the sideways step, before the rise or fall.
-int64_t tested_cell(const hero_state &s, const play_input &input) {
-    put(s);
+int64_t tested_cell(const move_state &s, const play_input &input) {
+    put_move_state(s);
     check_input(input);
     return hero_abs_cell();
 }
 
 // A wall in the body's rows, or no floor under its feet, just ahead of the hero standing at s.
-bool obstacle_ahead(const hero_state &s) {
-    const int64_t a = abs_of(s);
+bool obstacle_ahead(const move_state &s) {
+    const int64_t a = abs_cell(s);
     for (int d = 1; d <= jump_at_columns; ++d) {
         const int64_t top = a + static_cast<int64_t>(1 + d) * rows;
         for (int r = 0; r < body_rows; ++r) {
@@ -157,6 +121,36 @@ bool obstacle_ahead(const hero_state &s) {
 }
 
 } // namespace
+
+const play_input move_inputs[move_input_count] = {
+    {false, false, false, false}, {false, true, false, false}, {true, false, false, false},
+    {false, false, true, false},  {false, true, true, false},  {true, false, true, false},
+};
+
+uint64_t move_key(const move_state &s) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(s.offset)) << 32) ^
+           (static_cast<uint64_t>(static_cast<uint32_t>(s.cell)) << 8) ^
+           (static_cast<uint64_t>(s.jump & 0x7f) << 1) ^ static_cast<uint64_t>(s.jump_ok & 1);
+}
+
+void put_move_state(const move_state &s) {
+    offset = s.offset;
+    hero.cell = s.cell;
+    jump = s.jump;
+    jump_ok = s.jump_ok;
+    hero.frame = 0;
+    hero.facing = 1;
+    shoot_ani = 0;
+    hero_ani = 0;
+}
+
+move_state take_move_state() {
+    return move_state{offset, hero.cell, jump, jump_ok};
+}
+
+int64_t abs_cell(const move_state &s) {
+    return static_cast<int64_t>(s.offset) + s.cell;
+}
 
 std::vector<column_profile> level_profile(const level_rec *record) {
     int last = level_columns - 1;
@@ -200,20 +194,20 @@ std::vector<std::string> blind_jumps(const level_rec *record,
                                      const std::vector<std::set<int64_t>> &enemy_walks) {
     // Landings out of sight, each with the first take-off found for it.
     std::map<int64_t, std::string> found;
-    for (const hero_state &s : reachable(record)) {
+    for (const move_state &s : reachable(record)) {
         if (!standing(s) || on_exit(s) || !obstacle_ahead(s)) {
             continue;
         }
         // The longest jump forward: Right held from take-off until the hero stands again.
-        hero_state now = after(s, right_jump);
+        move_state now = after(s, right_jump);
         if (now.jump == 0) {
             continue;
         }
         for (int tick = 0; tick < 4 * rows && !(standing(now) && now.jump == 0); ++tick) {
             now = after(now, right_held);
         }
-        const int64_t from = abs_of(s);
-        const int64_t landing = abs_of(now);
+        const int64_t from = abs_cell(s);
+        const int64_t landing = abs_cell(now);
         const int view_right = s.offset / rows + view_columns - 1;
         if (column_of(landing) + 1 <= view_right || found.count(landing)) {
             continue;
@@ -254,17 +248,17 @@ std::vector<std::string> missed_items(const level_rec *record,
             continue;
         }
         // Every state the hero reaches without having picked this item up.
-        const hero_state start{0, record->start_cell, 0, 0};
-        std::vector<hero_state> states{start};
-        std::unordered_map<uint64_t, int> seen{{key_of(start), 0}};
+        const move_state start{0, record->start_cell, 0, 0};
+        std::vector<move_state> states{start};
+        std::unordered_map<uint64_t, int> seen{{move_key(start), 0}};
         bool missed = false;
         for (size_t i = 0; i < states.size() && !missed; ++i) {
-            const hero_state s = states[i];
+            const move_state s = states[i];
             if (on_exit(s)) {
                 continue;
             }
-            const bool through = i > 0 && in_body(item.cell, abs_of(s));
-            for (const play_input &input : moves) {
+            const bool through = i > 0 && in_body(item.cell, abs_cell(s));
+            for (const play_input &input : move_inputs) {
                 if (in_pickup_area(item.cell, tested_cell(s, input))) {
                     continue;
                 }
@@ -272,12 +266,12 @@ std::vector<std::string> missed_items(const level_rec *record,
                     warnings.push_back("the item at " + place(item.cell) +
                                        " is passed through without being picked up: the hero "
                                        "at " +
-                                       place(abs_of(s)) + " holds it in his body and moves on");
+                                       place(abs_cell(s)) + " holds it in his body and moves on");
                     missed = true;
                     break;
                 }
-                const hero_state next = after(s, input);
-                if (seen.emplace(key_of(next), static_cast<int>(states.size())).second) {
+                const move_state next = after(s, input);
+                if (seen.emplace(move_key(next), static_cast<int>(states.size())).second) {
                     states.push_back(next);
                 }
             }

@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: Zlib
 // The level checker's judgement of distinctness and sight: how alike two levels' shapes are,
 // jumps that land out of sight in a pit or by an enemy, and items that a fall or a jump passes
-// through without picking up.
+// through without picking up; with the hero's movement state that all the checker's searches
+// step through the game's tick.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,28 @@
 #include <vector>
 
 #include "level/level.h"
+
+// Everything the movement rules read and write between two ticks; the hero's picture and
+// facing and the walking animation do not steer movement. The checker's searches over the
+// hero's moves all step this state through the game's own tick.
+struct move_state {
+    int32_t offset;
+    int32_t cell;
+    int32_t jump;
+    int32_t jump_ok;
+};
+
+// Tells states apart (a hash key; equal states, equal keys).
+uint64_t move_key(const move_state &s);
+// Into the game's hero, standing in his first picture facing right, no animation running.
+void put_move_state(const move_state &s);
+move_state take_move_state();
+// The hero's top-left body cell in the level.
+int64_t abs_cell(const move_state &s);
+// The held inputs a player can give in one tick that move the hero (shooting does not), still
+// first.
+constexpr int move_input_count = 6;
+extern const play_input move_inputs[move_input_count];
 
 // The shape of a level column by column up to its exit: the row of the floor, the top of the
 // solid run that reaches the bottom row. The floor is what the hero walks and jumps along; two
