@@ -353,6 +353,35 @@ class Checker(unittest.TestCase):
         self.assertEqual(run.returncode, 1)
         self.assertIn("is not inside the resource directory", run.stderr)
 
+    def test_a_sprite_picture_missing_or_broken_stops_the_search(self):
+        # Without a sprite's size nothing of it could hit, and any level would look finished.
+        text = field(enemies=[(28, 16)], width=60, walls=[(18, 18, 19, 19), (44, 44, 19, 19)])
+        cases = [
+            ("img/hero/hero3.bmp", b"BM" + bytes(8), "its header is cut short at 10 bytes"),
+            ("img/grandma/evil6.bmp", None, "No such file"),
+            ("img/shot.bmp", b"PK" + bytes(60), "it is not a BMP picture"),
+        ]
+        for name, content, why in cases:
+            with self.subTest(name):
+                res = tempfile.mkdtemp(dir=self.tmp.name)
+                for sub in ("", "hero", "grandma"):
+                    os.makedirs(os.path.join(res, "img", sub), exist_ok=True)
+                    source = os.path.join(GAME, "img", sub)
+                    for f in os.listdir(source):
+                        if f.endswith(".bmp"):
+                            os.symlink(os.path.join(source, f), os.path.join(res, "img", sub, f))
+                os.unlink(os.path.join(res, name))
+                if content is not None:
+                    with open(os.path.join(res, name), "wb") as handle:
+                        handle.write(content)
+                path = os.path.join(res, "granny.zlv")
+                with open(path, "wb") as handle:
+                    handle.write(levelc.compile_map("granny", text))
+                run, demo = self.write_demo(res, path)
+                self.assertEqual(run.returncode, 1, run.stdout + run.stderr)
+                self.assertIn(f"cannot use the picture {res}/{name}: {why}", run.stderr)
+                self.assertFalse(os.path.exists(demo))
+
     def test_a_level_finished_only_by_losing_a_life_is_reported(self):
         # The hero starts in a shaft two columns wide whose bottom is the exit, where an enemy
         # stands: he falls onto it whatever he does.

@@ -10,11 +10,13 @@
 // of the hero's own movement state) form the next beam, a few per hero position so that the
 // beam also keeps the hero waiting or shooting where walking on is deadly.
 #include "playsearch.h"
+#include "bmpsize.h"
 #include "sightcheck.h"
 
 #include "core/demo.h"
 #include "core/game.h"
 #include "level/level.h"
+#include "support/pixelbuffer.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -24,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -44,6 +47,8 @@ constexpr int max_route_ticks = 4000; // well over three minutes of play
 // A beam that has come no nearer the exit for this long is stuck: waiting out an enemy takes
 // a few seconds, not fifteen.
 constexpr int stuck_ticks = 200;
+// The pictures of the first enemy set, the only one the game ships.
+constexpr const char *enemy_set_dir = "img/grandma/";
 
 // What a player can hold in one tick. A jump wins over a shot, so jump and shoot together is
 // the jump.
@@ -292,47 +297,46 @@ bool path_inside(const char *file, const char *dir, std::string &out) {
     return ok;
 }
 
-// The game's pictures, loaded once from the resource directory as start-up loads them, with
-// the offscreen frame the map view draws into.
+// A blank picture as large as the one at name inside resources: the hit tests read only where
+// the map view drew a sprite and how large its picture is, never its pixels.
+SDL_Surface *blank_picture(const char *resources, const std::string &name) {
+    const std::string path = std::string(resources) + "/" + name;
+    bmp_size size{};
+    std::string why;
+    if (!bmp_size_of_file(path, size, why)) {
+        fprintf(stderr, "levelcheck: cannot use the picture %s: %s\n", path.c_str(), why.c_str());
+        return nullptr;
+    }
+    SDL_Surface *picture =
+        SDL_CreateRGBSurfaceWithFormat(0, size.w, size.h, 32, SDL_PIXELFORMAT_ABGR8888);
+    // Facing left, the map view draws from a region one column short of the picture.
+    keep_mirrored_copy(picture, size.w - 1);
+    return picture;
+}
+
+// The sprites the hit tests measure, as large as the game's pictures in the resource
+// directory, with the offscreen frame the map view draws into; made once.
 bool load_game_pictures(const char *resources) {
     static bool loaded = false;
     if (loaded) {
         return true;
     }
     front = SDL_CreateRGBSurfaceWithFormat(0, front_w, front_h, 32, SDL_PIXELFORMAT_ABGR8888);
-    const int here = open(".", O_RDONLY | O_DIRECTORY);
-    if (!front || here < 0 || chdir(resources) != 0) {
-        fprintf(stderr, "levelcheck: cannot use the resource directory %s\n", resources);
-        if (here >= 0) {
-            close(here);
-        }
-        return false;
-    }
-    load_pictures();
-    const bool back = fchdir(here) == 0;
-    close(here);
-    bool complete = back && particles[0];
+    bool complete = front != nullptr;
+    particles[0] = blank_picture(resources, "img/shot.bmp");
+    complete = complete && particles[0];
     for (int i = 0; hstr[i]; ++i) {
+        hgfx[i] = blank_picture(resources, std::string("img/hero/") + hstr[i]);
         complete = complete && hgfx[i];
     }
     for (int i = 0; i < enemy_drawn_frames; ++i) {
+        evil_gfx[0].gfx[i] = blank_picture(resources, std::string(enemy_set_dir) + "evil" +
+                                                          std::to_string(i + 1) + ".bmp");
         complete = complete && evil_gfx[0].gfx[i];
     }
-    if (!complete) {
-        fprintf(stderr, "levelcheck: the hero, enemy and shot pictures of %s are incomplete\n",
-                resources);
-        return false;
-    }
-    // The tiles and the background are only ever drawn; without them a frame costs a fraction
-    // and plays the same.
-    for (SDL_Surface *&tile : gfx) {
-        SDL_FreeSurface(tile);
-        tile = nullptr;
-    }
-    SDL_FreeSurface(bg);
-    bg = nullptr;
-    loaded = true;
-    return true;
+    evil_gfx[0].num = 0;
+    loaded = complete;
+    return complete;
 }
 
 } // namespace
@@ -347,9 +351,12 @@ bool search_play_route(const char *level_file, const char *resources, const char
         return false;
     }
     uint64_t level_checksum = 0;
-    if (!level_file_checksum(level_file, level_checksum) || !load_game_pictures(resources)) {
+    if (!level_file_checksum(level_file, level_checksum)) {
         fprintf(stderr, "levelcheck: cannot read %s for its demo\n", level_file);
         return false;
+    }
+    if (!load_game_pictures(resources)) {
+        return false; // each picture missing is reported
     }
     tick_in_frame_loop = true;
     cur_scr = scr_game;
