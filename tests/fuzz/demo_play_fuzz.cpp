@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -98,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (!parse_demo(data, size, d, error)) {
         return 0;
     }
-    std::lock_guard<game_mutex> hold(game_lock);
+    lock_hold hold(game_lock);
     clear_play_state();
     reset_game_progress();
     play(d);

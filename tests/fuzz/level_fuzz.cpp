@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 #include <string>
 
 #include "../sdl_dbus_leak.h"
@@ -132,7 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const uint8_t *script = data + level_size;
     const size_t script_size = size - level_size;
 
-    std::lock_guard<game_mutex> hold(game_lock);
+    lock_hold hold(game_lock);
     new_game_state();
     reload_level();
     if (level) {

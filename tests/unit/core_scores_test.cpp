@@ -6,7 +6,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <mutex>
 #include <sstream>
 
 #include "core/game.h"
@@ -15,7 +14,7 @@
 namespace {
 
 struct ScoresTest : ::testing::Test {
-    std::unique_lock<game_mutex> hold{game_lock};
+    lock_hold hold{game_lock};
     std::string dir;
     void SetUp() override {
         char name[] = "/tmp/znk-scores-XXXXXX";

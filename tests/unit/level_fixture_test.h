@@ -146,7 +146,7 @@ class play_test : public ::testing::Test {
         // A game over starts the menu poll; stop every timer and wait for the timer thread
         // before the next test touches the state without the lock.
         {
-            std::lock_guard<game_mutex> hold(game_lock);
+            lock_hold hold(game_lock);
             cleanup_all_timers();
             game_shutting_down = true;
         }
@@ -212,7 +212,7 @@ class play_test : public ::testing::Test {
 
     // As the frame loop does: the map view runs with the game lock held.
     void draw() {
-        std::lock_guard<game_mutex> hold(game_lock);
+        lock_hold hold(game_lock);
         render_map(frame(), level);
     }
 

@@ -34,7 +34,7 @@ class level_tick_thread : public play_test {
 
 TEST_F(level_tick_thread, the_tick_and_the_map_view_share_the_game_lock) {
     {
-        std::lock_guard<game_mutex> hold(game_lock);
+        lock_hold hold(game_lock);
         reload_level();
         ASSERT_NE(level, nullptr);
         cur_scr = scr_game;
@@ -53,7 +53,7 @@ TEST_F(level_tick_thread, the_tick_and_the_map_view_share_the_game_lock) {
     Uint32 next_game_over = start + 1300;
     while (static_cast<Sint32>(SDL_GetTicks() - start) < 3000) {
         {
-            std::lock_guard<game_mutex> hold(game_lock);
+            lock_hold hold(game_lock);
             if (lives < last_lives) {
                 ++deaths;
             }

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <mutex>
 #include <thread>
 
 #include "play_screen_fixture.h"
@@ -185,14 +184,14 @@ TEST_F(RenderEffects, CalmEffectsDrawNoItemEffect) {
     fill({100, 5000, 6000});
     cur_scr = scr_game;
     {
-        std::lock_guard<game_mutex> hold(game_lock);
+        lock_hold hold(game_lock);
         settings.calm_effects = true;
     }
     frame_plan plan = plan_frame(1000, 3.0f);
     EXPECT_EQ(plan.fx.count, 0);
     EXPECT_EQ(collect_fx_count, 2) << "the ended one is pruned as usual";
     {
-        std::lock_guard<game_mutex> hold(game_lock);
+        lock_hold hold(game_lock);
         settings.calm_effects = false;
     }
     plan = plan_frame(1000, 3.0f);
@@ -205,7 +204,7 @@ TEST_F(RenderEffects, FrameCopyIsConsistentWhileTheTickPushes) {
     std::atomic<bool> stop{false};
     std::thread tick([&] {
         for (uint32_t i = 0; !stop.load(); i++) {
-            std::lock_guard<game_mutex> hold(game_lock);
+            lock_hold hold(game_lock);
             if (i % 13 == 12) {
                 reset_collect_shader_effect();
             } else {

@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 #include "core/game.h"
@@ -250,7 +249,7 @@ TEST(CreditsBlend, FactorCyclesEvery81Frames) {
 
 // The screen itself, on fixture pictures and without fonts.
 struct CreditsScreen : ::testing::Test {
-    std::unique_lock<game_mutex> hold{game_lock};
+    lock_hold hold{game_lock};
     surface_ptr frame = make_surface(640, 480, 32, SDL_PIXELFORMAT_ABGR8888);
     surface_ptr lg = make_picture(picture_kind::bgr24, 640, 480, 5);
     surface_ptr bgp = make_picture(picture_kind::bgr24, 640, 480, 6);

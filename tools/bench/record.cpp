@@ -9,7 +9,6 @@
 #include <dlfcn.h>
 
 #include <cstring>
-#include <mutex>
 
 #include "core/demo.h"
 #include "core/game.h"
