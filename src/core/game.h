@@ -153,6 +153,14 @@ int zarnok_main(int argc, char **argv);
 // frame, false with the exit status when the game cannot run; shut-down after the last frame.
 bool game_start_up(int argc, char **argv, command_line &line, int &status);
 void game_shut_down();
+// The window start-up opens, and the GL ES 3.0 attributes it sets before making it (false when
+// SDL refuses one); the benchmark opens its window the same way.
+constexpr Uint32 windowed_flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE;
+// Made full screen at once: switching a window that already covers the display from desktop
+// full screen to full screen ends in the same window, mode and size, but SDL's X11 driver then
+// waits 100 ms for a size change that never comes.
+constexpr Uint32 fullscreen_flags = SDL_WINDOW_FULLSCREEN | windowed_flags;
+bool set_gl_attributes();
 
 // One frame of the main loop.
 void eventPump();

@@ -29,11 +29,6 @@ constexpr Uint32 sdl_subsystems = SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VID
 // Enemy picture directories; each loaded set is numbered by its index here.
 static const char *const ev[] = {"img/grandma/", nullptr};
 
-constexpr Uint32 windowed_flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE;
-// Made full screen at once: switching a window that already covers the display from desktop
-// full screen to full screen ends in the same window, mode and size, but SDL's X11 driver then
-// waits 100 ms for a size change that never comes.
-constexpr Uint32 fullscreen_flags = SDL_WINDOW_FULLSCREEN | windowed_flags;
 constexpr int enemy_set_pictures = 10;
 // The widest and tallest window asked for on the command line: GL drivers commonly draw no
 // larger.
@@ -391,7 +386,7 @@ static int fail(const char *format, int status) {
     return status;
 }
 
-static bool set_gl_attributes() {
+bool set_gl_attributes() {
     if (SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES) != 0 ||
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3) != 0 ||
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0) != 0 ||

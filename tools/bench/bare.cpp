@@ -5,8 +5,10 @@
 // opens the same full-screen-desktop GL ES window, then draws one letterboxed 640x480 picture
 // per frame with the game's 10 ms sleep until it is asked to quit, and closes again. It opens and
 // closes the sound device as the game does, with the game's parameters, and plays nothing: the
-// close waits for the device's own thread, a cost every program with this sound pays. It prints
-// the game's progress lines, so the benchmark reads both programs the same way.
+// close waits for the device's own thread, a cost every program with this sound pays. Like the
+// game's logo second, a one-second timer that does nothing starts as it is about to show its
+// first frame: the benchmark counts both programs' frames from its end. It prints the game's
+// progress lines, so the benchmark reads both programs the same way.
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <glad/gles2.h>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "floor.h"
+#include "screens/interface.h"
 
 constexpr Uint32 subsystems =
     SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER;
@@ -50,6 +53,10 @@ static SDL_Window *open_window(int &w, int &h) {
     SDL_GL_SetAttribute(SDL_GL_FRAMEBUFFER_SRGB_CAPABLE, 0);
     return SDL_CreateWindow("Zarnok bare floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
                             h, window_flags);
+}
+
+static Uint32 end_of_second(Uint32, void *) {
+    return 0;
 }
 
 // Frames until SDL_QUIT, each a picture that changes so no upload can be skipped.
@@ -97,6 +104,7 @@ int main() {
         SDL_Quit();
         return 1;
     }
+    SDL_AddTimer(logo_delay_ms, end_of_second, nullptr);
     printf("znk: initialized\n");
     run_frames(p, window, w, h);
     bare_present_close(p);

@@ -29,7 +29,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -37,6 +36,7 @@
 #include "credits_reference.h"
 #include "floor.h"
 #include "level/level.h"
+#include "passes.h"
 #include "render/render.h"
 #include "screens/interface.h"
 #include "support/font.h"
@@ -48,7 +48,7 @@ constexpr int frame_sleep_ms = 10; // the game's own sleep after every frame
 constexpr int demo_ticks = 80;     // six seconds of play to record, 560 frames to play back
 
 constexpr int counted_frames_n = 20; // frames callgrind counts in each program
-constexpr int counted_from_swap = 8;
+constexpr int counted_from_frame = 8;
 
 // Targets, as ratios to the floors.
 constexpr double present_ratio_max = 1.10;
@@ -61,8 +61,6 @@ constexpr double quit_gone_ratio_max = 1.25;
 constexpr double quit_end_ratio_max = 1.2;
 constexpr double memory_ratio_max = 1.3;
 constexpr double credits_speedup_min = 15.0;
-
-using hold_game = lock_hold;
 
 struct screen_case {
     const char *name;
@@ -91,15 +89,15 @@ static constexpr effect_case effects[] = {
 struct counted_case {
     const char *name;
     bool demo;        // ./zarnok --playdemo, else ./zarnok
-    const char *keys; // pressed from the first frame on
-    int from_ms;      // past the logo's second
+    const char *keys; // pressed from the first frame counted from on
+    bool after_logo;  // frames counted from the end of the logo's second, else from the first
     double limit;
 };
 
 static constexpr counted_case counted_cases[] = {
-    {"the menu", false, "", 1500, instructions_menu_ratio_max},
-    {"--playdemo", true, "", 0, instructions_play_ratio_max},
-    {"the credits", false, "Down,Space", 1500, 0.0},
+    {"the menu", false, "", true, instructions_menu_ratio_max},
+    {"--playdemo", true, "", false, instructions_play_ratio_max},
+    {"the credits", false, "Down,Space", true, 0.0},
 };
 
 struct options {
@@ -111,6 +109,9 @@ struct options {
 
 static SDL_Event event_slot;
 static bare_present floor_gl;
+static pass_reference today_passes;
+static int desktop_w = 0; // the full-screen window's size
+static int desktop_h = 0;
 
 double median_of(std::vector<double> v) {
     if (v.empty()) {
@@ -139,6 +140,9 @@ double min_of(const std::vector<double> &v) {
 }
 
 std::vector<double> ratios_of(const ratio_row &r) {
+    if (!r.ratio.empty()) {
+        return r.ratio;
+    }
     std::vector<double> out;
     for (size_t i = 0; i < r.game.size() && i < r.base.size(); ++i) {
         if (r.game[i] >= 0 && r.base[i] > 0) {
@@ -148,10 +152,19 @@ std::vector<double> ratios_of(const ratio_row &r) {
     return out;
 }
 
+double limit_of(const ratio_row &r) {
+    if (!r.within_spread) {
+        return r.limit;
+    }
+    const std::vector<double> ratios = ratios_of(r);
+    return ratios.size() < spread_rounds_min ? 0.0 : 1.0 + max_of(ratios) - min_of(ratios);
+}
+
 int verdict_status(const std::vector<ratio_row> &rows) {
     for (const ratio_row &r : rows) {
         const std::vector<double> ratios = ratios_of(r);
-        if (r.limit > 0 && (ratios.empty() || median_of(ratios) > r.limit)) {
+        const double limit = limit_of(r);
+        if (limit > 0 && (ratios.empty() || median_of(ratios) > limit)) {
             return 3;
         }
     }
@@ -202,7 +215,8 @@ static std::string beside_me(const char *name) {
     return dir + name;
 }
 
-// Window and context as the game makes them, but with swap interval 0.
+// Window and context as start-up makes them, full screen at the desktop's size, but with swap
+// interval 0.
 static bool open_window() {
     if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO) < 0) {
         fprintf(stderr, "SDL_Init failed: %s\n", SDL_GetError());
@@ -213,15 +227,14 @@ static bool open_window() {
         WIDTH = mode.w;
         HEIGHT = mode.h;
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_FRAMEBUFFER_SRGB_CAPABLE, 0);
+    desktop_w = WIDTH;
+    desktop_h = HEIGHT;
+    if (!set_gl_attributes()) {
+        fprintf(stderr, "Error setting GL attributes: %s\n", SDL_GetError());
+        return false;
+    }
     window = SDL_CreateWindow("Zarnok benchmark", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              WIDTH, HEIGHT,
-                              SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN |
-                                  SDL_WINDOW_RESIZABLE);
+                              WIDTH, HEIGHT, fullscreen_flags);
     if (!window) {
         fprintf(stderr, "Error creating window: %s\n", SDL_GetError());
         return false;
@@ -236,7 +249,8 @@ static bool open_window() {
         return false;
     }
     SDL_GL_SetSwapInterval(0);
-    if (init_gl_renderer() < 0 || !bare_present_open(floor_gl)) {
+    if (init_gl_renderer() < 0 || !bare_present_open(floor_gl) ||
+        !pass_reference_open(today_passes)) {
         return false;
     }
     update_viewport();
@@ -251,7 +265,10 @@ static int view_cell(int col, int row) {
 
 // Level 1 of the game's own set, with the hero walking and enemies, shots and items in view.
 static bool set_up_play_scene() {
-    hold_game hold(game_lock);
+    lock_hold hold(game_lock);
+    // The benchmark's loops stand in for the frame loop and never tick: play gets no tick timer,
+    // and the scene holds still.
+    tick_in_frame_loop = true;
     score = 120;
     lives = 10;
     cur_levels = 0;
@@ -291,18 +308,50 @@ static void drain_events() {
     }
 }
 
-// Puts the screen up again; a screen may leave itself (it polls input) and the check reports it.
+// The game's own way from the screen shown to scr, as a player would take it.
+static void go_to_screen(int scr) ZNK_REQUIRES(game_lock) {
+    switch (scr) {
+    case scr_menu:
+        if (cur_scr == scr_credits) {
+            leave_credits();
+        } else {
+            back_to_menu(false); // no menu poll: nothing is to select rows meanwhile
+        }
+        break;
+    case scr_intro:
+        show_level_intro();
+        break;
+    case scr_game:
+        if (cur_scr == scr_pause) {
+            resume_play();
+        } else {
+            start_play();
+        }
+        break;
+    case scr_credits:
+        show_credits();
+        break;
+    case scr_pause:
+        pause_play();
+        break;
+    default:
+        break;
+    }
+}
+
+// Puts the screen up again, unless it is up; false when it was not, for a screen may leave
+// itself (it polls input) and the check reports it.
 static bool enter_screen(int scr) {
-    hold_game hold(game_lock);
+    lock_hold hold(game_lock);
     const bool stayed = cur_scr == scr;
-    cur_scr = scr;
-    shown_logo = 1;
-    menu_level = 0;
+    if (!stayed) {
+        go_to_screen(scr);
+    }
     return stayed;
 }
 
 static void push_effects(const effect_case &fx) {
-    hold_game hold(game_lock);
+    lock_hold hold(game_lock);
     reset_collect_shader_effect();
     for (int item : fx.items) {
         if (item == 0) {
@@ -340,7 +389,7 @@ static bench_figure time_screen(const screen_case &s, int frames, int &left_scre
             }
         },
         [] {
-            hold_game hold(game_lock);
+            lock_hold hold(game_lock);
             draw_current_screen(); // enter_screen made s.scr current
         });
 }
@@ -393,34 +442,83 @@ static void present_bare() {
     SDL_GL_SwapWindow(window);
 }
 
+static float shader_clock_now() {
+    timespec ts{};
+    timespec_get(&ts, TIME_UTC);
+    return shader_clock_seconds(static_cast<long long>(ts.tv_sec), ts.tv_nsec);
+}
+
+// One present of an effect case, timed to its end on the GPU: the game's own, or today's passes
+// kept in passes.cpp, given the very passes the game's effect stack holds.
+static double timed_present(const effect_case &fx, bool today) {
+    push_effects(fx);
+    collect_fx_frame frame{};
+    if (today) {
+        lock_hold hold(game_lock);
+        frame = collect_fx_take_frame(play_clock_ms(), true);
+    }
+    const long long t = bench_now_ns();
+    if (today) {
+        pass_reference_draw(today_passes, front->pixels, frame, shader_clock_now(), viewport_x,
+                            viewport_y, viewport_w, viewport_h);
+        SDL_GL_SwapWindow(window);
+    } else {
+        present_frame();
+    }
+    glFinish();
+    return ms_since(t);
+}
+
+struct present_medians {
+    double bare = 0.0;
+    std::vector<double> game;  // per effect case
+    std::vector<double> today; // per effect case after the empty stack; [0] unused
+    // The median of the game's present over today's drawn next to it in the same frame: the two
+    // share the machine's load of the moment, which a ratio of medians would not.
+    std::vector<double> over_today;
+};
+
 // Wall time of every kind of present, one frame of each kind after another: the bare floor,
-// then the game's present with each effect case. Returns the medians, floor first.
-static std::vector<double> round_of_presents(int frames) {
-    const size_t kinds = std::size(effects) + 1;
-    std::vector<std::vector<double>> ms(kinds);
+// then the game's present with each effect case, each effect beside today's passes of it, in an
+// order that swaps every frame. Medians of the frames.
+static present_medians round_of_presents(int frames) {
+    const size_t cases = std::size(effects);
+    std::vector<double> bare;
+    std::vector<std::vector<double>> game(cases);
+    std::vector<std::vector<double>> today(cases);
+    std::vector<std::vector<double>> pairs(cases);
     for (int i = -warmup_frames; i < frames; ++i) {
-        for (size_t k = 0; k < kinds; ++k) {
-            drain_events();
-            if (k > 0) {
-                push_effects(effects[k - 1]);
+        drain_events();
+        long long t = bench_now_ns();
+        present_bare();
+        glFinish();
+        if (i >= 0) {
+            bare.push_back(ms_since(t));
+        }
+        for (size_t k = 0; k < cases; ++k) {
+            double pair[2] = {0.0, 0.0}; // the game's, today's
+            for (int turn = 0; turn < (k == 0 ? 1 : 2); ++turn) {
+                drain_events();
+                const bool is_today = k > 0 && (turn + i) % 2 == 1;
+                pair[is_today ? 1 : 0] = timed_present(effects[k], is_today);
             }
-            const long long t = bench_now_ns();
-            if (k == 0) {
-                present_bare();
-            } else {
-                present_frame();
-            }
-            glFinish();
             if (i >= 0) {
-                ms[k].push_back(ms_since(t));
+                game[k].push_back(pair[0]);
+                if (k > 0) {
+                    today[k].push_back(pair[1]);
+                    pairs[k].push_back(pair[0] / pair[1]);
+                }
             }
         }
     }
-    std::vector<double> medians;
-    for (const std::vector<double> &v : ms) {
-        medians.push_back(median_of(v));
+    present_medians m;
+    m.bare = median_of(bare);
+    for (size_t k = 0; k < cases; ++k) {
+        m.game.push_back(median_of(game[k]));
+        m.today.push_back(median_of(today[k]));
+        m.over_today.push_back(median_of(pairs[k]));
     }
-    return medians;
+    return m;
 }
 
 // Main-thread CPU of whole frames as the frame loop runs them (draw, events, present, the
@@ -442,7 +540,7 @@ static std::vector<double> round_of_frame_cpu(int frames, int &left_screen) {
                 present_bare();
             } else {
                 {
-                    hold_game hold(game_lock);
+                    lock_hold hold(game_lock);
                     draw_current_screen();
                     while (SDL_PollEvent(&event_slot)) {
                         handleInputEvent(&event_slot);
@@ -475,7 +573,9 @@ enum row_id {
     row_present,
     row_effect_first, // one row per effect after the empty stack, at the window's size
     row_effect_small_first = row_effect_first + std::size(effects) - 1, // and at 640x480
-    row_instructions_first = row_effect_small_first + std::size(effects) - 1,
+    row_guard_first = row_effect_small_first + std::size(effects) - 1,  // against today's passes
+    row_guard_small_first = row_guard_first + std::size(effects) - 1,   // and at 640x480
+    row_instructions_first = row_guard_small_first + std::size(effects) - 1,
     row_cpu_program = row_instructions_first + std::size(counted_cases),
     row_cpu_play,
     row_cpu_screen_first, // one per screen, in the benchmark's window
@@ -504,6 +604,13 @@ static std::vector<ratio_row> verdict_rows() {
                                                 {},
                                                 {},
                                                 0.0};
+        for (const size_t first : {size_t{row_guard_first}, size_t{row_guard_small_first}}) {
+            ratio_row &r = rows[first + i - 1];
+            r.name = std::string("  guard: ") + effects[i].name +
+                     (first == row_guard_first ? ", window (ms)" : ", 640x480 (ms)");
+            r.floor = "today's passes";
+            r.within_spread = true;
+        }
     }
     for (size_t i = 0; i < std::size(counted_cases); ++i) {
         rows[row_instructions_first + i] = {std::string("main-thread instructions per frame, ") +
@@ -602,8 +709,8 @@ static void count_instructions(const program_paths &paths, std::vector<ratio_row
         const std::vector<std::string> game =
             c.demo ? std::vector<std::string>{"./zarnok", "--playdemo", paths.demo}
                    : std::vector<std::string>{"./zarnok"};
-        const counted_frames how{c.from_ms, counted_from_swap, counted_frames_n, c.keys};
-        const counted_frames bare_how{c.from_ms, counted_from_swap, counted_frames_n, ""};
+        const counted_frames how{c.after_logo, counted_from_frame, counted_frames_n, c.keys};
+        const counted_frames bare_how{c.after_logo, counted_from_frame, counted_frames_n, ""};
         std::string failure;
         printf("counting instructions: %s\n", c.name);
         const double g = count_frame_instructions(game, paths.marker, how, failure);
@@ -618,11 +725,14 @@ static void count_instructions(const program_paths &paths, std::vector<ratio_row
     }
 }
 
-// The window at w x h (0 x 0: full screen at the desktop's size again), waited for until the
-// drawable has that size, with the viewport updated.
+// The window at w x h (0 x 0: full screen at the desktop's size again, as start-up makes it),
+// waited for until the drawable has that size, with the viewport updated.
 static bool resize_window(int w, int h) {
+    const int want_w = w == 0 ? desktop_w : w;
+    const int want_h = w == 0 ? desktop_h : h;
     if (w == 0) {
-        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        SDL_SetWindowSize(window, want_w, want_h);
+        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN);
     } else {
         SDL_SetWindowFullscreen(window, 0);
         SDL_SetWindowSize(window, w, h);
@@ -632,8 +742,7 @@ static bool resize_window(int w, int h) {
         int dw = 0;
         int dh = 0;
         SDL_GL_GetDrawableSize(window, &dw, &dh);
-        if ((w == 0 && dw > 0 && (dw != WIDTH || dh != HEIGHT || tries > 20)) ||
-            (w > 0 && dw == w && dh == h)) {
+        if (dw == want_w && dh == want_h) {
             WIDTH = dw;
             HEIGHT = dh;
             update_viewport();
@@ -661,16 +770,20 @@ static void print_verdicts(const std::vector<ratio_row> &rows, int rounds) {
         const std::vector<double> ratios = ratios_of(r);
         if (ratios.empty()) {
             printf("%-52s %9s %9s  %-20s %-20s %s\n", r.name.c_str(), "-", "-", r.floor.c_str(),
-                   "not measured", r.limit > 0 ? "MISSED" : "");
+                   "not measured", r.limit > 0 || r.within_spread ? "MISSED" : "");
             continue;
         }
         char ratio[64];
         snprintf(ratio, sizeof ratio, "%.2fx [%.2f - %.2f]", median_of(ratios), min_of(ratios),
                  max_of(ratios));
-        char target[32] = "";
-        if (r.limit > 0) {
-            snprintf(target, sizeof target, "<= %.2fx %s", r.limit,
-                     median_of(ratios) <= r.limit ? "met" : "MISSED");
+        char target[48] = "";
+        const double limit = limit_of(r);
+        if (limit > 0) {
+            snprintf(target, sizeof target, "<= %.2fx%s %s", limit,
+                     r.within_spread ? " (1 + spread)" : "",
+                     median_of(ratios) <= limit ? "met" : "MISSED");
+        } else if (r.within_spread) {
+            snprintf(target, sizeof target, "needs %zu rounds", spread_rounds_min);
         }
         printf("%-52s %9.3f %9.3f  %-20s %-20s %s\n", r.name.c_str(), median_of(r.game),
                median_of(r.base), r.floor.c_str(), ratio, target);
@@ -718,12 +831,24 @@ static std::string make_bench_demo(std::string &dir) {
     return path;
 }
 
+// One round's effect rows: each pass against the empty-stack present, and against today's.
+static void add_effect_rounds(const present_medians &m, size_t effect_row, size_t guard_row,
+                              std::vector<ratio_row> &rows) {
+    for (size_t i = 1; i < std::size(effects); ++i) {
+        rows[effect_row + i - 1].game.push_back(m.game[i]);
+        rows[effect_row + i - 1].base.push_back(m.game[0]);
+        rows[guard_row + i - 1].game.push_back(m.game[i]);
+        rows[guard_row + i - 1].base.push_back(m.today[i]);
+        rows[guard_row + i - 1].ratio.push_back(m.over_today[i]);
+    }
+}
+
 static void run_rounds(const options &opt, const program_paths &paths, std::vector<ratio_row> &rows,
                        int &left_screen, bool &failed) {
     std::vector<session_run> game_runs;
+    enter_screen(scr_game);
     {
-        hold_game hold(game_lock);
-        cur_scr = scr_game;
+        lock_hold hold(game_lock);
         render_map(front, level);
     }
     for (int round = 0; round < opt.rounds; ++round) {
@@ -732,21 +857,15 @@ static void run_rounds(const options &opt, const program_paths &paths, std::vect
             failed = !round_of_sessions(round, paths, rows, game_runs);
         }
         enter_screen(scr_game);
-        const std::vector<double> present = round_of_presents(opt.frames);
-        rows[row_present].game.push_back(present[1]);
-        rows[row_present].base.push_back(present[0]);
-        for (size_t i = 1; i < std::size(effects); ++i) {
-            rows[row_effect_first + i - 1].game.push_back(present[i + 1]);
-            rows[row_effect_first + i - 1].base.push_back(present[1]);
-        }
+        const present_medians present = round_of_presents(opt.frames);
+        rows[row_present].game.push_back(present.game[0]);
+        rows[row_present].base.push_back(present.bare);
+        add_effect_rounds(present, row_effect_first, row_guard_first, rows);
         const int full_w = WIDTH;
         const int full_h = HEIGHT;
         if (resize_window(bare_picture_w, bare_picture_h)) {
-            const std::vector<double> small = round_of_presents(opt.frames);
-            for (size_t i = 1; i < std::size(effects); ++i) {
-                rows[row_effect_small_first + i - 1].game.push_back(small[i + 1]);
-                rows[row_effect_small_first + i - 1].base.push_back(small[1]);
-            }
+            add_effect_rounds(round_of_presents(opt.frames), row_effect_small_first,
+                              row_guard_small_first, rows);
         }
         if (!resize_window(0, 0) || WIDTH != full_w || HEIGHT != full_h) {
             fprintf(stderr, "zarnok-bench: the window did not come back to %dx%d\n", full_w,
@@ -767,7 +886,7 @@ static void run_rounds(const options &opt, const program_paths &paths, std::vect
                 failed = true;
             } else {
                 rows[row_timedemo].game.push_back(1000.0 / fps);
-                rows[row_timedemo].base.push_back(present[0]);
+                rows[row_timedemo].base.push_back(present.bare);
             }
         }
     }
@@ -777,11 +896,12 @@ static void run_rounds(const options &opt, const program_paths &paths, std::vect
 static void close_all() {
     free_assets();
     {
-        hold_game hold(game_lock);
+        lock_hold hold(game_lock);
         release_level(level);
         level = nullptr;
     }
     bare_present_close(floor_gl);
+    pass_reference_close(today_passes);
     release_gl_renderer();
     SDL_FreeSurface(front);
     front = nullptr;
@@ -825,6 +945,8 @@ int main(int argc, char **argv) {
     if (!set_up_play_scene()) {
         return 1;
     }
+    // The logo's second is over, as its timer ends it: the menu shows its rows.
+    intro_wait(0, nullptr);
 
     std::vector<bench_figure> all;
     all.push_back(time_frame_copy(opt.frames));
@@ -846,6 +968,9 @@ int main(int argc, char **argv) {
            "alpha = 0 frame %s\n",
            check.frames, check.frames_differing, check.pixels_differing,
            check.zero_alpha_equal ? "equal" : "differs");
+    printf("effect pass guard: the game's shader texts are %s\n",
+           pass_reference_texts_same() ? "the guard's copy, unchanged"
+                                       : "no longer the guard's copy (tools/bench/passes.cpp)");
 
     std::vector<ratio_row> rows = verdict_rows();
     bool failed = false;

@@ -52,15 +52,16 @@ struct session_run {
 };
 // Runs a program (./zarnok or the bare floor program, with its arguments) in the working
 // directory with the marker library preloaded; it is asked to quit after a fixed number of
-// frames.
+// frames past the end of the logo's second (or the bare program's like timer): its CPU per
+// frame is the menu's, not the logo's.
 bool run_session(const std::vector<std::string> &argv, const std::string &marker_library,
                  session_run &out, std::string &failure);
-// Which frames of a run callgrind counts: from the first swap from_ms past loading and not
-// before swap from_swap, for frames swaps; keys (SDL key names, comma-separated) are pressed one
-// per swap from the first swap on.
+// Which frames of a run callgrind counts: from frame from_frame, counted from the end of the
+// logo's second (the bare program's like timer) or else from the first swap, for frames
+// frames; keys (SDL key names, comma-separated) are pressed one per frame from frame 1 on.
 struct counted_frames {
-    int from_ms;
-    int from_swap;
+    bool after_logo;
+    int from_frame;
     int frames;
     std::string keys;
 };
@@ -84,7 +85,15 @@ struct ratio_row {
     std::vector<double> game; // per round
     std::vector<double> base; // per round
     double limit = 0.0;       // at most this median ratio; 0: shown without a target
+    // Instead of limit: at most 1 + the spread of its rounds (highest - lowest round ratio), so
+    // a figure no dearer than its floor beyond the noise of the run itself.
+    bool within_spread = false;
+    std::vector<double> ratio = {}; // per round, where not game over base (empty: it is)
 };
+// A spread needs this many rounds; with fewer such a row is shown without a target.
+constexpr size_t spread_rounds_min = 5;
 std::vector<double> ratios_of(const ratio_row &r);
+// The row's target as a ratio in this run; 0 for none.
+double limit_of(const ratio_row &r);
 // 0 when every row with a target has figures and its median ratio is within it, else 3.
 int verdict_status(const std::vector<ratio_row> &rows);

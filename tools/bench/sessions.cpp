@@ -20,11 +20,15 @@
 #include <fstream>
 #include <utility>
 
+#include "screens/interface.h"
+
 constexpr int session_timeout_ms = 30000;
 constexpr int counted_timeout_ms = 600000; // under callgrind a program runs some 50 times slower
 constexpr int timedemo_timeout_ms = 120000;
+// Frames are numbered from the end of the logo's second (the bare program's like timer), so that
+// the game's are the menu's and not the logo's.
 constexpr int frames_before_quit = 100;
-constexpr int cpu_count_from = 20; // past the first frames, which warm the caches
+constexpr int cpu_count_from = 20; // past the first frames of the menu, which warm the caches
 
 const char *const session_call_names[session_calls] = {"SDL_CreateWindow",
                                                        "SDL_SetWindowFullscreen", "Mix_CloseAudio",
@@ -119,6 +123,7 @@ static void start_child(int out_fd, const std::vector<std::string> &argv,
         prepend_env("ASAN_OPTIONS", "verify_asan_link_order=0", ":");
         setenv("ZNK_BENCH_QUIT_AFTER", std::to_string(frames_before_quit).c_str(), 1);
         setenv("ZNK_BENCH_CPU_FROM", std::to_string(cpu_count_from).c_str(), 1);
+        setenv("ZNK_BENCH_FROM_TIMER_MS", std::to_string(logo_delay_ms).c_str(), 1);
     }
     for (const auto &v : env) {
         setenv(v.first.c_str(), v.second.c_str(), 1);
@@ -335,11 +340,11 @@ double count_frame_instructions(const std::vector<std::string> &argv,
     std::vector<std::string> args = {valgrind, "--tool=callgrind", "--separate-threads=yes",
                                      "--dump-instr=no", "--callgrind-out-file=" + dir + "/cg.%p"};
     args.insert(args.end(), argv.begin(), argv.end());
-    const env_list env = {{"ZNK_BENCH_COUNT_FROM_MS", std::to_string(how.from_ms)},
-                          {"ZNK_BENCH_COUNT_FRAMES", std::to_string(how.frames)},
-                          {"ZNK_BENCH_CPU_FROM", std::to_string(how.from_swap)},
-                          {"ZNK_BENCH_KEYS", how.keys},
-                          {"ZNK_BENCH_KEYS_AT_MS", how.keys.empty() ? "-1" : "0"}};
+    const env_list env = {
+        {"ZNK_BENCH_FROM_TIMER_MS", how.after_logo ? std::to_string(logo_delay_ms) : "0"},
+        {"ZNK_BENCH_COUNT_FRAMES", std::to_string(how.frames)},
+        {"ZNK_BENCH_CPU_FROM", std::to_string(how.from_frame)},
+        {"ZNK_BENCH_KEYS", how.keys}};
     const session_marks m = run_child(args, marker_library, counted_timeout_ms, failure, env);
     if (!failure.empty() || m.counted != how.frames) {
         if (failure.empty()) {

@@ -11,19 +11,20 @@
 //   znk-bench: quit NS             when the SDL_QUIT event has been queued
 //   znk-bench: call NAME FROM TO   around SDL_CreateWindow, SDL_SetWindowFullscreen,
 //                                  Mix_CloseAudio, SDL_HideWindow and SDL_DestroyWindow
-//   znk-bench: cpu N NS            the swapping (main) thread's CPU time after swap N, for the
-//                                  swaps ZNK_BENCH_CPU_FROM and ZNK_BENCH_QUIT_AFTER
-// ZNK_BENCH_QUIT_AFTER=N queues the quit after the N-th swap (default 30);
+//   znk-bench: cpu N NS            the swapping (main) thread's CPU time after frame N, for the
+//                                  frames ZNK_BENCH_CPU_FROM and ZNK_BENCH_QUIT_AFTER
+// Frames are numbered from the program's first swap, or with ZNK_BENCH_FROM_TIMER_MS=T from the
+// first swap after the program's first timer of T ms has run (the game's logo second, which the
+// bare floor program starts too): the frames counted then show the menu, not the logo.
+// ZNK_BENCH_QUIT_AFTER=N queues the quit after frame N (default 30);
 // ZNK_BENCH_CPU_FROM=N (default 10) is where the CPU count starts, past the start-up frames.
 //
-// Counting instructions (the program run under callgrind), the frames counted are chosen by
-// time, so that they show one screen however slowly the program runs:
-//   ZNK_BENCH_KEYS_AT_MS=T, ZNK_BENCH_KEYS=a,b,...  after the first swap T ms past loading, the
-//                                  keys (SDL key names) are pressed and let go, one per swap;
-//   ZNK_BENCH_COUNT_FROM_MS=T, ZNK_BENCH_COUNT_FRAMES=N  callgrind's counts are zeroed at the
-//                                  first swap T ms past loading (and not before swap
-//                                  ZNK_BENCH_CPU_FROM) and dumped N swaps later,
-//                                  which then quits (instead of ZNK_BENCH_QUIT_AFTER):
+// Counting instructions (the program run under callgrind):
+//   ZNK_BENCH_KEYS=a,b,...         the keys (SDL key names) are pressed and let go, one per
+//                                  frame from frame 1 on;
+//   ZNK_BENCH_COUNT_FRAMES=N       callgrind's counts are zeroed at frame ZNK_BENCH_CPU_FROM
+//                                  and dumped N frames later, which then quits (instead of
+//                                  ZNK_BENCH_QUIT_AFTER):
 //   znk-bench: counted N           after the dump, for the N frames counted
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -38,6 +39,7 @@
 #define CALLGRIND_DUMP_STATS_AT(what) ((void)(what))
 #endif
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -105,20 +107,31 @@ long long cpu_from() {
     return n;
 }
 
-long long swaps = 0;
+long long swaps = 0;         // every swap
+long long frames = 0;        // swaps in the numbering the counts use
 long long quit_at = -1;      // swap count at which the quit was queued
-long long counted_from = -1; // swap at which callgrind's counts were zeroed
+long long counted_from = -1; // frame at which callgrind's counts were zeroed
 
-long long ms_variable(const char *variable) {
-    const char *text = getenv(variable);
-    return text ? atoll(text) : -1;
+long long from_timer_ms() {
+    static const long long n = number_from("ZNK_BENCH_FROM_TIMER_MS", -1);
+    return n;
 }
 
-// The keys still to press, one per swap, from ZNK_BENCH_KEYS_AT_MS on.
-void press_keys(long long t) {
-    static const long long at_ms = ms_variable("ZNK_BENCH_KEYS_AT_MS");
+// The watched timer: its callback and argument, and whether it has run.
+SDL_TimerCallback timer_callback = nullptr;
+void *timer_param = nullptr;
+std::atomic<bool> timer_ran{false};
+
+Uint32 watched_timer(Uint32 interval, void *) {
+    const Uint32 next = timer_callback(interval, timer_param);
+    timer_ran = true;
+    return next;
+}
+
+// The keys still to press, one per frame from frame 1 on.
+void press_keys() {
     static const char *next = getenv("ZNK_BENCH_KEYS");
-    if (at_ms < 0 || !next || !*next || (t - loaded_ns) / 1000000LL < at_ms) {
+    if (frames < 1 || !next || !*next) {
         return;
     }
     char name[32];
@@ -148,22 +161,21 @@ void queue_quit() {
     mark("quit", -1, now_ns());
 }
 
-// True when the frames are chosen by time for callgrind; then this does the counting.
-bool count_instructions(long long t) {
-    static const long long from_ms = ms_variable("ZNK_BENCH_COUNT_FROM_MS");
-    static const long long frames = ms_variable("ZNK_BENCH_COUNT_FRAMES");
-    if (from_ms < 0 || frames <= 0) {
+// True when the program runs under callgrind; then this does the counting.
+bool count_instructions() {
+    static const long long count = number_from("ZNK_BENCH_COUNT_FRAMES", -1);
+    if (count <= 0) {
         return false;
     }
     if (quit_at >= 0) {
         return true;
     }
-    if (counted_from < 0 && swaps >= cpu_from() && (t - loaded_ns) / 1000000LL >= from_ms) {
+    if (counted_from < 0 && frames == cpu_from()) {
         CALLGRIND_ZERO_STATS;
-        counted_from = swaps;
-    } else if (counted_from >= 0 && swaps - counted_from == frames) {
+        counted_from = frames;
+    } else if (counted_from >= 0 && frames - counted_from == count) {
         CALLGRIND_DUMP_STATS_AT("znk-bench frames");
-        mark("counted", frames, now_ns());
+        mark("counted", count, now_ns());
         queue_quit();
     }
     return true;
@@ -177,21 +189,40 @@ extern "C" void SDL_GL_SwapWindow(SDL_Window *window) {
         real(window);
     }
     ++swaps;
+    if (from_timer_ms() < 0 || timer_ran) {
+        ++frames;
+    }
     // The swap has returned: this frame is presented.
     const long long t = now_ns();
     if (swaps == 1 || quit_at >= 0) {
         mark("swap", swaps, t);
     }
-    press_keys(t);
-    if (count_instructions(t)) {
+    press_keys();
+    if (count_instructions() || frames == 0) {
         return;
     }
-    if (swaps == cpu_from() || (quit_at < 0 && swaps == quit_after())) {
-        mark("cpu", swaps, thread_cpu_ns());
+    if (frames == cpu_from() || (quit_at < 0 && frames == quit_after())) {
+        mark("cpu", frames, thread_cpu_ns());
     }
-    if (quit_at < 0 && swaps >= quit_after()) {
+    if (quit_at < 0 && frames >= quit_after()) {
         queue_quit();
     }
+}
+
+extern "C" SDL_TimerID SDL_AddTimer(Uint32 interval, SDL_TimerCallback callback, void *param) {
+    using fn = SDL_TimerID (*)(Uint32, SDL_TimerCallback, void *);
+    static fn real = next_symbol<fn>("SDL_AddTimer");
+    if (!real) {
+        return 0;
+    }
+    // Only the main thread adds the first timers, so the first of this interval is taken once.
+    if (from_timer_ms() >= 0 && interval == static_cast<Uint32>(from_timer_ms()) &&
+        !timer_callback && callback) {
+        timer_callback = callback;
+        timer_param = param;
+        return real(interval, watched_timer, nullptr);
+    }
+    return real(interval, callback, param);
 }
 
 extern "C" SDL_Window *SDL_CreateWindow(const char *title, int x, int y, int w, int h,
