@@ -385,6 +385,7 @@ const char *demo_program_name(demo_program program) {
 bool read_whole_file(const char *path, int64_t limit, std::vector<uint8_t> &out) {
     const int file = open_regular_file(path, limit);
     if (file < 0) {
+        SDL_SetError("%s", last_file_error());
         return false;
     }
     out.clear();
@@ -410,6 +411,7 @@ bool read_level_file(const char *path, std::vector<uint8_t> &bytes) {
     // after the check.
     const int file = open_regular_file(path, sizeof(level_rec));
     if (file < 0) {
+        SDL_SetError("%s", last_file_error());
         return false;
     }
     bytes.assign(sizeof(level_rec), 0);
@@ -682,7 +684,7 @@ static uint32_t tick_and_frames(const play_input &input, uint32_t clock, int &fr
     {
         lock_hold hold(game_lock);
         set_play_clock(clock);
-        game_tick(input);
+        run_game_tick(input);
         if (result && level) {
             result->title = level->title;
             result->score = score;

@@ -18,7 +18,7 @@ void draw_current_screen() {
         render_enter_level();
         break;
     case scr_game:
-        render_map(front, level);
+        play_map_frame(front);
         break;
     case scr_menu:
         render_start();

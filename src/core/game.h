@@ -32,18 +32,14 @@ constexpr int scr_credits = 4;
 constexpr int scr_pause = 6;
 constexpr int scr_options = 7;
 
-// Size of the software frame every screen draws into.
-constexpr int front_w = 640;
-constexpr int front_h = 480;
+// Every screen draws into the software frame of front_w x front_h (level/level.h).
 
 // A stick counts as pushed only beyond this deflection (strictly).
 constexpr int stick_dead_zone = 8000;
 
 constexpr int gfx_slots = 16;
-constexpr int hgfx_slots = 12;
 constexpr int collect_slots = 8;
 constexpr int particle_slots = 4;
-constexpr int custom_lvl_size = 256;
 
 // The game lock. It guards every piece of shared game state that both threads touch: the screen
 // number and run flag, score, lives and level counters, the menu state, the timer ids, the level
@@ -72,14 +68,11 @@ extern int HEIGHT;
 extern SDL_Window *window;
 extern SDL_Surface *front;
 
-// Game progress.
-extern int score ZNK_GUARDED_BY(game_lock);
-extern int lives ZNK_GUARDED_BY(game_lock);
-constexpr int start_lives = 10; // a new game's lives
-extern int cur_level ZNK_GUARDED_BY(game_lock);
-extern int cur_levels ZNK_GUARDED_BY(game_lock);
-extern int custom_level ZNK_GUARDED_BY(game_lock);
-extern char custom_lvl[custom_lvl_size] ZNK_GUARDED_BY(game_lock);
+// Game progress (score, lives, the level counters and the --run file) is play state: see
+// level/level.h.
+
+// This program's rules row for the play core.
+constexpr play_rules build_play_rules = joystick_build ? joystick_play_rules : standard_play_rules;
 
 // Assets, loaded once at start-up and read-only until shut-down.
 extern SDL_Surface *gfx[gfx_slots];
@@ -184,6 +177,42 @@ extern bool tick_in_frame_loop;
 // tick runs in the frame loop the clock that loop sets for each tick and frame.
 uint32_t play_clock_ms();
 void set_play_clock(uint32_t ms);
+// One tick of play as the program runs it: on the play screen only (the level stands still on
+// the pause screen, the intro, the menu and the credits), the core's tick, then its events.
+void run_game_tick(const play_input &input) ZNK_REQUIRES(game_lock);
+// The tick timer's callback: run_game_tick with the devices' input, under the lock.
+Uint32 proccess_game(Uint32 interval, void *param);
+// What the play core's events ask of the program, in the order they were reported: sounds, the
+// item effects, the next level, the game over.
+void act_on_play_events() ZNK_REQUIRES(game_lock);
+// The sizes of the loaded hero, shot and enemy pictures into the core's sprite table; after
+// every change of those pictures.
+void note_sprite_sizes();
+
+// Raw held state of the input devices at one tick, before it becomes actions. The pad fields
+// are the controller's d-pad and A/X buttons (joystick build: buttons 0 and 1, no d-pad).
+struct play_devices {
+    bool key_left;
+    bool key_right;
+    bool key_jump;
+    bool key_shoot;
+    bool pad_left;
+    bool pad_right;
+    bool pad_jump;
+    bool pad_shoot;
+    int stick_x; // left stick x (joystick build: axis 0), -32768..32767
+};
+
+play_input decide_play_input(const play_devices &devices);
+// Ends the wait of each released button and masks the pad buttons still waiting.
+void apply_pad_wait(play_devices &devices, pad_release_wait &wait);
+// The keyboard's part of the held state: the keys bound to the four play actions that are down
+// in keys (an SDL_GetKeyboardState array; null holds nothing).
+void read_keyboard_play(const Uint8 *keys, play_devices &devices) ZNK_REQUIRES(game_lock);
+play_input read_play_input() ZNK_REQUIRES(game_lock);
+// The device's part of the held state (in the device layer's file of each build).
+void read_device_play(play_devices &devices) ZNK_REQUIRES(game_lock);
+
 // Draws the screen cur_scr names into front; other values leave front as it is.
 void draw_current_screen() ZNK_REQUIRES(game_lock);
 void handleInputEvent(SDL_Event *event) ZNK_REQUIRES(game_lock);

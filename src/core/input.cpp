@@ -1,10 +1,12 @@
 // SPDX-FileCopyrightText: 2026 Zarnok maintainers
 // SPDX-License-Identifier: Zlib
-// The device layer's shared rules: the stick's dead zone, the start-up device count and the
-// device in use.
+// The device layer's shared rules: the stick's dead zone, the start-up device count, the device
+// in use, and the held state of keyboard and device as one tick's play input.
 #include "core/game.h"
 
 #include <cstdio>
+
+#include "support/settings.h"
 
 int stick_direction(Sint16 value) {
     if (value < -stick_dead_zone) {
@@ -47,4 +49,38 @@ void note_device_in_use(const SDL_Event &event) {
     default:
         break;
     }
+}
+
+play_input decide_play_input(const play_devices &d) {
+    play_input in{};
+    in.jump = d.key_jump || d.pad_jump;
+    in.shoot = d.key_shoot || d.pad_shoot;
+    // Exactly at the dead zone the stick counts as centred.
+    const int pushed = stick_direction(d.stick_x);
+    in.left = d.key_left || d.pad_left || pushed < 0;
+    in.right = d.key_right || d.pad_right || pushed > 0;
+    return in;
+}
+
+void apply_pad_wait(play_devices &d, pad_release_wait &wait) {
+    wait.jump = wait.jump && d.pad_jump;
+    wait.shoot = wait.shoot && d.pad_shoot;
+    d.pad_jump = d.pad_jump && !wait.jump;
+    d.pad_shoot = d.pad_shoot && !wait.shoot;
+}
+
+void read_keyboard_play(const Uint8 *keys, play_devices &d) {
+    d.key_left = action_held(settings, act_left, keys);
+    d.key_right = action_held(settings, act_right, keys);
+    d.key_jump = action_held(settings, act_jump, keys);
+    d.key_shoot = action_held(settings, act_shoot, keys);
+}
+
+play_input read_play_input() {
+    play_devices d{};
+    const Uint8 *keys = SDL_GetKeyboardState(nullptr);
+    read_keyboard_play(keys, d);
+    read_device_play(d);
+    apply_pad_wait(d, pad_wait);
+    return decide_play_input(d);
 }

@@ -77,7 +77,7 @@ void open_tick(const play_input &input, uint32_t clock, uint32_t pace, int plann
     t = tick_in_progress{true, input, clock, pace, planned, per_tick, 0, true, 0};
     lock_hold hold(game_lock);
     set_play_clock(clock);
-    game_tick(input);
+    run_game_tick(input);
     if (result && level) {
         result->title = level->title;
         result->score = score;

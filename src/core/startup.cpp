@@ -276,6 +276,7 @@ void load_pictures() {
     bg = load_for_blits("img/bg.bmp");
     load_set_backdrops();
     keep_mirrored_sprites();
+    note_sprite_sizes();
 }
 
 static Mix_Chunk *load_sound(const char *path) {
@@ -447,6 +448,7 @@ void free_assets() {
     if (TTF_WasInit()) {
         TTF_Quit();
     }
+    note_sprite_sizes();
 }
 
 // Everything up to the window and GL context release, in the fixed order.
@@ -528,6 +530,7 @@ bool game_start_up(int argc, char **argv, command_line &line, int &status) {
     const command_line &cl = line;
     const bool size_asked = cl.full || cl.width != WIDTH || cl.height != HEIGHT;
     tick_in_frame_loop = cl.record_file || cl.demo_file;
+    set_play_rules(build_play_rules);
     WIDTH = cl.width;
     HEIGHT = cl.height;
     {

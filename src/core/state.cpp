@@ -19,13 +19,6 @@ int HEIGHT = 1080;
 SDL_Window *window = nullptr;
 SDL_Surface *front = nullptr;
 
-int score = 0;
-int lives = 0;
-int cur_level = 0;
-int cur_levels = 0;
-int custom_level = 0;
-char custom_lvl[custom_lvl_size] = {};
-
 SDL_Surface *gfx[gfx_slots] = {};
 SDL_Surface *hgfx[hgfx_slots] = {};
 SDL_Surface *collect[collect_slots] = {};
@@ -96,6 +89,7 @@ void forget_assets() {
     death_snd = nullptr;
     game_track = nullptr;
     forget_enemy_pictures();
+    note_sprite_sizes();
 }
 
 static char sbuf[4096];

@@ -3,11 +3,10 @@
 // Enemies and shots: firing, the shots' flight, the enemies' fall, walk and charge, hits.
 #include "level/level.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
-
-#include "core/game.h"
-#include "support/pixelbuffer.h"
 
 // Shots move only while their cell lies in this range.
 constexpr int shot_first_cell = 25;
@@ -27,19 +26,23 @@ static int64_t distance(int64_t a, int64_t b) {
     return a > b ? a - b : b - a;
 }
 
-// The picture an enemy is drawn with now, or null.
-static SDL_Surface *enemy_picture(const enemy_rec &e) {
+// The size of the picture an enemy is drawn with now; width 0 when it has none.
+static sprite_size enemy_picture(const enemy_rec &e) {
     if (!e.sprites || e.frame < 0 || e.frame >= enemy_drawn_frames) {
-        return nullptr;
+        return sprite_size{};
     }
-    return e.sprites->gfx[e.frame];
+    const std::ptrdiff_t set = e.sprites - evil_gfx;
+    if (set < 0 || set >= enemy_sets) {
+        return sprite_size{};
+    }
+    return sprite_table.enemy[static_cast<size_t>(set)][static_cast<size_t>(e.frame)];
 }
 
-static SDL_Surface *hero_picture() ZNK_REQUIRES(game_lock) {
+static sprite_size hero_picture() ZNK_REQUIRES(game_lock) {
     if (hero.frame < 0 || hero.frame >= hgfx_slots) {
-        return nullptr;
+        return sprite_size{};
     }
-    return hgfx[hero.frame];
+    return sprite_table.hero[hero.frame];
 }
 
 static bool on_frame(int x, int y) {
@@ -53,7 +56,7 @@ static void move_shots(shot_rec *table) ZNK_REQUIRES(game_lock) {
             continue;
         }
         // Only the cell the shot is in is tested, not the column it passes.
-        if (s.cell < shot_first_cell || s.cell > shot_last_cell || cell_solid_wide(s.cell)) {
+        if (s.cell < shot_first_cell || s.cell > shot_last_cell || tile_solid_safe(s.cell)) {
             s.flying = 0;
         } else if (s.dir == 1) {
             if (s.cell <= level_cells - 1 - shot_step) {
@@ -79,7 +82,7 @@ static bool enemy_is_near(int slot) ZNK_REQUIRES(game_lock) {
 // The four cells of a body's column starting at top cell c.
 static bool column_free(int64_t c) ZNK_REQUIRES(game_lock) {
     for (int64_t t = c; t < c + body_rows; ++t) {
-        if (cell_solid_wide(t)) {
+        if (tile_solid_safe(t)) {
             return false;
         }
     }
@@ -92,10 +95,10 @@ static void walk_enemy(int slot, int step) ZNK_REQUIRES(game_lock) {
     if (e.dir == 0) {
         bool open_way = true;
         for (int64_t t = c - step; t < c - step + body_rows; ++t) {
-            open_way = open_way && !cell_solid_wide(t);
+            open_way = open_way && !tile_solid_safe(t);
         }
-        if (joystick_build) {
-            open_way = open_way && !cell_solid_wide(c - step - cells_per_column);
+        if (current_play_rules().left_step_needs_far_top) {
+            open_way = open_way && !tile_solid_safe(c - step - cells_per_column);
         }
         // A charge also moves the body into the column beside it: a wall there stops it.
         if (step > cells_per_column) {
@@ -109,10 +112,10 @@ static void walk_enemy(int slot, int step) ZNK_REQUIRES(game_lock) {
         }
         return;
     }
-    bool open_way = !cell_solid_wide(c + step + body_rows - 1);
+    bool open_way = !tile_solid_safe(c + step + body_rows - 1);
     for (int64_t t = c + step + cells_per_column; t < c + step + cells_per_column + body_rows;
          ++t) {
-        open_way = open_way && !cell_solid_wide(t);
+        open_way = open_way && !tile_solid_safe(t);
     }
     if (step > cells_per_column) {
         open_way = open_way && column_free(c + 2 * cells_per_column);
@@ -134,36 +137,48 @@ static bool touches_hero(const enemy_rec &e) ZNK_REQUIRES(game_lock) {
     if (dy > 31 || dy < -31) {
         return false;
     }
-    SDL_Surface *ep = enemy_picture(e);
-    SDL_Surface *hp = hero_picture();
-    if (!ep || !hp) {
+    const sprite_size ep = enemy_picture(e);
+    const sprite_size hp = hero_picture();
+    if (ep.w == 0 || hp.w == 0) {
         return false;
     }
-    const SDL_Rect enemy_rect{e.x + 2, e.y + 2, ep->w - 4, ep->h - 4};
-    const SDL_Rect hero_rect{hero.x + 2, hero.y + 2, hp->w - 4, hp->h - 4};
-    return SDL_Colide(hero_rect, enemy_rect) != 0;
+    const play_rect enemy_rect{e.x + 2, e.y + 2, ep.w - 4, ep.h - 4};
+    const play_rect hero_rect{hero.x + 2, hero.y + 2, hp.w - 4, hp.h - 4};
+    return rects_collide(hero_rect, enemy_rect);
 }
 
 static void hit_by_shots(enemy_rec &e, shot_rec *table) ZNK_REQUIRES(game_lock) {
-    SDL_Surface *shot_pic = particles[0];
+    const sprite_size shot_pic = sprite_table.shot;
     for (int i = 0; i < max_shots; ++i) {
         shot_rec &s = table[i];
-        if (s.flying == 0 || !on_frame(s.x, s.y) || !on_frame(e.x, e.y) || !shot_pic) {
+        if (s.flying == 0 || !on_frame(s.x, s.y) || !on_frame(e.x, e.y) || shot_pic.w == 0) {
             continue;
         }
-        SDL_Surface *ep = enemy_picture(e);
-        if (!ep) {
+        const sprite_size ep = enemy_picture(e);
+        if (ep.w == 0) {
             continue;
         }
-        const SDL_Rect shot_rect{s.x, s.y, shot_pic->w, shot_pic->h};
-        const SDL_Rect enemy_rect{e.x, e.y, ep->w, ep->h};
-        if (SDL_Colide(shot_rect, enemy_rect)) {
+        const play_rect shot_rect{s.x, s.y, shot_pic.w, shot_pic.h};
+        const play_rect enemy_rect{e.x, e.y, ep.w, ep.h};
+        if (rects_collide(shot_rect, enemy_rect)) {
             s.flying = 0;
             e.dying = 1;
             e.frame = dying_frame;
             ++score;
         }
     }
+}
+
+bool rects_collide(const play_rect &a, const play_rect &b) {
+    if (a.x <= 0 || a.x + a.w >= front_w || a.y <= 0 || a.y + a.h >= front_h) {
+        return false;
+    }
+    if (a.w <= 0 || a.h <= 0) {
+        return false;
+    }
+    const bool x_meets = std::max(a.x, b.x) <= std::min(a.x + a.w - 1, b.x + b.w);
+    const bool y_meets = std::max(a.y, b.y) <= std::min(a.y + a.h - 1, b.y + b.h);
+    return x_meets && y_meets;
 }
 
 void init_particles(shot_rec *table) {
@@ -201,8 +216,7 @@ void rls_particle(shot_rec *table, int cell, int flying, int dir) {
     table[slot].dir = dir;
 }
 
-void rls_bullet() {
-    const uint32_t now = play_clock_ms();
+void rls_bullet(uint32_t now) {
     if (static_cast<int32_t>(now - last_fire_ticks) < static_cast<int32_t>(shot_spacing_ms)) {
         return;
     }
@@ -218,7 +232,7 @@ void rls_bullet() {
         return;
     }
     rls_particle(emiter, static_cast<int>(cell), 1, hero.facing == 1 ? 1 : 0);
-    play_sound(fire_snd); // also when the table was full
+    report_play_event(play_event_kind::shot_fired); // also when the table was full
 }
 
 void proc_particles(shot_rec *table) {
@@ -232,7 +246,7 @@ void proc_particles(shot_rec *table) {
         if (e.kind == -1) {
             continue;
         }
-        if (!cell_solid_wide(static_cast<int64_t>(e.cell) + body_rows)) {
+        if (!tile_solid_safe(static_cast<int64_t>(e.cell) + body_rows)) {
             ++e.cell;
         }
         const bool near = enemy_is_near(i);
@@ -240,7 +254,7 @@ void proc_particles(shot_rec *table) {
         if (e.dying && e.frame > last_dying_frame) {
             e.kind = -1;
             lost_focus[i] = 0;
-            play_sound(kill_snd);
+            report_play_event(play_event_kind::enemy_killed);
             return; // the enemies after this one wait for the next tick
         }
         if (!e.dying && e.frame > last_walk_frame) {

@@ -5,21 +5,20 @@
 
 #include <cstdio>
 
-#include "core/game.h"
-
 // The hero walks on screen in the left half of the view; from this view cell on it scrolls.
 constexpr int scroll_from_cell = 15 * cells_per_column;                    // 360
 constexpr int last_rise_or_fall_cell = level_cells - 1 - cells_per_column; // 7975
 constexpr int jump_ticks = 8;
 
-// The column left of the body; the joystick build also needs the top cell two columns left.
+// The column left of the body; under the joystick build's rules also the top cell two columns
+// left.
 static bool step_left_free(int64_t a) ZNK_REQUIRES(game_lock) {
     for (int64_t c = a - cells_per_column; c < a - cells_per_column + body_rows; ++c) {
-        if (cell_solid_wide(c)) {
+        if (tile_solid_safe(c)) {
             return false;
         }
     }
-    if (joystick_build && cell_solid_wide(a - 2 * cells_per_column)) {
+    if (current_play_rules().left_step_needs_far_top && tile_solid_safe(a - 2 * cells_per_column)) {
         return false;
     }
     return true;
@@ -27,11 +26,11 @@ static bool step_left_free(int64_t a) ZNK_REQUIRES(game_lock) {
 
 // The bottom cell of the body's right column and the column right of the body.
 static bool step_right_free(int64_t a) ZNK_REQUIRES(game_lock) {
-    if (cell_solid_wide(a + cells_per_column + body_rows - 1)) {
+    if (tile_solid_safe(a + cells_per_column + body_rows - 1)) {
         return false;
     }
     for (int64_t c = a + 2 * cells_per_column; c < a + 2 * cells_per_column + body_rows; ++c) {
-        if (cell_solid_wide(c)) {
+        if (tile_solid_safe(c)) {
             return false;
         }
     }
@@ -105,8 +104,8 @@ void hero_rise_or_fall() {
         ++jump;
         // The jump lasts its full length even when a ceiling stops the rise. Both columns of
         // the body must have room above, or the right one would rise into a wall.
-        if (hero.cell > 0 && !cell_solid_wide(a - 1) &&
-            !cell_solid_wide(a + cells_per_column - 1)) {
+        if (hero.cell > 0 && !tile_solid_safe(a - 1) &&
+            !tile_solid_safe(a + cells_per_column - 1)) {
             --hero.cell;
         }
         hero.frame = 4;
@@ -118,8 +117,8 @@ void hero_rise_or_fall() {
     }
     // The cells below both columns of the body.
     const int64_t below = a + body_rows;
-    if (below >= 0 && below <= last_rise_or_fall_cell && !cell_solid_wide(below) &&
-        !cell_solid_wide(below + cells_per_column)) {
+    if (below >= 0 && below <= last_rise_or_fall_cell && !tile_solid_safe(below) &&
+        !tile_solid_safe(below + cells_per_column)) {
         ++hero.cell;
         hero.frame = 4;
         return;

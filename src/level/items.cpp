@@ -6,10 +6,6 @@
 #include <array>
 #include <cstdio>
 
-#include "core/game.h"
-#include "render/render.h"
-#include "screens/interface.h"
-
 // The pick-up area around a = the hero's absolute cell: the column left of the body from the
 // top row up three rows, the three cells above the left column, and both body columns.
 constexpr int col = cells_per_column;
@@ -46,8 +42,7 @@ void proc_collect() {
 void collect_item(int type) {
     score += type * points_per_kind;
     printf("Collected item: %d\n", type);
-    activate_collect_shader_effect(type);
-    play_sound(collect_snd);
+    report_play_event(play_event_kind::item_collected, type);
 }
 
 void hero_die() {
@@ -56,7 +51,6 @@ void hero_die() {
         hero.cell = level->start_cell;
     }
     init_particles(emiter);
-    reset_collect_shader_effect();
     // Every enemy of the level comes back; collected items stay collected.
     fill_enemy_table(level);
     --lives;
@@ -64,9 +58,6 @@ void hero_die() {
     shoot_ani = 0;
     jump = 0;
     jump_ok = 1;
-    play_sound(death_snd);
-}
-
-void game_over() {
-    init_game();
+    // The program empties the item effects and plays the death sound.
+    report_play_event(play_event_kind::hero_died);
 }

@@ -10,9 +10,7 @@
 
 #include <unistd.h>
 
-#include "core/game.h"
-#include "screens/interface.h"
-#include "support/files.h"
+#include "support/regular_file.h"
 
 const char *const level_str[] = {"", "Brannock/", ""};
 
@@ -31,6 +29,13 @@ uint32_t last_fire_ticks = 0;
 pad_release_wait pad_wait{};
 int walk_step = 0;
 bool exit_reached_in_tick = false;
+
+int score = 0;
+int lives = 0;
+int cur_level = 0;
+int cur_levels = 0;
+int custom_level = 0;
+char custom_lvl[custom_lvl_size] = {};
 
 constexpr size_t level_path_size = 256;
 constexpr int levels_per_set = 8;
@@ -162,7 +167,7 @@ const char *loaded_level_path() {
     return loaded_path;
 }
 
-void reload_level() {
+void load_next_level(uint32_t seed) {
     if (cur_level > levels_per_set - 1) {
         cur_level = 0;
     }
@@ -187,28 +192,23 @@ void reload_level() {
     if (level) {
         hero.cell = level->start_cell;
     }
-    srand(SDL_GetTicks());
+    srand(seed);
     if (level) {
         roll_item_kinds(level);
     }
     offset = 0;
     init_particles(emiter);
-    show_level_intro();
 }
 
 bool cell_in_level(int64_t cell) {
     return cell >= 0 && cell < level_cells;
 }
 
-bool cell_solid_wide(int64_t cell) {
+bool tile_solid_safe(int64_t cell) {
     if (!level || !cell_in_level(cell)) {
         return true;
     }
     return level->cells[cell].solid != 0;
-}
-
-bool tile_solid_safe(int cell) {
-    return cell_solid_wide(cell);
 }
 
 int tile_block_safe(int cell) {
@@ -225,14 +225,6 @@ int64_t hero_abs_cell() {
 bool hero_on_exit() {
     const int64_t a = hero_abs_cell();
     return cell_in_level(a) && level && level->cells[a].tile == exit_tile;
-}
-
-bool gfx_index_valid(int tile) {
-    return tile >= 0 && tile < gfx_slots && gfx[tile];
-}
-
-bool collect_index_valid(int kind) {
-    return kind >= 0 && kind < collect_slots && collect[kind];
 }
 
 void clear_play_state() {

@@ -1,15 +1,19 @@
 // SPDX-FileCopyrightText: 2026 Zarnok maintainers
 // SPDX-License-Identifier: Zlib
-// Level and play: the level record, the cell grid, hero, enemies, shots, items and the game tick.
+// The play core: the level record, the cell grid, hero, enemies, shots, items, the game tick and
+// the per-frame play step. It never includes SDL: the programs hand it input, a clock, the sizes
+// of the pictures and the rules row of their build, and act on the events it reports.
 #pragma once
-
-#include <SDL.h>
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 
 #include "support/lock.h"
+
+// The pictures are opaque here: the core only carries them for the drawing, and reads their
+// sizes from sprite_table.
+struct SDL_Surface;
 
 // Cell grid geometry.
 constexpr int cells_per_column = 24;
@@ -28,6 +32,10 @@ constexpr int enemy_frames = 10;
 constexpr int enemy_drawn_frames = 8; // walking 0-4 and dying 5-7; 8 and 9 are never shown
 constexpr int enemy_sets = 4;
 constexpr int tick_ms = 75;
+// Size of the software frame the map view draws into; sprites off it cannot be hit.
+constexpr int front_w = 640;
+constexpr int front_h = 480;
+constexpr int hgfx_slots = 12; // hero pictures: 0-3 walking, 4 in the air, 5-8 shooting
 constexpr uint32_t shot_spacing_ms = 250;
 
 // The level file is this record byte for byte (32-bit little-endian integers).
@@ -99,20 +107,6 @@ struct play_input {
     bool shoot;
 };
 
-// Raw held state of the input devices at one tick, before it becomes actions. The pad fields
-// are the controller's d-pad and A/X buttons (joystick build: buttons 0 and 1, no d-pad).
-struct play_devices {
-    bool key_left;
-    bool key_right;
-    bool key_jump;
-    bool key_shoot;
-    bool pad_left;
-    bool pad_right;
-    bool pad_jump;
-    bool pad_shoot;
-    int stick_x; // left stick x (joystick build: axis 0), -32768..32767
-};
-
 // Pad buttons that count for play only once they have been seen released: the button that
 // resumed play from the pause screen is still held when the next tick reads it.
 struct pad_release_wait {
@@ -120,11 +114,77 @@ struct pad_release_wait {
     bool shoot;
 };
 
+// The sizes of the pictures the hit tests read (width 0: no picture), filled by whoever loads the
+// pictures: the programs from their surfaces, the level checker from the files' headers.
+struct sprite_size {
+    int32_t w;
+    int32_t h;
+};
+
+struct sprite_sizes {
+    std::array<sprite_size, hgfx_slots> hero;
+    std::array<std::array<sprite_size, enemy_frames>, enemy_sets> enemy; // by sprite set number
+    sprite_size shot;
+};
+
+extern sprite_sizes sprite_table;
+
+// Where the two programs' rules differ, as a row of plain values each program hands the core at
+// start-up (set_play_rules) before any tick runs.
+struct play_rules {
+    // A step left also needs the top cell of the column beyond the one stepped into (hero and
+    // enemies alike).
+    bool left_step_needs_far_top;
+};
+
+constexpr play_rules standard_play_rules{false};
+constexpr play_rules joystick_play_rules{true};
+
+void set_play_rules(const play_rules &r);
+const play_rules &current_play_rules();
+
+// What play did that the program shows or plays: reported by the tick and the play step in the
+// order it happened, taken and acted on by the program in the same tick or frame.
+enum class play_event_kind : uint8_t {
+    shot_fired,     // a shot was released (also when the shot table was full)
+    item_collected, // value: the item's kind
+    enemy_killed,   // an enemy's death animation ended
+    hero_died,      // the hero touched an enemy and lost a life
+    level_exit,     // the hero reached the exit
+    game_over,      // no lives left
+};
+
+struct play_event {
+    play_event_kind kind;
+    int32_t value;
+};
+
+constexpr int play_event_capacity = 16;
+
+struct play_events {
+    std::array<play_event, play_event_capacity> at;
+    int count;
+};
+
+void report_play_event(play_event_kind kind, int32_t value = 0) ZNK_REQUIRES(game_lock);
+// The events reported since the last call, oldest first; the queue is empty afterwards.
+play_events take_play_events() ZNK_REQUIRES(game_lock);
+
 // Number of level sets in level_str (the table's last entry is the empty end marker).
 constexpr int level_set_count = 2;
 
 // Level-set directory prefixes, ended by an empty entry.
 extern const char *const level_str[];
+
+// Game progress (guarded by game_lock).
+extern int score ZNK_GUARDED_BY(game_lock);
+extern int lives ZNK_GUARDED_BY(game_lock);
+constexpr int start_lives = 10; // a new game's lives
+extern int cur_level ZNK_GUARDED_BY(game_lock);
+extern int cur_levels ZNK_GUARDED_BY(game_lock);
+extern int custom_level ZNK_GUARDED_BY(game_lock);
+constexpr int custom_lvl_size = 256;
+extern char custom_lvl[custom_lvl_size] ZNK_GUARDED_BY(game_lock);
 
 // Shared play state (guarded by game_lock).
 extern level_rec *level ZNK_GUARDED_BY(game_lock);
@@ -185,25 +245,26 @@ level_rec *load_level(const char *path) ZNK_REQUIRES(game_lock);
 // The same from a level file's bytes already read (a short one is filled with zeros).
 level_rec *load_level_bytes(const uint8_t *bytes, size_t size) ZNK_REQUIRES(game_lock);
 void release_level(level_rec *record);
-void reload_level() ZNK_REQUIRES(game_lock);
-// The path reload_level last loaded the level from ("" when none loaded).
+// Loads the next level of the progress (the --run file again, or the set's next level; a --run
+// file that has gone gives the sets from their first level) and starts it: the hero at its start,
+// the item kinds rolled from seed, no scroll, no shots. The program then shows its intro
+// (reload_level).
+void load_next_level(uint32_t seed) ZNK_REQUIRES(game_lock);
+// The path load_next_level last loaded the level from ("" when none loaded).
 const char *loaded_level_path();
 void fill_evil(enemy_rec *slot, int cell, int kind);
 // Fills the enemy table from the level's enemy cells (as at load and after a death).
 void fill_enemy_table(const level_rec *record) ZNK_REQUIRES(game_lock);
 
-// Index checks; out-of-range cells count as solid.
-bool tile_solid_safe(int cell) ZNK_REQUIRES(game_lock);
-// The same test for cell arithmetic done wide, so a cell read from a file cannot overflow.
-bool cell_solid_wide(int64_t cell) ZNK_REQUIRES(game_lock);
+// Index checks; out-of-range cells count as solid. Cells are taken wide, so arithmetic on a cell
+// read from a file cannot overflow.
+bool tile_solid_safe(int64_t cell) ZNK_REQUIRES(game_lock);
 bool cell_in_level(int64_t cell);
 // The hero's absolute cell, offset + hero cell, computed without overflow.
 int64_t hero_abs_cell() ZNK_REQUIRES(game_lock);
 // True when the hero's top-left cell is an exit cell.
 bool hero_on_exit() ZNK_REQUIRES(game_lock);
 int tile_block_safe(int cell) ZNK_REQUIRES(game_lock);
-bool gfx_index_valid(int tile);
-bool collect_index_valid(int kind);
 
 // Hero movement.
 void scroll_left() ZNK_REQUIRES(game_lock);
@@ -212,35 +273,38 @@ void move_left() ZNK_REQUIRES(game_lock);
 void move_right() ZNK_REQUIRES(game_lock);
 void hero_rise_or_fall() ZNK_REQUIRES(game_lock);
 
-// The tick and the per-frame hero logic.
-play_input decide_play_input(const play_devices &devices);
-// Ends the wait of each released button and masks the pad buttons still waiting.
-void apply_pad_wait(play_devices &devices, pad_release_wait &wait);
-// The keyboard's part of the held state: the keys bound to the four play actions that are down
-// in keys (an SDL_GetKeyboardState array; null holds nothing).
-void read_keyboard_play(const Uint8 *keys, play_devices &devices) ZNK_REQUIRES(game_lock);
-play_input read_play_input() ZNK_REQUIRES(game_lock);
+// The tick and the per-frame play step.
 // Jump start, shot start and step for one tick; 1 when neither left nor right was held.
 int check_input(const play_input &input) ZNK_REQUIRES(game_lock);
-// The device's part of the held state (in the device layer's file of each build).
-void read_device_play(play_devices &devices) ZNK_REQUIRES(game_lock);
 void game_tick(const play_input &input)
     ZNK_REQUIRES(game_lock); // the rules of one tick, without locking
-Uint32 proccess_game(Uint32 interval, void *param);
-void logic() ZNK_REQUIRES(game_lock);
+// The shot release and the hero's animation of one frame; now_ms is the play clock.
+void logic(uint32_t now_ms) ZNK_REQUIRES(game_lock);
+// What the map view's frame does besides drawing, before it draws: logic, the walk animation,
+// where each sprite stands on the frame (the positions the hit tests read), then the exit and
+// the game over, reported as events.
+void play_frame_step(level_rec *record, uint32_t now_ms) ZNK_REQUIRES(game_lock);
+// The screen position of view cell j, as the map view draws it.
+int view_cell_x(int j);
+int view_cell_y(int j);
 
 // Enemies and shots.
+// The collision test of two rectangles: only an a wholly inside the frame, not touching its
+// edge, can collide; the order of the arguments matters (b reaches one pixel further).
+struct play_rect {
+    int x;
+    int y;
+    int w;
+    int h;
+};
+bool rects_collide(const play_rect &a, const play_rect &b);
 void init_particles(shot_rec *table);
 int get_off_particle(const shot_rec *table);
 void rls_particle(shot_rec *table, int cell, int flying, int dir);
-void rls_bullet() ZNK_REQUIRES(game_lock);
+void rls_bullet(uint32_t now_ms) ZNK_REQUIRES(game_lock);
 void proc_particles(shot_rec *table) ZNK_REQUIRES(game_lock);
 
 // Items, lives, death.
 void proc_collect() ZNK_REQUIRES(game_lock);
 void collect_item(int type) ZNK_REQUIRES(game_lock);
 void hero_die() ZNK_REQUIRES(game_lock);
-void game_over() ZNK_REQUIRES(game_lock);
-
-// The map view.
-void render_map(SDL_Surface *target, level_rec *record) ZNK_REQUIRES(game_lock);

@@ -98,6 +98,16 @@ void leave_credits() {
     cur_scr = scr_menu;
 }
 
+void reload_level() {
+    // A new roll of the item kinds each time, as the clock has moved on.
+    load_next_level(SDL_GetTicks());
+    show_level_intro();
+}
+
+void game_over() {
+    init_game();
+}
+
 void reach_level_exit() {
     reset_collect_shader_effect();
     // Loads the next level and shows its intro.

@@ -7,6 +7,8 @@
 
 #include "support/lock.h"
 
+struct level_rec;
+
 // Menu state (guarded by game_lock).
 extern int menu_level ZNK_GUARDED_BY(game_lock); // 0 main menu, 1 level-set menu
 extern int cl_pos ZNK_GUARDED_BY(game_lock);     // main-menu row 0..2
@@ -48,6 +50,8 @@ void leave_credits() ZNK_REQUIRES(game_lock);    // effects emptied
 void show_options() ZNK_REQUIRES(game_lock);     // O (or Y) on the start menu: the menu polls stop
 void leave_options() ZNK_REQUIRES(game_lock);    // saves the settings, the menu with its poll
 void reach_level_exit() ZNK_REQUIRES(game_lock); // effects emptied, the next level's intro
+void reload_level() ZNK_REQUIRES(game_lock);     // the next level loaded and its intro shown
+void game_over() ZNK_REQUIRES(game_lock);        // no lives left: a new game on the menu
 // back_to_menu (core/game.h) is the Escape and Back transition.
 
 // Screen timers and game start.
@@ -99,6 +103,11 @@ struct control_hints {
     const char *intro_more;
 };
 extern const control_hints device_hints;
+
+// The map view: render_map only draws the play state into target; play_map_frame is the whole
+// frame of play: the play step, the drawing, then what the step's events ask for.
+void render_map(SDL_Surface *target, const level_rec *record) ZNK_REQUIRES(game_lock);
+void play_map_frame(SDL_Surface *target) ZNK_REQUIRES(game_lock);
 
 // Level intro.
 void render_enter_level() ZNK_REQUIRES(game_lock);

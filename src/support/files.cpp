@@ -14,42 +14,10 @@
 // Bytes of the BMP file header and of the longest info-header field read (the height).
 constexpr int bmp_header_bytes = 26;
 
-int open_regular_file(const char *path, int64_t limit) {
-    if (!path) {
-        SDL_SetError("no file name");
-        return -1;
-    }
-    // Non-blocking, so that opening a FIFO nobody writes to returns at once.
-    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        SDL_SetError("%s", strerror(errno));
-        return -1;
-    }
-    struct stat info {};
-    if (fstat(fd, &info) != 0) {
-        SDL_SetError("%s", strerror(errno));
-        close(fd);
-        return -1;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        SDL_SetError("not a regular file");
-        close(fd);
-        return -1;
-    }
-    if (info.st_size > limit) {
-        SDL_SetError("file of %lld bytes is larger than the %lld bytes the game can use",
-                     static_cast<long long>(info.st_size), static_cast<long long>(limit));
-        close(fd);
-        return -1;
-    }
-    // Reads from a regular file never wait; the flag only mattered for the open.
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return fd;
-}
-
 SDL_RWops *open_regular_stream(const char *path, int64_t limit) {
     const int fd = open_regular_file(path, limit);
     if (fd < 0) {
+        SDL_SetError("%s", last_file_error());
         return nullptr;
     }
     FILE *file = fdopen(fd, "rb");

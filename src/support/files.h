@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "support/regular_file.h"
+
 // The largest file of each kind the game reads, in bytes. A picture's file holds at most the
 // largest usable picture at 32 bits per pixel and its headers; the others are far above what
 // the game ships (a 1 KB effect, a 750 KB font, a 72-second soundtrack).
@@ -15,14 +17,8 @@ constexpr int64_t picture_file_max = picture_side_max * picture_side_max * 4 + (
 constexpr int64_t font_file_max = 32 << 20;
 constexpr int64_t sound_file_max = 16 << 20;
 constexpr int64_t music_file_max = 64 << 20;
-// Level files are read one record at most, so any regular file serves.
-constexpr int64_t any_size = INT64_MAX;
-
-// Opens path read-only when it is a regular file of at most limit bytes; otherwise -1, with the
-// reason in SDL_GetError(). A FIFO or a device is refused without being waited on.
-int open_regular_file(const char *path, int64_t limit);
-
-// The same as an SDL stream that closes the file when it is closed; null with the reason set.
+// open_regular_file as an SDL stream that closes the file when it is closed; null with the reason
+// in SDL_GetError().
 SDL_RWops *open_regular_stream(const char *path, int64_t limit);
 
 // A BMP picture, refused before loading when its header declares more than picture_side_max

@@ -4,6 +4,8 @@
 // and the rectangle hit test.
 #include "support/pixelbuffer.h"
 
+#include "level/level.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -308,13 +310,5 @@ uint32_t pixels_checksum(const SDL_Surface *surface) {
 }
 
 int SDL_Colide(SDL_Rect a, SDL_Rect b) {
-    if (a.x <= 0 || a.x + a.w >= 640 || a.y <= 0 || a.y + a.h >= 480) {
-        return 0;
-    }
-    if (a.w <= 0 || a.h <= 0) {
-        return 0;
-    }
-    const bool x_meets = std::max(a.x, b.x) <= std::min(a.x + a.w - 1, b.x + b.w);
-    const bool y_meets = std::max(a.y, b.y) <= std::min(a.y + a.h - 1, b.y + b.h);
-    return x_meets && y_meets ? 1 : 0;
+    return rects_collide(play_rect{a.x, a.y, a.w, a.h}, play_rect{b.x, b.y, b.w, b.h}) ? 1 : 0;
 }

@@ -79,10 +79,10 @@ void play(const demo &d) ZNK_REQUIRES(game_lock) {
             abort(); // the reader refuses these
         }
         set_play_clock(e.clock);
-        game_tick(e.input);
+        run_game_tick(e.input);
         for (int f = 0; f < e.frames && cur_scr == scr_game; ++f) {
             set_play_clock(e.clock + static_cast<uint32_t>(f * tick_ms / h.frames_per_tick));
-            render_map(front, level);
+            play_map_frame(front);
         }
     }
 }

@@ -74,6 +74,7 @@ bool set_up() {
         evil_gfx[0].gfx[i] = test_picture(32, 64, 240, 100, 20 * i);
     }
     evil_gfx[0].num = 0;
+    note_sprite_sizes();
     open_font();
 
     static char path[] = "/tmp/znk-level-fuzz-XXXXXX";
@@ -145,9 +146,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     srand(1);
     cur_scr = scr_game;
     for (int t = 0; t < ticks_per_input; ++t) {
-        game_tick(input_for(t, script, script_size));
+        run_game_tick(input_for(t, script, script_size));
         if (t % ticks_per_frame == 0) {
-            render_map(front, level);
+            play_map_frame(front);
         }
         // A finished level shows its intro and a lost game the menu: play straight on.
         cur_scr = scr_game;

@@ -171,6 +171,7 @@ class play_test : public ::testing::Test {
         reset_collect_shader_effect();
         lives = 10;
         cur_scr = scr_game;
+        set_play_rules(build_play_rules);
         // Far enough back that the first shot of a test is never refused by the spacing.
         last_fire_ticks = SDL_GetTicks() - 10000;
     }
@@ -200,6 +201,7 @@ class play_test : public ::testing::Test {
             gfx[t] =
                 own(picture(16, 16, SDL_Color{v, v, 30, 255}, SDL_Color{v, v, 30, 255}, false));
         }
+        note_sprite_sizes();
     }
 
     SDL_Surface *frame() {
@@ -213,11 +215,12 @@ class play_test : public ::testing::Test {
     // As the frame loop does: the map view runs with the game lock held.
     void draw() {
         lock_hold hold(game_lock);
-        render_map(frame(), level);
+        play_map_frame(frame());
     }
 
+    // As the program runs it: on the play screen only, with what its events ask for.
     void tick(const play_input &in = {}) {
-        game_tick(in);
+        run_game_tick(in);
     }
 
   private:

@@ -89,6 +89,7 @@ TEST_F(level_items, a_death_brings_enemies_back_but_not_items) {
     offset = 72;
     activate_collect_shader_effect(2);
     hero_die();
+    act_on_play_events();
     EXPECT_EQ(lives, 3);
     EXPECT_EQ(score, 7);
     EXPECT_EQ(evil[2].kind, 0);
@@ -116,12 +117,15 @@ TEST_F(level_items, a_death_plays_the_death_sound_when_there_is_one) {
     lives = 5;
     death_snd = nullptr;
     hero_die();
+    act_on_play_events();
     EXPECT_EQ(Mix_Playing(-1), 0) << "no file: silent";
     EXPECT_EQ(lives, 4);
     death_snd = chunk;
     hero_die();
+    act_on_play_events();
     EXPECT_EQ(Mix_Playing(-1), 1);
     collect_item(1);
+    act_on_play_events();
     EXPECT_EQ(Mix_Playing(-1), 1) << "no other sound is loaded";
     Mix_HaltChannel(-1);
     death_snd = nullptr;

@@ -67,7 +67,7 @@ TEST_F(level_tick_thread, the_tick_and_the_map_view_share_the_game_lock) {
                 lives = -1;
                 next_game_over = now + 1300;
             }
-            render_map(frame(), level);
+            play_map_frame(frame());
             exits += cur_scr == scr_intro;
             game_overs += cur_scr == scr_menu && lives == 10;
             last_lives = lives;

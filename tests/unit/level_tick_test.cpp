@@ -99,11 +99,11 @@ TEST_F(level_game_tick, jump_beats_shoot_and_cancels_a_running_shot) {
     tick(hold_shoot);
     EXPECT_EQ(shoot_ani, 1);
     EXPECT_EQ(hero.frame, 5);
-    logic();
+    logic(play_clock_ms());
     tick(hold_jump);
     EXPECT_EQ(shoot_ani, 0);
     for (int f = 0; f < 8; ++f) {
-        logic();
+        logic(play_clock_ms());
     }
     EXPECT_EQ(get_off_particle(emiter), 0) << "the cancelled shot never leaves";
 }
@@ -122,11 +122,11 @@ TEST_F(level_game_tick, the_shot_leaves_on_the_fourth_frame) {
     tick(hold_shoot);
     ASSERT_EQ(hero.frame, 5);
     for (int f = 1; f <= 3; ++f) {
-        logic();
+        logic(play_clock_ms());
         EXPECT_EQ(hero.frame, 5 + f);
         EXPECT_EQ(emiter[0].flying, 0) << "frame " << f;
     }
-    logic();
+    logic(play_clock_ms());
     EXPECT_EQ(emiter[0].flying, 1);
     EXPECT_EQ(emiter[0].cell, cell_at(5, 16) + 49);
     EXPECT_EQ(emiter[0].dir, 1);
@@ -136,19 +136,19 @@ TEST_F(level_game_tick, the_shot_leaves_on_the_fourth_frame) {
 
 TEST_F(level_game_tick, shots_are_spaced_250_ms_apart) {
     hero.facing = 0;
-    rls_bullet();
-    rls_bullet();
+    rls_bullet(play_clock_ms());
+    rls_bullet(play_clock_ms());
     EXPECT_EQ(get_off_particle(emiter), 1) << "the second shot within 250 ms is refused";
     EXPECT_EQ(emiter[0].cell, cell_at(5, 16) - 23);
     EXPECT_EQ(emiter[0].dir, 0);
     // A refused shot still ends the animation.
     shoot_ani = 1;
     hero.frame = 8;
-    logic();
+    logic(play_clock_ms());
     EXPECT_EQ(shoot_ani, 0);
     EXPECT_EQ(get_off_particle(emiter), 1);
     last_fire_ticks = SDL_GetTicks() - shot_spacing_ms;
-    rls_bullet();
+    rls_bullet(play_clock_ms());
     EXPECT_EQ(get_off_particle(emiter), 2);
 }
 
@@ -156,7 +156,7 @@ TEST_F(level_game_tick, firing_outside_the_level_or_into_a_full_table_releases_n
     offset = 0;
     hero.cell = 10; // column 0: the cell left of the body lies before cell 0
     hero.facing = 0;
-    rls_bullet();
+    rls_bullet(play_clock_ms());
     EXPECT_EQ(get_off_particle(emiter), 0);
 
     hero.cell = cell_at(5, 16);
@@ -166,7 +166,7 @@ TEST_F(level_game_tick, firing_outside_the_level_or_into_a_full_table_releases_n
         s.cell = 7000;
     }
     last_fire_ticks = SDL_GetTicks() - 1000;
-    rls_bullet();
+    rls_bullet(play_clock_ms());
     for (const shot_rec &s : emiter) {
         EXPECT_EQ(s.cell, 7000);
     }
@@ -176,10 +176,10 @@ TEST_F(level_game_tick, logic_picks_the_air_frame_and_stops_walking_in_the_air) 
     jump_ok = 0;
     jump = 0;
     hero.frame = 2;
-    logic();
+    logic(play_clock_ms());
     EXPECT_EQ(hero.frame, 4);
     hero_ani = 1;
-    logic();
+    logic(play_clock_ms());
     EXPECT_EQ(hero_ani, 0);
 }
 
@@ -247,7 +247,7 @@ TEST_F(level_game_tick, rebound_keys_play_exactly_as_the_defaults) {
             {left},  {left, fire}, {left},      {up},    {}, {},     {right}, {right}, {right}, {}};
         for (const key_state &k : script) {
             tick(keyboard_input(k));
-            logic();
+            logic(play_clock_ms());
         }
         play_snapshot s{};
         take_play_snapshot(s);

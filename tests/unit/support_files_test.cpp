@@ -113,13 +113,12 @@ TEST_F(checked_files, what_is_not_a_usable_regular_file_is_refused_at_once) {
     for (const row &r : rows) {
         SCOPED_TRACE(r.path);
         const std::string error = without_waiting(r.path, [&](const std::string &p) {
-            SDL_ClearError();
             const int fd = open_regular_file(p.c_str(), r.limit);
             if (fd >= 0) {
                 close(fd);
                 return std::string("opened");
             }
-            return sdl_error();
+            return std::string(last_file_error());
         });
         EXPECT_EQ(error, r.reason);
     }

@@ -849,7 +849,7 @@ static void run_rounds(const options &opt, const program_paths &paths, std::vect
     enter_screen(scr_game);
     {
         lock_hold hold(game_lock);
-        render_map(front, level);
+        play_map_frame(front);
     }
     for (int round = 0; round < opt.rounds; ++round) {
         printf("round %d of %d\n", round + 1, opt.rounds);

@@ -134,12 +134,12 @@ static std::string place(int64_t a) {
 static void hero_tick(const play_input &input) {
     const bool jumping = jump != 0 || (input.jump && jump_ok == 1);
     const int row_before = row_of(hero_abs_cell());
-    game_tick(input);
+    run_game_tick(input);
     if (!rise_left_only || !jumping) {
         return;
     }
     const int64_t a = hero_abs_cell();
-    if (row_of(a) == row_before && hero.cell > 0 && !cell_solid_wide(a - 1)) {
+    if (row_of(a) == row_before && hero.cell > 0 && !tile_solid_safe(a - 1)) {
         --hero.cell;
     }
 }
@@ -149,7 +149,7 @@ static int solid_in_body(int64_t a, int columns, int rows) {
     int count = 0;
     for (int c = 0; c < columns; ++c) {
         for (int r = 0; r < rows; ++r) {
-            count += cell_solid_wide(a + c * cells_per_column + r) ? 1 : 0;
+            count += tile_solid_safe(a + c * cells_per_column + r) ? 1 : 0;
         }
     }
     return count;
@@ -163,7 +163,7 @@ static bool on_exit(const move_state &s) {
 
 static bool standing_still(const move_state &s) {
     const int64_t a = abs_cell(s);
-    return s.jump == 0 && (cell_solid_wide(a + 4) || cell_solid_wide(a + 28));
+    return s.jump == 0 && (tile_solid_safe(a + 4) || tile_solid_safe(a + 28));
 }
 
 // Leaves only the level's shape: no enemies, no items, no shots.
@@ -332,7 +332,7 @@ static int exit_column(const level_rec *record) {
 // The first solid row at or below `row` in a column; cells_per_column when there is none.
 static int ground_row(int column, int row) {
     for (int r = std::max(row, 0); r < cells_per_column; ++r) {
-        if (cell_solid_wide(static_cast<int64_t>(column) * cells_per_column + r)) {
+        if (tile_solid_safe(static_cast<int64_t>(column) * cells_per_column + r)) {
             return r;
         }
     }
@@ -357,7 +357,7 @@ static std::vector<enemy_walk> walk_enemies(const level_rec *record) {
     const int start_column = column_of(record->start_cell);
     const play_input still{false, false, false, false};
     for (int tick = 1; tick <= enemy_ticks; ++tick) {
-        game_tick(still);
+        run_game_tick(still);
         for (size_t k = 0; k < walks.size(); ++k) {
             enemy_walk &walk = walks[k];
             const int64_t c = evil[slot_of[k]].cell;
@@ -397,7 +397,7 @@ static bool shot_reaches(const std::vector<char> &standing, int64_t e) {
         const int hero_row = s - 1;
         // From the left: the shot flies right from column hc + 2 over free cells.
         for (int x = ec; x >= std::max(0, ec - shot_reach_columns); --x) {
-            if (cell_solid_wide(static_cast<int64_t>(x) * cells_per_column + s)) {
+            if (tile_solid_safe(static_cast<int64_t>(x) * cells_per_column + s)) {
                 break;
             }
             if (can_stand(x - 2, hero_row)) {
@@ -406,7 +406,7 @@ static bool shot_reaches(const std::vector<char> &standing, int64_t e) {
         }
         // From the right: the shot flies left from column hc - 1.
         for (int x = ec + 1; x <= std::min(level_columns - 1, ec + 1 + shot_reach_columns); ++x) {
-            if (cell_solid_wide(static_cast<int64_t>(x) * cells_per_column + s)) {
+            if (tile_solid_safe(static_cast<int64_t>(x) * cells_per_column + s)) {
                 break;
             }
             if (can_stand(x + 1, hero_row)) {
@@ -476,7 +476,7 @@ static void check_placements(const level_rec *record, reporter &report) {
         }
     }
     for (const level_item &item : record->items) {
-        if (item.type != 0 && cell_solid_wide(item.cell)) {
+        if (item.type != 0 && tile_solid_safe(item.cell)) {
             report.error("the item at " + place(item.cell) + " lies in a solid cell");
         }
     }

@@ -16,6 +16,7 @@
 #include "core/demo.h"
 #include "core/game.h"
 #include "level/level.h"
+#include "screens/interface.h"
 #include "support/pixelbuffer.h"
 
 #include <fcntl.h>
@@ -150,7 +151,7 @@ step_outcome play_step(const play_input &input, uint32_t clock,
                        std::unordered_set<uint64_t> &ticked) {
     const int lives_before = lives;
     set_play_clock(clock);
-    game_tick(input);
+    run_game_tick(input);
     if (lives < lives_before) {
         return {true, false, false};
     }
@@ -166,7 +167,7 @@ step_outcome play_step(const play_input &input, uint32_t clock,
     }
     for (int f = 0; f < demo_frames_per_tick; ++f) {
         set_play_clock(clock + static_cast<uint32_t>(f * tick_ms / demo_frames_per_tick));
-        render_map(front, level);
+        play_map_frame(front);
     }
     return {false, false, false};
 }

@@ -53,7 +53,7 @@ std::string place(int64_t a) {
 
 bool standing(const move_state &s) {
     const int64_t a = abs_cell(s);
-    return s.jump == 0 && (cell_solid_wide(a + body_rows) || cell_solid_wide(a + rows + body_rows));
+    return s.jump == 0 && (tile_solid_safe(a + body_rows) || tile_solid_safe(a + rows + body_rows));
 }
 
 bool on_exit(const move_state &s) {
@@ -109,11 +109,11 @@ bool obstacle_ahead(const move_state &s) {
     for (int d = 1; d <= jump_at_columns; ++d) {
         const int64_t top = a + static_cast<int64_t>(1 + d) * rows;
         for (int r = 0; r < body_rows; ++r) {
-            if (cell_solid_wide(top + r)) {
+            if (tile_solid_safe(top + r)) {
                 return true;
             }
         }
-        if (!cell_solid_wide(top + body_rows)) {
+        if (!tile_solid_safe(top + body_rows)) {
             return true;
         }
     }
@@ -164,7 +164,7 @@ std::vector<column_profile> level_profile(const level_rec *record) {
     for (int c = 0; c <= last; ++c) {
         const int64_t top = static_cast<int64_t>(c) * rows;
         int floor = rows;
-        while (floor > 0 && cell_solid_wide(top + floor - 1)) {
+        while (floor > 0 && tile_solid_safe(top + floor - 1)) {
             --floor;
         }
         profile.push_back(column_profile{floor});

@@ -1,15 +1,16 @@
 // SPDX-FileCopyrightText: 2026 Zarnok maintainers
 // SPDX-License-Identifier: Zlib
-// The map view: background, tiles, top bar with the score line, sprites, exit and game over.
-#include "level/level.h"
+// The map view's drawing: background, tiles, top bar with the score line, sprites. It only
+// reads the play state; the play step before it moved and placed everything.
+#include "screens/interface.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "core/game.h"
+#include "level/level.h"
 #include "render/render.h"
-#include "screens/interface.h"
 #include "support/font.h"
 #include "support/pixelbuffer.h"
 
@@ -37,6 +38,14 @@ static void advance_walk(int j) {
 static void blit_at(SDL_Surface *picture, SDL_Surface *target, int x, int y) {
     SDL_Rect at{x, y, picture->w, picture->h};
     SDL_UpperBlit(picture, nullptr, target, &at);
+}
+
+static bool gfx_index_valid(int tile) {
+    return tile >= 0 && tile < gfx_slots && gfx[tile];
+}
+
+static bool collect_index_valid(int kind) {
+    return kind >= 0 && kind < collect_slots && collect[kind];
 }
 
 static int tile_of(const level_rec *record, int64_t cell) {
@@ -76,21 +85,14 @@ static void draw_top_bar(SDL_Surface *target, const level_rec *record) ZNK_REQUI
     SDL_PrintText(target, cfont, 350, 25, colour, buf);
 }
 
-static void advance_walking_animation() ZNK_REQUIRES(game_lock) {
-    if (hero_ani != 1) {
-        return;
-    }
-    walk_step = (walk_step + 1) % 4;
-    hero.frame = walk_step;
-}
-
 static void draw_hero(SDL_Surface *target, int j) ZNK_REQUIRES(game_lock) {
-    SDL_Surface *picture = hgfx[hero.frame];
-    if (!picture || hero.cell != j) {
+    if (hero.frame < 0 || hero.frame >= hgfx_slots || hero.cell != j) {
         return;
     }
-    hero.x = bx;
-    hero.y = by;
+    SDL_Surface *picture = hgfx[hero.frame];
+    if (!picture) {
+        return;
+    }
     white_key(picture);
     if (hero.facing == 1) {
         blit_at(picture, target, bx, by);
@@ -99,18 +101,16 @@ static void draw_hero(SDL_Surface *target, int j) ZNK_REQUIRES(game_lock) {
     blit_mirrored(picture, picture->w - 1, picture->h - 1, target, bx, by, white_key(picture));
 }
 
-static void draw_shot(SDL_Surface *target, shot_rec &s) {
+static void draw_shot(SDL_Surface *target) {
     SDL_Surface *picture = particles[0];
     if (!picture) {
         return;
     }
     white_key(picture);
     blit_at(picture, target, bx, by);
-    s.x = bx;
-    s.y = by;
 }
 
-static void draw_enemy(SDL_Surface *target, enemy_rec &e, int64_t cell) {
+static void draw_enemy(SDL_Surface *target, const enemy_rec &e, int64_t cell) {
     if (e.kind == -1 || e.cell != cell || !e.sprites || e.frame < 0 ||
         e.frame >= enemy_drawn_frames) {
         return;
@@ -125,8 +125,6 @@ static void draw_enemy(SDL_Surface *target, enemy_rec &e, int64_t cell) {
     } else {
         blit_mirrored(picture, picture->w - 1, picture->h, target, bx, by, white_key(picture));
     }
-    e.x = bx;
-    e.y = by;
 }
 
 static void draw_item(SDL_Surface *target, const level_item &item, int64_t cell) {
@@ -136,21 +134,6 @@ static void draw_item(SDL_Surface *target, const level_item &item, int64_t cell)
     SDL_Surface *picture = collect[item.type];
     white_key(picture);
     blit_at(picture, target, bx, by);
-}
-
-// The hit tests read where things were last drawn: whatever this pass does not draw (it left
-// the view, or its picture is missing) must not hit from where it used to be.
-static void forget_drawn_positions() ZNK_REQUIRES(game_lock) {
-    hero.x = 0;
-    hero.y = 0;
-    for (shot_rec &s : emiter) {
-        s.x = 0;
-        s.y = 0;
-    }
-    for (enemy_rec &e : evil) {
-        e.x = 0;
-        e.y = 0;
-    }
 }
 
 // The sprites of each view cell, in drawing order, sorted out once per frame: looking for them
@@ -215,7 +198,7 @@ static void sort_sprites(const level_rec *record) ZNK_REQUIRES(game_lock) {
 }
 
 // View cell by view cell: the hero, the shots, then enemies and items by slot number.
-static void draw_sprites(SDL_Surface *target, level_rec *record) ZNK_REQUIRES(game_lock) {
+static void draw_sprites(SDL_Surface *target, const level_rec *record) ZNK_REQUIRES(game_lock) {
     sort_sprites(record);
     start_walk();
     for (int j = 0; j < view_cells; ++j) {
@@ -224,7 +207,7 @@ static void draw_sprites(SDL_Surface *target, level_rec *record) ZNK_REQUIRES(ga
         for (int i = sorted.first[j]; i < sorted.first[j + 1]; ++i) {
             const sprite_ref r = sorted.at[i];
             if (r.kind == sprite_kind::shot) {
-                draw_shot(target, emiter[r.slot]);
+                draw_shot(target);
             } else if (r.kind == sprite_kind::enemy) {
                 draw_enemy(target, evil[r.slot], cell);
             } else {
@@ -235,37 +218,22 @@ static void draw_sprites(SDL_Surface *target, level_rec *record) ZNK_REQUIRES(ga
     }
 }
 
-void render_map(SDL_Surface *target, level_rec *record) {
+void render_map(SDL_Surface *target, const level_rec *record) {
     start_walk();
     SDL_Surface *backdrop = current_backdrop();
     if (backdrop && target) {
         SDL_UpperBlit(backdrop, nullptr, target, nullptr);
     }
-    logic();
-    // Without a surface there is nothing to draw into and no positions to record.
     if (!record || !target) {
         return;
     }
     draw_tiles(target, record);
     draw_top_bar(target, record);
-
-    start_walk();
-    forget_drawn_positions();
-    advance_walking_animation();
-    if (hero.frame < 0 || hero.frame >= hgfx_slots) {
-        printf("Warning: Invalid hero animation index: %d\n", hero.frame);
-        hero.frame = 0;
-    }
     draw_sprites(target, record);
+}
 
-    // The exit: only the hero's top-left body cell counts, where it is now or where a tick
-    // since the last frame left it. This replaces the record, so nothing below may use it.
-    const bool exit_passed = exit_reached_in_tick;
-    exit_reached_in_tick = false;
-    if (tile_of(record, hero_abs_cell()) == exit_tile || exit_passed) {
-        reach_level_exit();
-    }
-    if (lives < 0) {
-        game_over();
-    }
+void play_map_frame(SDL_Surface *target) {
+    play_frame_step(level, play_clock_ms());
+    render_map(target, level);
+    act_on_play_events();
 }

@@ -1,0 +1,72 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
+// The program's side of the play core: the tick as the timer runs it, what the core's events
+// ask for, and the sizes of the pictures it reads.
+#include "core/game.h"
+
+#include "level/level.h"
+#include "render/render.h"
+#include "screens/interface.h"
+
+void run_game_tick(const play_input &input) {
+    if (cur_scr != scr_game) {
+        return;
+    }
+    game_tick(input);
+    act_on_play_events();
+}
+
+Uint32 proccess_game(Uint32 interval, void *) {
+    lock_hold hold(game_lock);
+    // Shut-down removed this timer while the callback waited for the lock.
+    if (game_shutting_down) {
+        return 0;
+    }
+    run_game_tick(read_play_input());
+    return interval;
+}
+
+void act_on_play_events() {
+    const play_events events = take_play_events();
+    for (int i = 0; i < events.count; ++i) {
+        const play_event &e = events.at[static_cast<size_t>(i)];
+        switch (e.kind) {
+        case play_event_kind::shot_fired:
+            play_sound(fire_snd);
+            break;
+        case play_event_kind::item_collected:
+            activate_collect_shader_effect(e.value);
+            play_sound(collect_snd);
+            break;
+        case play_event_kind::enemy_killed:
+            play_sound(kill_snd);
+            break;
+        case play_event_kind::hero_died:
+            reset_collect_shader_effect();
+            play_sound(death_snd);
+            break;
+        case play_event_kind::level_exit:
+            reach_level_exit();
+            break;
+        case play_event_kind::game_over:
+            game_over();
+            break;
+        }
+    }
+}
+
+static sprite_size size_of(const SDL_Surface *picture) {
+    return picture ? sprite_size{picture->w, picture->h} : sprite_size{};
+}
+
+void note_sprite_sizes() {
+    for (size_t i = 0; i < sprite_table.hero.size(); ++i) {
+        sprite_table.hero[i] = size_of(hgfx[i]);
+    }
+    for (size_t set = 0; set < sprite_table.enemy.size(); ++set) {
+        for (size_t f = 0; f < sprite_table.enemy[set].size(); ++f) {
+            sprite_table.enemy[set][f] = size_of(evil_gfx[set].gfx[f]);
+        }
+    }
+    sprite_table.shot = size_of(particles[0]);
+}
