@@ -71,41 +71,6 @@ struct reader {
     }
 };
 
-// The snapshot as a fixed list of 32-bit values; the sprite pointers are not stored but found
-// again from each enemy's kind.
-template <typename Visit> static void visit_snapshot(play_snapshot &s, Visit visit) {
-    for (level_item &item : s.items) {
-        visit(item.cell);
-        visit(item.type);
-    }
-    for (int32_t *v : {&s.hero.cell, &s.hero.x, &s.hero.y, &s.hero.frame, &s.hero.facing}) {
-        visit(*v);
-    }
-    for (enemy_rec &e : s.evil) {
-        for (int32_t *v : {&e.cell, &e.x, &e.y, &e.frame, &e.dir, &e.kind, &e.dying}) {
-            visit(*v);
-        }
-    }
-    for (shot_rec &shot : s.emiter) {
-        for (int32_t *v : {&shot.x, &shot.y, &shot.flying, &shot.cell, &shot.dir}) {
-            visit(*v);
-        }
-    }
-    for (int &v : s.lost_focus) {
-        visit(v);
-    }
-    for (int *v : {&s.offset, &s.hero_ani, &s.jump, &s.jump_ok, &s.shoot_ani, &s.walk_step,
-                   &s.score, &s.lives}) {
-        visit(*v);
-    }
-    int32_t fire = static_cast<int32_t>(s.last_fire_ticks);
-    visit(fire);
-    s.last_fire_ticks = static_cast<uint32_t>(fire);
-}
-
-static constexpr size_t snapshot_values =
-    2 * max_items + 5 + 7 * max_enemies + 5 * max_shots + max_enemies + 8 + 1;
-
 static uint8_t input_bits(const play_input &in) {
     return static_cast<uint8_t>((in.left ? 1 : 0) | (in.right ? 2 : 0) | (in.jump ? 4 : 0) |
                                 (in.shoot ? 8 : 0));
@@ -126,8 +91,9 @@ std::vector<uint8_t> encode_demo_header(const demo_header &header) {
         header.level_path.size() < level_path_max ? header.level_path.size() : level_path_max;
     put_u16(out, static_cast<uint32_t>(n));
     out.insert(out.end(), header.level_path.begin(), header.level_path.begin() + n);
-    play_snapshot start = header.start;
-    visit_snapshot(start, [&out](int32_t &v) { put_u32(out, static_cast<uint32_t>(v)); });
+    // The start state as the play state's kept values; the sprite pointers are not stored but
+    // found again from each enemy's kind.
+    visit_kept_values(header.start, [&out](int32_t v) { put_u32(out, static_cast<uint32_t>(v)); });
     return out;
 }
 
@@ -218,7 +184,7 @@ static bool parse_header(reader &r, demo_header &h, std::string &error) {
         error = "names no level";
         return false;
     }
-    if (!r.has(path_size + 4 * snapshot_values)) {
+    if (!r.has(path_size + 4 * kept_value_count())) {
         error = "is cut short inside its header";
         return false;
     }
@@ -234,7 +200,7 @@ static bool parse_header(reader &r, demo_header &h, std::string &error) {
         return false;
     }
     h.start = play_snapshot{};
-    visit_snapshot(h.start, [&r](int32_t &v) { v = r.i32(); });
+    visit_kept_values(h.start, [&r](int32_t &v) { v = r.i32(); });
     return true;
 }
 

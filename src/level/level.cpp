@@ -3,6 +3,7 @@
 // Level files and level sets: loading, releasing and moving to the next level.
 #include "level/level.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -15,23 +16,12 @@
 const char *const level_str[] = {"", "Brannock/", ""};
 
 level_rec *level = nullptr;
-hero_rec hero{};
-enemy_rec evil[max_enemies]{};
-shot_rec emiter[max_shots]{};
-int lost_focus[max_enemies]{};
+#define ZNK_DEFINE_PLAY_STATE(T, name, extent, kept) T name extent{};
+ZNK_PLAY_STATE(ZNK_DEFINE_PLAY_STATE)
+#undef ZNK_DEFINE_PLAY_STATE
 enemy_sprite_set evil_gfx[enemy_sets]{};
-int offset = 0;
-int hero_ani = 0;
-int jump = 0;
-int jump_ok = 0;
-int shoot_ani = 0;
-uint32_t last_fire_ticks = 0;
-pad_release_wait pad_wait{};
-int walk_step = 0;
 bool exit_reached_in_tick = false;
 
-int score = 0;
-int lives = 0;
 int cur_level = 0;
 int cur_levels = 0;
 int custom_level = 0;
@@ -227,24 +217,29 @@ bool hero_on_exit() {
     return cell_in_level(a) && level && level->cells[a].tile == exit_tile;
 }
 
+// A listed variable into its snapshot field and back; arrays element by element.
+template <typename T> static void copy_state(T &to, const T &from) {
+    to = from;
+}
+template <typename T, size_t N> static void copy_state(std::array<T, N> &to, const T (&from)[N]) {
+    std::copy(from, from + N, to.begin());
+}
+template <typename T, size_t N> static void copy_state(T (&to)[N], const std::array<T, N> &from) {
+    std::copy(from.begin(), from.end(), to);
+}
+
 void clear_play_state() {
     if (level) {
         release_level(level);
         level = nullptr;
     }
-    hero = hero_rec{};
-    fill_enemy_table(nullptr);
-    init_particles(emiter);
-    memset(lost_focus, 0, sizeof(lost_focus));
-    offset = 0;
-    hero_ani = 0;
-    jump = 0;
-    jump_ok = 0;
-    shoot_ani = 0;
-    walk_step = 0;
-    last_fire_ticks = 0;
-    pad_wait = pad_release_wait{};
+    const play_snapshot rest{};
+#define ZNK_CLEAR_PLAY_STATE(T, name, extent, kept) copy_state(name, rest.name);
+    ZNK_PLAY_STATE(ZNK_CLEAR_PLAY_STATE)
+#undef ZNK_CLEAR_PLAY_STATE
+    fill_enemy_table(nullptr); // every slot empty
     exit_reached_in_tick = false;
+    take_play_events();
 }
 
 void forget_enemy_pictures() {
@@ -253,42 +248,20 @@ void forget_enemy_pictures() {
 
 void take_play_snapshot(play_snapshot &out) {
     if (level) {
-        memcpy(out.items.data(), level->items, sizeof(level->items));
+        copy_state(out.items, level->items);
     }
-    out.hero = hero;
-    memcpy(out.evil.data(), evil, sizeof(evil));
-    memcpy(out.emiter.data(), emiter, sizeof(emiter));
-    memcpy(out.lost_focus.data(), lost_focus, sizeof(lost_focus));
-    out.offset = offset;
-    out.hero_ani = hero_ani;
-    out.jump = jump;
-    out.jump_ok = jump_ok;
-    out.shoot_ani = shoot_ani;
-    out.walk_step = walk_step;
-    out.last_fire_ticks = last_fire_ticks;
-    out.pad_wait = pad_wait;
-    out.score = score;
-    out.lives = lives;
+#define ZNK_TAKE_PLAY_STATE(T, name, extent, kept) copy_state(out.name, name);
+    ZNK_PLAY_STATE(ZNK_TAKE_PLAY_STATE)
+#undef ZNK_TAKE_PLAY_STATE
 }
 
 void restore_play_snapshot(const play_snapshot &in) {
     if (level) {
-        memcpy(level->items, in.items.data(), sizeof(level->items));
+        copy_state(level->items, in.items);
     }
-    hero = in.hero;
-    memcpy(evil, in.evil.data(), sizeof(evil));
-    memcpy(emiter, in.emiter.data(), sizeof(emiter));
-    memcpy(lost_focus, in.lost_focus.data(), sizeof(lost_focus));
-    offset = in.offset;
-    hero_ani = in.hero_ani;
-    jump = in.jump;
-    jump_ok = in.jump_ok;
-    shoot_ani = in.shoot_ani;
-    walk_step = in.walk_step;
-    last_fire_ticks = in.last_fire_ticks;
-    pad_wait = in.pad_wait;
-    score = in.score;
-    lives = in.lives;
+#define ZNK_RESTORE_PLAY_STATE(T, name, extent, kept) copy_state(name, in.name);
+    ZNK_PLAY_STATE(ZNK_RESTORE_PLAY_STATE)
+#undef ZNK_RESTORE_PLAY_STATE
     exit_reached_in_tick = false;
 }
 
@@ -302,31 +275,12 @@ static void mix(uint32_t &h, int64_t value) {
 
 uint32_t play_snapshot_checksum(const play_snapshot &s) {
     uint32_t h = 2166136261u;
-    for (const level_item &item : s.items) {
-        mix(h, item.cell);
-        mix(h, item.type);
-    }
-    for (int v : {s.hero.cell, s.hero.x, s.hero.y, s.hero.frame, s.hero.facing}) {
-        mix(h, v);
-    }
-    for (const enemy_rec &e : s.evil) {
-        for (int v : {e.cell, e.x, e.y, e.frame, e.dir, e.kind, e.dying}) {
-            mix(h, v);
-        }
-    }
-    for (const shot_rec &shot : s.emiter) {
-        for (int v : {shot.x, shot.y, shot.flying, shot.cell, shot.dir}) {
-            mix(h, v);
-        }
-    }
-    for (int v : s.lost_focus) {
-        mix(h, v);
-    }
-    // The pad's release wait is left out: it shapes the input a tick reads from the devices,
-    // which recorded play keeps already decided.
-    for (int v : {s.offset, s.hero_ani, s.jump, s.jump_ok, s.shoot_ani, s.walk_step, s.score,
-                  s.lives, static_cast<int>(s.last_fire_ticks)}) {
-        mix(h, v);
-    }
+    visit_kept_values(s, [&h](int32_t v) { mix(h, v); });
     return h;
+}
+
+size_t kept_value_count() {
+    size_t n = 0;
+    visit_kept_values(play_snapshot{}, [&n](int32_t) { ++n; });
+    return n;
 }

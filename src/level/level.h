@@ -176,9 +176,7 @@ constexpr int level_set_count = 2;
 // Level-set directory prefixes, ended by an empty entry.
 extern const char *const level_str[];
 
-// Game progress (guarded by game_lock).
-extern int score ZNK_GUARDED_BY(game_lock);
-extern int lives ZNK_GUARDED_BY(game_lock);
+// Game progress (guarded by game_lock); score and lives are play state (below).
 constexpr int start_lives = 10; // a new game's lives
 extern int cur_level ZNK_GUARDED_BY(game_lock);
 extern int cur_levels ZNK_GUARDED_BY(game_lock);
@@ -186,49 +184,111 @@ extern int custom_level ZNK_GUARDED_BY(game_lock);
 constexpr int custom_lvl_size = 256;
 extern char custom_lvl[custom_lvl_size] ZNK_GUARDED_BY(game_lock);
 
-// Shared play state (guarded by game_lock).
+// The play state, listed once: X(T, name, extent, kept) for each variable the tick and the
+// play step read and write besides the level's items. extent is empty or the array bound;
+// kept is 1 for what decides play, which the snapshot checksum and the demo file's start state
+// hold, in this order. The externs, the definitions, the snapshot record, take, restore,
+// clear, the checksum and the demo encoding all follow from this list, so a new field is one
+// line here (and a new demo format version when it is kept).
+#define ZNK_PLAY_STATE(X)                                                                          \
+    X(hero_rec, hero, , 1)                                                                         \
+    X(enemy_rec, evil, [max_enemies], 1)                                                           \
+    X(shot_rec, emiter, [max_shots], 1)                                                            \
+    X(int, lost_focus, [max_enemies], 1) /* no charging until the enemy turned at a wall */        \
+    X(int, offset, , 1)                  /* the view's first cell: the scroll */                   \
+    X(int, hero_ani, , 1)                /* walking */                                             \
+    X(int, jump, , 1)                    /* ticks into a jump, 0 when not jumping */               \
+    X(int, jump_ok, , 1)                 /* standing: a jump may start */                          \
+    X(int, shoot_ani, , 1)               /* a shot's animation is running */                       \
+    X(int, walk_step, , 1)               /* the walking-animation step 0..3, across frames */      \
+    X(int, score, , 1)                                                                             \
+    X(int, lives, , 1)                                                                             \
+    X(uint32_t, last_fire_ticks, , 1) /* the play clock at the last shot */                        \
+    /* Shapes only the input a tick reads from the devices, which recorded play keeps already */   \
+    /* decided. */                                                                                 \
+    X(pad_release_wait, pad_wait, , 0)
+
+#define ZNK_DECLARE_PLAY_STATE(T, name, extent, kept)                                           \
+    extern T name extent ZNK_GUARDED_BY(game_lock);
+ZNK_PLAY_STATE(ZNK_DECLARE_PLAY_STATE)
+#undef ZNK_DECLARE_PLAY_STATE
+
 extern level_rec *level ZNK_GUARDED_BY(game_lock);
-extern hero_rec hero ZNK_GUARDED_BY(game_lock);
-extern enemy_rec evil[max_enemies] ZNK_GUARDED_BY(game_lock);
-extern shot_rec emiter[max_shots] ZNK_GUARDED_BY(game_lock);
-extern int lost_focus[max_enemies] ZNK_GUARDED_BY(game_lock);
 extern enemy_sprite_set evil_gfx[enemy_sets];
-extern int offset ZNK_GUARDED_BY(game_lock);
-extern int hero_ani ZNK_GUARDED_BY(game_lock);
-extern int jump ZNK_GUARDED_BY(game_lock);
-extern int jump_ok ZNK_GUARDED_BY(game_lock);
-extern int shoot_ani ZNK_GUARDED_BY(game_lock);
-extern uint32_t last_fire_ticks ZNK_GUARDED_BY(game_lock);
-extern pad_release_wait pad_wait ZNK_GUARDED_BY(game_lock);
-extern int walk_step
-    ZNK_GUARDED_BY(game_lock); // the map view's walking-animation step 0..3, carried across frames
 // Set by a tick that ends with the hero's top-left cell on an exit, taken by the map view's exit
 // check: when frames come slower than ticks, an exit the hero walked over between two frames
 // still ends the level. Always clear once a frame has followed the tick, where snapshots are
 // taken, so it is not part of one.
 extern bool exit_reached_in_tick ZNK_GUARDED_BY(game_lock);
 
-// The play state as one record: everything the tick and the map view's play logic read and
-// write, taken and put back by one pair of functions. The level's cells never change in play,
-// so of the level record only its items are kept: a snapshot belongs to the level it was
-// taken on. The sprite-set pointers in the enemies point into evil_gfx.
+// A variable of the play state as a snapshot holds it: arrays as std::array.
+template <typename T> struct snapshot_of {
+    using type = T;
+};
+template <typename T, size_t N> struct snapshot_of<T[N]> {
+    using type = std::array<T, N>;
+};
+
+// The play state as one record, taken and put back by one pair of functions. The level's cells
+// never change in play, so of the level record only its items are kept (first, before the
+// listed state): a snapshot belongs to the level it was taken on. The sprite-set pointers in
+// the enemies point into evil_gfx.
 struct play_snapshot {
     std::array<level_item, max_items> items;
-    hero_rec hero;
-    std::array<enemy_rec, max_enemies> evil;
-    std::array<shot_rec, max_shots> emiter;
-    std::array<int, max_enemies> lost_focus;
-    int offset;
-    int hero_ani;
-    int jump;
-    int jump_ok;
-    int shoot_ani;
-    int walk_step;
-    uint32_t last_fire_ticks;
-    pad_release_wait pad_wait;
-    int score;
-    int lives;
+#define ZNK_SNAPSHOT_FIELD(T, name, extent, kept) snapshot_of<T extent>::type name;
+    ZNK_PLAY_STATE(ZNK_SNAPSHOT_FIELD)
+#undef ZNK_SNAPSHOT_FIELD
 };
+
+// Each 32-bit value of what a snapshot keeps for the checksum and the demo file, in the order of
+// the list (the sprite pointers and the unkept fields left out).
+template <typename Visit> void visit_value(int32_t &v, Visit visit) {
+    visit(v);
+}
+template <typename Visit> void visit_value(uint32_t &v, Visit visit) {
+    int32_t value = static_cast<int32_t>(v);
+    visit(value);
+    v = static_cast<uint32_t>(value);
+}
+template <typename Visit> void visit_value(level_item &item, Visit visit) {
+    visit(item.cell);
+    visit(item.type);
+}
+template <typename Visit> void visit_value(hero_rec &h, Visit visit) {
+    for (int32_t *v : {&h.cell, &h.x, &h.y, &h.frame, &h.facing}) {
+        visit(*v);
+    }
+}
+template <typename Visit> void visit_value(enemy_rec &e, Visit visit) {
+    for (int32_t *v : {&e.cell, &e.x, &e.y, &e.frame, &e.dir, &e.kind, &e.dying}) {
+        visit(*v);
+    }
+}
+template <typename Visit> void visit_value(shot_rec &s, Visit visit) {
+    for (int32_t *v : {&s.x, &s.y, &s.flying, &s.cell, &s.dir}) {
+        visit(*v);
+    }
+}
+template <typename T, size_t N, typename Visit> void visit_value(std::array<T, N> &a, Visit visit) {
+    for (T &v : a) {
+        visit_value(v, visit);
+    }
+}
+template <typename Visit> void visit_kept_values(play_snapshot &s, Visit visit) {
+    visit_value(s.items, visit);
+#define ZNK_VISIT_KEPT(T, name, extent, kept)                                                   \
+    if constexpr (kept) {                                                                          \
+        visit_value(s.name, visit);                                                                \
+    }
+    ZNK_PLAY_STATE(ZNK_VISIT_KEPT)
+#undef ZNK_VISIT_KEPT
+}
+template <typename Visit> void visit_kept_values(const play_snapshot &s, Visit visit) {
+    play_snapshot copy = s;
+    visit_kept_values(copy, [&visit](int32_t v) { visit(v); });
+}
+// The number of 32-bit values visit_kept_values gives.
+size_t kept_value_count();
 
 // Both need a level loaded (items are taken from and put into the current record).
 void take_play_snapshot(play_snapshot &out) ZNK_REQUIRES(game_lock);
