@@ -49,8 +49,8 @@ class TitlePicture(unittest.TestCase):
 
     def test_the_panel_is_the_one_the_menu_draws(self):
         margin = constant("src/screens/menu.cpp", "box_margin_px")
-        width = constant("src/core/game.h", "front_w")
-        height = constant("src/core/game.h", "front_h")
+        width = constant("src/level/level.h", "front_w")
+        height = constant("src/level/level.h", "front_h")
         self.assertEqual(scenes.MENU_PANEL, (margin, margin, width - 2 * margin,
                                              height - 2 * margin))
         self.assertEqual((self.picture.width, self.picture.height), (width, height))

@@ -144,6 +144,50 @@ TEST(DemoFile, ADemoCutShortPlaysWhatIsThere) {
     EXPECT_FALSE(d.complete);
 }
 
+// One variable of the play state changed: every 32-bit value it keeps, or the one that is not
+// kept flipped.
+template <typename T> void change_variable(T &v) {
+    visit_value(v, [](int32_t &x) { x += 7; });
+}
+void change_variable(pad_release_wait &w) {
+    w.jump = !w.jump;
+}
+
+// Each variable of the play state's list: a kept one moves the checksum and comes back from a
+// demo file's start state. Only the pad's release wait is left out, as it shapes the device input
+// that a demo keeps already decided; any other variable left out fails here.
+TEST(DemoFile, EveryKeptVariableOfThePlayStateIsInTheChecksumAndTheFile) {
+    struct variable {
+        const char *name;
+        bool kept;
+        void (*change)(play_snapshot &);
+    };
+#define ZNK_TEST_VARIABLE(T, name, extent, kept)                                                   \
+    {#name, kept != 0, [](play_snapshot &s) { change_variable(s.name); }},
+    const variable variables[] = {ZNK_PLAY_STATE(ZNK_TEST_VARIABLE)};
+#undef ZNK_TEST_VARIABLE
+    const demo_header base = sample_header();
+    const uint32_t before = play_snapshot_checksum(base.start);
+    for (const variable &v : variables) {
+        SCOPED_TRACE(v.name);
+        demo_header changed = base;
+        v.change(changed.start);
+        const uint32_t after = play_snapshot_checksum(changed.start);
+        if (!v.kept) {
+            EXPECT_STREQ(v.name, "pad_wait") << "left out of the checksum and the demo file";
+            EXPECT_EQ(after, before);
+            continue;
+        }
+        EXPECT_NE(after, before);
+        std::vector<uint8_t> bytes = encode_demo_header(changed);
+        encode_demo_end(0, bytes);
+        demo d;
+        std::string error;
+        ASSERT_TRUE(parse_demo(bytes.data(), bytes.size(), d, error)) << error;
+        EXPECT_EQ(play_snapshot_checksum(d.header.start), after);
+    }
+}
+
 TEST(DemoFile, TheStateChecksumSeesPlayButNotPointers) {
     play_snapshot a{};
     play_snapshot b{};
