@@ -336,6 +336,7 @@ bool load_game_pictures(const char *resources) {
         complete = complete && evil_gfx[0].gfx[i];
     }
     evil_gfx[0].num = 0;
+    note_sprite_sizes();
     loaded = complete;
     return complete;
 }
