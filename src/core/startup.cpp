@@ -381,12 +381,6 @@ static window_choice choose_window(const command_line &cl, bool size_asked) {
     return w;
 }
 
-static int fail(const char *format, int status) {
-    fprintf(stderr, format, SDL_GetError());
-    SDL_Quit();
-    return status;
-}
-
 bool set_gl_attributes() {
     if (SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES) != 0 ||
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3) != 0 ||
@@ -473,6 +467,17 @@ static void rls() {
     }
 }
 
+// Every failed start-up ends here, whatever it had made so far: the window's icon while start-up
+// still holds it, then the clean-up of shut-down (it passes over what was never made) and SDL.
+// Returns false for game_start_up to return.
+static bool start_up_failed(int code, int &status, SDL_Surface *icon = nullptr) {
+    free_surface(icon);
+    rls();
+    SDL_Quit();
+    status = code;
+    return false;
+}
+
 // SDL with every subsystem, or without audio when only audio cannot start. Audio starts on its
 // own, after the rest, so that nothing else is started twice.
 static bool start_sdl() {
@@ -540,22 +545,17 @@ bool game_start_up(int argc, char **argv, command_line &line, int &status) {
     }
     audio_available = true;
     if (!start_sdl()) {
-        status = -1;
-        return false;
+        return start_up_failed(-1, status);
     }
     if (!video_driver_shows_windows()) {
-        SDL_Quit();
-        status = 1;
-        return false;
+        return start_up_failed(1, status);
     }
     SDL_ShowCursor(SDL_DISABLE);
     SDL_Surface *icon = load_picture("img/col1.bmp");
     if (!icon) {
         fprintf(stderr, "Error loading icon, wrong path place this program in the directory with "
                         "the resources.\n");
-        SDL_Quit();
-        status = 1;
-        return false;
+        return start_up_failed(1, status);
     }
     // The standard build fills the desktop unless the settings ask for a window; the joystick
     // build opens the window the command line asked for, else the one of the settings; in a
@@ -575,42 +575,32 @@ bool game_start_up(int argc, char **argv, command_line &line, int &status) {
         }
     }
     if (!set_gl_attributes()) {
-        SDL_FreeSurface(icon);
-        status = fail("Error setting GL attributes: %s\n", 1);
-        return false;
+        fprintf(stderr, "Error setting GL attributes: %s\n", SDL_GetError());
+        return start_up_failed(1, status, icon);
     }
     window = SDL_CreateWindow("Zarnok", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, WIDTH,
                               HEIGHT, full ? fullscreen_flags : windowed_flags);
     if (!window) {
-        SDL_FreeSurface(icon);
-        status = fail("Error creating window: %s\n", -1);
-        return false;
+        fprintf(stderr, "Error creating window: %s\n", SDL_GetError());
+        return start_up_failed(-1, status, icon);
     }
     SDL_SetWindowIcon(window, icon);
-    SDL_FreeSurface(icon);
+    free_surface(icon);
     gl_ctx = SDL_GL_CreateContext(window);
     if (!gl_ctx) {
-        status = fail("Error creating OpenGL ES context: %s\n", -1);
-        return false;
+        fprintf(stderr, "Error creating OpenGL ES context: %s\n", SDL_GetError());
+        return start_up_failed(-1, status);
     }
     if (!gladLoadGLES2(reinterpret_cast<GLADloadfunc>(SDL_GL_GetProcAddress))) {
         fprintf(stderr, "Error initializing GLAD\n");
-        SDL_GL_DeleteContext(gl_ctx);
-        gl_ctx = nullptr;
-        SDL_DestroyWindow(window);
-        window = nullptr;
-        SDL_Quit();
-        status = 1;
-        return false;
+        return start_up_failed(1, status);
     }
     // The page's frames come from the browser's animation frames, in step with the display.
     if (!web_build && SDL_GL_SetSwapInterval(1) != 0) {
         fprintf(stderr, "Warning: could not enable vsync: %s\n", SDL_GetError());
     }
     if (init_gl_renderer() < 0) {
-        SDL_Quit();
-        status = -1;
-        return false;
+        return start_up_failed(-1, status);
     }
     update_viewport();
     {
@@ -620,8 +610,8 @@ bool game_start_up(int argc, char **argv, command_line &line, int &status) {
     fflush(stdout);
     front = SDL_CreateRGBSurfaceWithFormat(0, front_w, front_h, 32, SDL_PIXELFORMAT_ABGR8888);
     if (!front) {
-        status = fail("Error creating surface: %s", -1);
-        return false;
+        fprintf(stderr, "Error creating surface: %s", SDL_GetError());
+        return start_up_failed(-1, status);
     }
     {
         lock_hold guard(game_lock);

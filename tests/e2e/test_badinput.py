@@ -436,7 +436,8 @@ def without_vsync_warning(text):
 
 class StartUpConditionsTest(unittest.TestCase):
     """What the table's tour cannot set up: standard output or error closed by whoever started
-    the game, a DISPLAY that names no X server, and the audio line on standard output."""
+    the game, a DISPLAY that names no X server, a video driver without windows, and the audio
+    line on standard output."""
 
     @classmethod
     def setUpClass(cls):
@@ -508,6 +509,22 @@ class StartUpConditionsTest(unittest.TestCase):
                 self.assertRegex(game.stderr(), r"\AError no display to show the window on \(SDL "
                                  r"could only start its (offscreen|dummy) video driver\); check "
                                  r"DISPLAY, or set SDL_VIDEODRIVER to use that driver anyway\Z")
+
+    def test_video_driver_that_cannot_give_a_window(self):
+        # Asked for by name, a driver without windows is taken: start-up then stops at SDL
+        # itself or at the window, and the one clean-up of a failed start-up releases what was
+        # made by then (the icon at the window), leaving the sanitizers nothing to report.
+        rows = [("nosuchdriver", r"\A\Z"),
+                ("dummy", r"\AError creating window: [^\n]+\Z")]
+        for program in zdriver.PROGRAMS:
+            for driver, error in rows:
+                with self.subTest(program=program, driver=driver):
+                    game = self.game(program, env={"SDL_VIDEODRIVER": driver})
+                    game.start()
+                    status = game.wait(60)  # and every line read
+                    self.assertEqual(status, 255, game.stdout() + game.stderr())
+                    self.assertEqual(game.stdout(), "")
+                    self.assertRegex(game.stderr(), error)
 
     def test_audio_that_cannot_start_is_said_once(self):
         for program in zdriver.PROGRAMS:
