@@ -10,7 +10,6 @@
 
 #include "core/game.h"
 #include "level/level.h"
-#include "render/render.h"
 #include "support/font.h"
 #include "support/pixelbuffer.h"
 
