@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Zarnok maintainers
 // SPDX-License-Identifier: Zlib
-// Shared fixture for the level tests: in-memory levels, small test pictures, a clean play state.
+// Shared fixture for the map view and the program's side of play: the play core's in-memory
+// levels, small test pictures, a clean play state on the play screen.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,42 +17,21 @@
 
 #include "core/game.h"
 #include "level/level.h"
+#include "play/play_fixture.h"
 #include "render/render.h"
 #include "screens/interface.h"
 
 namespace lvtest {
 
-constexpr int cell_at(int col, int row) {
-    return col * cells_per_column + row;
-}
-
-inline level_rec *new_level(const char *title = "Test level") {
-    auto *r = static_cast<level_rec *>(calloc(1, sizeof(level_rec)));
-    snprintf(r->title, sizeof(r->title), "%s", title);
-    return r;
-}
-
-// Solid block of columns col0..col1 and rows row0..row1, drawn with tile.
-inline void wall(level_rec *r, int col0, int col1, int row0, int row1, int tile = 4) {
-    for (int c = col0; c <= col1; ++c) {
-        for (int row = row0; row <= row1; ++row) {
-            r->cells[cell_at(c, row)].solid = 1;
-            r->cells[cell_at(c, row)].tile = tile;
-        }
-    }
-}
-
-// Makes r the current level exactly as loading it would (hero at the start, enemies filled).
-inline void use_level(level_rec *r) {
-    if (level && level != r) {
-        release_level(level);
-    }
-    level = r;
-    hero.cell = r->start_cell;
-    hero.frame = 0;
-    hero.facing = 1;
-    fill_enemy_table(r);
-}
+// The in-memory levels of the play core's tests.
+using playtest::cell_at;
+using playtest::flat_floor;
+using playtest::flat_floor_level;
+using playtest::floor_top;
+using playtest::new_level;
+using playtest::temp_dir;
+using playtest::use_level;
+using playtest::wall;
 
 // A 24-bit picture whose left half is one colour and right half another, with a white
 // (transparent) bottom row unless it is a tile.
@@ -99,42 +79,6 @@ inline bool same_rgb(SDL_Color a, SDL_Color b) {
 inline std::string rgb_text(SDL_Color c) {
     return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
 }
-
-// Writes bytes to a fresh file in a private temporary directory; removed by the fixture.
-class temp_dir {
-  public:
-    temp_dir() {
-        char pattern[] = "/tmp/znk-level-XXXXXX";
-        const char *made = mkdtemp(pattern);
-        path_ = made ? made : "/tmp";
-    }
-    ~temp_dir() {
-        std::string cmd = "rm -rf '" + path_ + "'";
-        if (path_ != "/tmp") {
-            (void)system(cmd.c_str());
-        }
-    }
-    std::string write(const std::string &name, const void *data, size_t size) const {
-        const std::string full = path_ + "/" + name;
-        const size_t slash = full.find_last_of('/');
-        std::string cmd = "mkdir -p '" + full.substr(0, slash) + "'";
-        (void)system(cmd.c_str());
-        FILE *f = fopen(full.c_str(), "wb");
-        if (f) {
-            if (size) {
-                fwrite(data, 1, size, f);
-            }
-            fclose(f);
-        }
-        return full;
-    }
-    const std::string &path() const {
-        return path_;
-    }
-
-  private:
-    std::string path_;
-};
 
 // Every test starts from an empty play state with no pictures and the game screen shown.
 class play_test : public ::testing::Test {
@@ -228,10 +172,10 @@ class play_test : public ::testing::Test {
     SDL_Surface *frame_ = nullptr;
 };
 
-constexpr play_input hold_left{true, false, false, false};
-constexpr play_input hold_right{false, true, false, false};
-constexpr play_input hold_jump{false, false, true, false};
-constexpr play_input hold_shoot{false, false, false, true};
-constexpr play_input hold_none{false, false, false, false};
+using playtest::hold_jump;
+using playtest::hold_left;
+using playtest::hold_none;
+using playtest::hold_right;
+using playtest::hold_shoot;
 
 } // namespace lvtest

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Zarnok maintainers
 // SPDX-License-Identifier: Zlib
-// The map view: where tiles and sprites land, mirroring, recorded positions, the hero's frame.
+// The map view: where tiles and sprites land, mirroring, the positions it draws at.
 #include "unit/level_fixture_test.h"
 
 #include "support/font.h"
@@ -228,49 +228,34 @@ TEST_F(level_map_view, sprites_in_the_bottom_rows_are_clipped_at_the_frame) {
     expect_colour(75 + 16 * 28 + 2, 479, yellow);
 }
 
-TEST_F(level_map_view, the_walking_animation_and_a_bad_hero_frame) {
-    hero.cell = 100;
-    jump_ok = 1; // on the ground, so logic leaves the frame alone
-    hero_ani = 1;
-    int seen[4] = {};
-    for (int f = 0; f < 8; ++f) {
-        draw();
-        ASSERT_GE(hero.frame, 0);
-        ASSERT_LE(hero.frame, 3);
-        ++seen[hero.frame];
-    }
-    for (int n : seen) {
-        EXPECT_EQ(n, 2);
-    }
-
-    hero_ani = 0;
-    for (int bad : {12, -1}) {
-        hero.frame = bad;
-        testing::internal::CaptureStdout();
-        draw();
-        fflush(stdout);
-        const std::string out = testing::internal::GetCapturedStdout();
-        EXPECT_NE(out.find("Warning: Invalid hero animation index: " + std::to_string(bad) + "\n"),
-                  std::string::npos)
-            << out;
-        EXPECT_EQ(hero.frame, 0);
-        EXPECT_EQ(hero.x, 139) << "drawn with frame 0";
-    }
-}
-
-TEST_F(level_map_view, a_hero_start_far_outside_the_level_harms_nothing) {
+// The drawing reads every cell from the state: cells far outside the level are never drawn.
+TEST_F(level_map_view, a_hero_start_or_enemies_far_outside_the_level_harm_nothing) {
     r->items[0] = {5, 2};
     for (int cell : {INT32_MAX, INT32_MIN, 8000, -100000}) {
         SCOPED_TRACE(cell);
         hero.cell = cell;
+        fill_evil(&evil[0], cell, 0);
+        fill_evil(&evil[1], cell, 0);
+        evil[1].dir = 1;
         for (const play_input &in : {hold_right, hold_left, hold_jump, hold_shoot}) {
             tick(in);
             draw();
             draw();
         }
         EXPECT_EQ(hero.x, 0);
+        EXPECT_EQ(evil[0].x, 0);
+        EXPECT_EQ(evil[1].x, 0);
         EXPECT_EQ(cur_scr, scr_game);
     }
+}
+
+TEST_F(level_map_view, without_a_level_only_the_background_is_drawn) {
+    clear_play_state();
+    hero.cell = 100;
+    draw();
+    expect_colour(30, 20, bg_colour); // no top bar
+    expect_colour(139, 139, bg_colour);
+    EXPECT_EQ(hero.x, 0);
 }
 
 TEST_F(level_map_view, the_title_and_the_score_line) {

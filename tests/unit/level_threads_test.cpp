@@ -16,14 +16,12 @@ class level_tick_thread : public play_test {
         ASSERT_EQ(SDL_Init(SDL_INIT_TIMER), 0) << SDL_GetError();
         install_pictures();
         // An enemy close by that walks into the hero, items to pick up, an exit to switch to.
-        level_rec *r = new_level("Threads");
-        wall(r, 0, 60, 20, 23, 1);
-        r->start_cell = cell_at(3, 16);
-        r->enemy_cells[0] = cell_at(7, 16);
-        r->enemy_cells[1] = cell_at(12, 16);
+        level_rec *r = flat_floor_level(3, "Threads");
+        r->enemy_cells[0] = cell_at(7, floor_top);
+        r->enemy_cells[1] = cell_at(12, floor_top);
         r->items[0] = {cell_at(3, 17), 1};
-        r->items[1] = {cell_at(4, 16), 1};
-        r->cells[cell_at(30, 16)].tile = exit_tile;
+        r->items[1] = {cell_at(4, floor_top), 1};
+        r->cells[cell_at(30, floor_top)].tile = exit_tile;
         const std::string path = dir.write("threads.zlv", r, sizeof(level_rec));
         free(r);
         custom_level = 1;
@@ -61,7 +59,7 @@ TEST_F(level_tick_thread, the_tick_and_the_map_view_share_the_game_lock) {
             cur_scr = scr_game;
             const Uint32 now = SDL_GetTicks();
             if (static_cast<Sint32>(now - next_exit) >= 0) {
-                hero.cell = cell_at(30, 16) - offset;
+                hero.cell = cell_at(30, floor_top) - offset;
                 next_exit = now + 400;
             } else if (static_cast<Sint32>(now - next_game_over) >= 0) {
                 lives = -1;

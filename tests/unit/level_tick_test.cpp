@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Zarnok maintainers
 // SPDX-License-Identifier: Zlib
-// The tick and the per-frame logic: screens that freeze play, input priorities, the shot's timing.
+// The program's tick: screens that freeze play, and the input it reads from the keys and the
+// stick.
 #include "unit/level_fixture_test.h"
 
 #include <array>
@@ -16,10 +17,8 @@ class level_game_tick : public play_test {
   protected:
     void SetUp() override {
         play_test::SetUp();
-        r = new_level();
-        wall(r, 0, 60, 20, 23);
-        r->start_cell = cell_at(5, 16);
-        r->enemy_cells[0] = cell_at(20, 16);
+        r = flat_floor_level(5);
+        r->enemy_cells[0] = cell_at(20, floor_top);
         use_level(r);
         jump_ok = 1;
     }
@@ -48,17 +47,6 @@ TEST_F(level_game_tick, every_other_screen_freezes_the_level) {
     EXPECT_EQ(emiter[0].cell, cell_at(10, 17));
 }
 
-TEST_F(level_game_tick, left_beats_right_and_no_direction_stops_the_walk) {
-    tick(play_input{true, true, false, false});
-    EXPECT_EQ(hero.cell, cell_at(4, 16));
-    EXPECT_EQ(hero.facing, 0);
-    EXPECT_EQ(hero_ani, 1);
-    hero.frame = 3;
-    tick();
-    EXPECT_EQ(hero_ani, 0);
-    EXPECT_EQ(hero.frame, 0);
-}
-
 TEST_F(level_game_tick, the_stick_counts_only_beyond_8000) {
     struct row {
         int x;
@@ -84,103 +72,6 @@ TEST_F(level_game_tick, the_stick_counts_only_beyond_8000) {
     const play_input b = decide_play_input(pad);
     EXPECT_TRUE(a.left && a.jump && !a.right && !a.shoot);
     EXPECT_TRUE(b.right && b.shoot && !b.left && !b.jump);
-}
-
-TEST_F(level_game_tick, jump_beats_shoot_and_cancels_a_running_shot) {
-    tick(play_input{false, false, true, true});
-    EXPECT_EQ(jump, 2);
-    EXPECT_EQ(shoot_ani, 0);
-
-    // Back on the ground: start a shot, then jump before it leaves.
-    for (int t = 0; t < 20; ++t) {
-        tick();
-    }
-    ASSERT_EQ(jump_ok, 1);
-    tick(hold_shoot);
-    EXPECT_EQ(shoot_ani, 1);
-    EXPECT_EQ(hero.frame, 5);
-    logic(play_clock_ms());
-    tick(hold_jump);
-    EXPECT_EQ(shoot_ani, 0);
-    for (int f = 0; f < 8; ++f) {
-        logic(play_clock_ms());
-    }
-    EXPECT_EQ(get_off_particle(emiter), 0) << "the cancelled shot never leaves";
-}
-
-TEST_F(level_game_tick, shooting_in_the_air_does_nothing) {
-    jump_ok = 0;
-    tick(hold_shoot);
-    EXPECT_EQ(shoot_ani, 0);
-    jump_ok = 1;
-    jump = 3;
-    tick(hold_shoot);
-    EXPECT_EQ(shoot_ani, 0);
-}
-
-TEST_F(level_game_tick, the_shot_leaves_on_the_fourth_frame) {
-    tick(hold_shoot);
-    ASSERT_EQ(hero.frame, 5);
-    for (int f = 1; f <= 3; ++f) {
-        logic(play_clock_ms());
-        EXPECT_EQ(hero.frame, 5 + f);
-        EXPECT_EQ(emiter[0].flying, 0) << "frame " << f;
-    }
-    logic(play_clock_ms());
-    EXPECT_EQ(emiter[0].flying, 1);
-    EXPECT_EQ(emiter[0].cell, cell_at(5, 16) + 49);
-    EXPECT_EQ(emiter[0].dir, 1);
-    EXPECT_EQ(hero.frame, 0);
-    EXPECT_EQ(shoot_ani, 0);
-}
-
-TEST_F(level_game_tick, shots_are_spaced_250_ms_apart) {
-    hero.facing = 0;
-    rls_bullet(play_clock_ms());
-    rls_bullet(play_clock_ms());
-    EXPECT_EQ(get_off_particle(emiter), 1) << "the second shot within 250 ms is refused";
-    EXPECT_EQ(emiter[0].cell, cell_at(5, 16) - 23);
-    EXPECT_EQ(emiter[0].dir, 0);
-    // A refused shot still ends the animation.
-    shoot_ani = 1;
-    hero.frame = 8;
-    logic(play_clock_ms());
-    EXPECT_EQ(shoot_ani, 0);
-    EXPECT_EQ(get_off_particle(emiter), 1);
-    last_fire_ticks = SDL_GetTicks() - shot_spacing_ms;
-    rls_bullet(play_clock_ms());
-    EXPECT_EQ(get_off_particle(emiter), 2);
-}
-
-TEST_F(level_game_tick, firing_outside_the_level_or_into_a_full_table_releases_nothing) {
-    offset = 0;
-    hero.cell = 10; // column 0: the cell left of the body lies before cell 0
-    hero.facing = 0;
-    rls_bullet(play_clock_ms());
-    EXPECT_EQ(get_off_particle(emiter), 0);
-
-    hero.cell = cell_at(5, 16);
-    hero.facing = 1;
-    for (shot_rec &s : emiter) {
-        s.flying = 1;
-        s.cell = 7000;
-    }
-    last_fire_ticks = SDL_GetTicks() - 1000;
-    rls_bullet(play_clock_ms());
-    for (const shot_rec &s : emiter) {
-        EXPECT_EQ(s.cell, 7000);
-    }
-}
-
-TEST_F(level_game_tick, logic_picks_the_air_frame_and_stops_walking_in_the_air) {
-    jump_ok = 0;
-    jump = 0;
-    hero.frame = 2;
-    logic(play_clock_ms());
-    EXPECT_EQ(hero.frame, 4);
-    hero_ani = 1;
-    logic(play_clock_ms());
-    EXPECT_EQ(hero_ani, 0);
 }
 
 } // namespace

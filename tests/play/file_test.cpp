@@ -1,12 +1,15 @@
 // SPDX-FileCopyrightText: 2026 Zarnok maintainers
 // SPDX-License-Identifier: Zlib
-// Level files and level sets: the byte layout, short and long files, item kinds, the sets' order.
-#include "unit/level_fixture_test.h"
+// Level files and level sets: the byte layout, short and long files, item kinds, the sets'
+// order, a --run file, and what cannot be opened.
+#include "play/play_fixture.h"
 
 #include <set>
+
+#include <sys/stat.h>
 #include <unistd.h>
 
-using namespace lvtest;
+using namespace playtest;
 
 namespace {
 
@@ -33,30 +36,36 @@ TEST_F(level_file, fields_are_read_from_their_file_offsets) {
     bytes[1264] = 1;                   // solid byte of cell 100
     put32(bytes, 64460 + 8 * 3, 1234); // item slot 3: cell
     put32(bytes, 64460 + 8 * 3 + 4, 2);
-    hero.frame = 7;
-    hero.facing = 0;
-
-    level_rec *r = load_level(dir.write("full.zlv", bytes.data(), bytes.size()).c_str());
-    ASSERT_NE(r, nullptr);
-    EXPECT_STREQ(r->title, "Caves");
-    EXPECT_EQ(r->start_cell, 77);
-    EXPECT_EQ(r->cells[100].tile, 9);
-    EXPECT_EQ(r->cells[100].solid, 1);
-    EXPECT_EQ(r->cells[101].solid, 0);
-    EXPECT_EQ(r->items[3].cell, 1234);
-    EXPECT_EQ(r->items[3].type, 2);
-    // Loading puts the hero at the start, facing right, and fills the enemy table.
-    EXPECT_EQ(hero.cell, 77);
-    EXPECT_EQ(hero.frame, 0);
-    EXPECT_EQ(hero.facing, 1);
-    EXPECT_EQ(evil[0].kind, -1);
-    EXPECT_EQ(evil[1].kind, 0);
-    EXPECT_EQ(evil[1].cell, 500);
-    EXPECT_EQ(evil[1].dir, 0);
-    EXPECT_EQ(evil[1].sprites, &evil_gfx[0]);
-    EXPECT_EQ(evil[49].cell, 900);
-    EXPECT_EQ(evil[2].kind, -1);
-    release_level(r);
+    for (const bool from_file : {true, false}) {
+        SCOPED_TRACE(from_file ? "from the file" : "from its bytes");
+        hero.frame = 7;
+        hero.facing = 0;
+        exit_reached_in_tick = true;
+        level_rec *r = from_file
+                           ? load_level(dir.write("full.zlv", bytes.data(), bytes.size()).c_str())
+                           : load_level_bytes(bytes.data(), bytes.size());
+        ASSERT_NE(r, nullptr);
+        EXPECT_STREQ(r->title, "Caves");
+        EXPECT_EQ(r->start_cell, 77);
+        EXPECT_EQ(r->cells[100].tile, 9);
+        EXPECT_EQ(r->cells[100].solid, 1);
+        EXPECT_EQ(r->cells[101].solid, 0);
+        EXPECT_EQ(r->items[3].cell, 1234);
+        EXPECT_EQ(r->items[3].type, 2);
+        // Loading puts the hero at the start, facing right, and fills the enemy table.
+        EXPECT_EQ(hero.cell, 77);
+        EXPECT_EQ(hero.frame, 0);
+        EXPECT_EQ(hero.facing, 1);
+        EXPECT_EQ(evil[0].kind, -1);
+        EXPECT_EQ(evil[1].kind, 0);
+        EXPECT_EQ(evil[1].cell, 500);
+        EXPECT_EQ(evil[1].dir, 0);
+        EXPECT_EQ(evil[1].sprites, &evil_gfx[0]);
+        EXPECT_EQ(evil[49].cell, 900);
+        EXPECT_EQ(evil[2].kind, -1);
+        EXPECT_FALSE(exit_reached_in_tick) << "an exit of the level before is not this one's";
+        release_level(r);
+    }
 }
 
 TEST_F(level_file, a_300_byte_file_leaves_the_rest_zero) {
@@ -131,6 +140,12 @@ class level_sets : public level_file {
         dir.write(name, r, sizeof(level_rec));
         free(r);
     }
+    // load_next_level with standard error captured.
+    static std::string next_level(uint32_t seed = 1) {
+        testing::internal::CaptureStderr();
+        load_next_level(seed);
+        return testing::internal::GetCapturedStderr();
+    }
     char old_cwd[4096];
 };
 
@@ -149,25 +164,32 @@ TEST_F(level_sets, next_level_of_the_set_and_wrap_after_eight) {
         SCOPED_TRACE("set " + std::to_string(c.set) + " from level " + std::to_string(c.before));
         cur_levels = c.set;
         cur_level = c.before;
-        cur_scr = scr_game;
         offset = 48;
         emiter[7].flying = 1;
-        reload_level();
+        score = 33;
+        lives = 2;
+        const std::string said = next_level();
         EXPECT_EQ(cur_level, c.after);
-        EXPECT_EQ(cur_scr, scr_intro);
         EXPECT_EQ(offset, 0);
         EXPECT_EQ(emiter[7].flying, 0);
+        EXPECT_EQ(score, 33) << "score and lives carry over";
+        EXPECT_EQ(lives, 2);
         if (!c.title) {
             EXPECT_EQ(level, nullptr);
+            EXPECT_EQ(said, "Error level map level/level4.zlv not found!");
+            EXPECT_STREQ(loaded_level_path(), "");
             continue;
         }
+        EXPECT_EQ(said, "");
         ASSERT_NE(level, nullptr);
         EXPECT_STREQ(level->title, c.title);
         EXPECT_EQ(hero.cell, level->start_cell);
+        EXPECT_NE(level->items[0].type, 0);
+        EXPECT_EQ(level->items[1].type, 0) << "an empty slot stays empty";
     }
 }
 
-TEST_F(level_sets, item_kinds_are_rolled_one_to_five_at_each_load) {
+TEST_F(level_sets, item_kinds_are_rolled_one_to_five_from_the_seed) {
     level_rec *r = new_level("Many items");
     for (int i = 0; i < max_items; i += 2) {
         r->items[i] = {1000 + i, 9};
@@ -177,10 +199,12 @@ TEST_F(level_sets, item_kinds_are_rolled_one_to_five_at_each_load) {
     custom_level = 1;
     snprintf(custom_lvl, sizeof(custom_lvl), "many.zlv");
     std::set<int> seen;
+    std::vector<std::vector<int>> rolls;
     // 200 draws: the chance that one of five equally likely kinds is never drawn is 1e-18.
-    for (int load = 0; load < 8; ++load) {
-        reload_level();
+    for (uint32_t seed = 1; seed <= 8; ++seed) {
+        load_next_level(seed);
         ASSERT_NE(level, nullptr);
+        std::vector<int> kinds;
         for (int i = 0; i < max_items; ++i) {
             if (i % 2) {
                 EXPECT_EQ(level->items[i].type, 0) << i;
@@ -189,21 +213,30 @@ TEST_F(level_sets, item_kinds_are_rolled_one_to_five_at_each_load) {
             EXPECT_GE(level->items[i].type, 1) << i;
             EXPECT_LE(level->items[i].type, 5) << i;
             seen.insert(level->items[i].type);
+            kinds.push_back(level->items[i].type);
         }
+        rolls.push_back(kinds);
     }
     EXPECT_EQ(seen, (std::set<int>{1, 2, 3, 4, 5})) << "every kind turns up";
+    load_next_level(3);
+    ASSERT_NE(level, nullptr);
+    for (int i = 0; i < max_items; i += 2) {
+        EXPECT_EQ(level->items[i].type, rolls[2][static_cast<size_t>(i / 2)])
+            << "the same seed, the same kinds";
+    }
 }
 
 TEST_F(level_sets, a_run_level_is_played_again_and_keeps_the_level_counter) {
     custom_level = 1;
     snprintf(custom_lvl, sizeof(custom_lvl), "Brannock/level/level1.zlv");
     cur_level = 3;
-    reload_level();
+    EXPECT_EQ(next_level(), "");
     ASSERT_NE(level, nullptr);
     EXPECT_STREQ(level->title, "old 1");
+    EXPECT_STREQ(loaded_level_path(), "Brannock/level/level1.zlv");
     // Finish it: the same file comes back, the counter does not move.
     hero.cell = 5;
-    reload_level();
+    EXPECT_EQ(next_level(), "");
     ASSERT_NE(level, nullptr);
     EXPECT_STREQ(level->title, "old 1");
     EXPECT_EQ(hero.cell, 32);
@@ -211,28 +244,65 @@ TEST_F(level_sets, a_run_level_is_played_again_and_keeps_the_level_counter) {
     // A path that fills the whole buffer without an end is cut, not overrun; the cut name
     // opens nothing, and the level sets take over.
     memset(custom_lvl, 'a', sizeof(custom_lvl));
-    testing::internal::CaptureStderr();
-    reload_level();
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "Error level map " + std::string(255, 'a') + " not found!");
+    EXPECT_EQ(next_level(), "Error level map " + std::string(255, 'a') + " not found!");
     ASSERT_NE(level, nullptr);
     EXPECT_STREQ(level->title, "own 1");
-    EXPECT_EQ(cur_scr, scr_intro);
+    EXPECT_STREQ(loaded_level_path(), "level/level1.zlv");
 }
 
-TEST_F(level_sets, without_a_level_the_tick_and_the_map_view_do_nothing) {
+TEST_F(level_sets, a_run_file_that_has_gone_is_reported_and_the_level_sets_follow) {
+    level_rec *r = new_level("run level");
+    dir.write("run.zlv", r, sizeof(level_rec));
+    free(r);
+    custom_level = 1;
+    snprintf(custom_lvl, sizeof(custom_lvl), "run.zlv");
+    EXPECT_EQ(next_level(), "");
+    ASSERT_NE(level, nullptr);
+    EXPECT_STREQ(level->title, "run level");
+
+    // Replaced by a FIFO during play: refused without waiting, as a missing file is.
+    ASSERT_EQ(unlink("run.zlv"), 0);
+    ASSERT_EQ(mkfifo("run.zlv", 0600), 0);
+    score = 70;
+    lives = 4;
+    EXPECT_EQ(next_level(), "Error level map run.zlv not found!");
+    ASSERT_NE(level, nullptr);
+    EXPECT_STREQ(level->title, "own 1");
+    EXPECT_EQ(custom_level, 0);
+    EXPECT_EQ(cur_level, 1);
+    EXPECT_EQ(hero.cell, 30);
+    EXPECT_EQ(score, 70);
+    EXPECT_EQ(lives, 4);
+    // From then on the level sets are played: the next level is level 2, here missing.
+    EXPECT_EQ(next_level(), "Error level map level/level2.zlv not found!");
+    EXPECT_EQ(level, nullptr);
+}
+
+TEST_F(level_sets, a_missing_first_level_of_a_set_is_reported) {
+    ASSERT_EQ(unlink("Brannock/level/level1.zlv"), 0);
+    cur_levels = 1;
+    EXPECT_EQ(next_level(), "Error level map Brannock/level/level1.zlv not found!");
+    EXPECT_EQ(level, nullptr);
+    cur_levels = 0;
+    cur_level = 0;
+    EXPECT_EQ(next_level(), "");
+    ASSERT_NE(level, nullptr);
+    EXPECT_STREQ(level->title, "own 1");
+}
+
+TEST_F(level_sets, without_a_level_the_tick_and_the_frame_do_nothing) {
     cur_levels = 0;
     cur_level = 2; // level 3 does not exist
-    reload_level();
+    next_level();
     ASSERT_EQ(level, nullptr);
-    install_pictures();
-    bg = own(picture(640, 480, green, green, false));
-    cur_scr = scr_game;
     hero.cell = 100;
+    hero.x = 5;
+    lives = -1;
     tick(hold_right);
+    frame();
     EXPECT_EQ(hero.cell, 100);
-    draw();
-    EXPECT_TRUE(same_rgb(pixel_at(frame(), 30, 20), green)) << "no top bar";
+    EXPECT_EQ(hero.x, 5) << "nothing placed";
+    EXPECT_TRUE(events.empty()) << "no exit, no game over";
     EXPECT_TRUE(tile_solid_safe(100));
     EXPECT_EQ(tile_block_safe(100), -1);
 }
