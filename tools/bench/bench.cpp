@@ -12,7 +12,10 @@
 //   - the same bare program run under valgrind's callgrind beside ./zarnok at the menu, playing
 //     a demo back and in the credits, for the main thread's instructions per frame: an exact
 //     count, where CPU time moves with the machine's load (this machine's kernel gives no
-//     hardware instruction counter to perf).
+//     hardware instruction counter to perf);
+//   - the effect passes as they stood when their guard was set (passes.cpp), drawn next to the
+//     game's present in every frame: no pass may become dearer than that by more than the
+//     spread of the rounds.
 // The swap interval is 0 here so that a swap never waits for the display, and every timed
 // present ends with glFinish so that the GPU's (or llvmpipe's) work is inside the figure.
 // Exit status: 0 when every target is met, 3 when one is missed or could not be measured, 1
@@ -308,7 +311,7 @@ static void drain_events() {
     }
 }
 
-// The game's own way from the screen shown to scr, as a player would take it.
+// The game's own screen change from the screen shown to scr.
 static void go_to_screen(int scr) ZNK_REQUIRES(game_lock) {
     switch (scr) {
     case scr_menu:
