@@ -24,7 +24,6 @@
 // start, which is where every death puts him back. It cannot see an enemy's charge at a hero
 // elsewhere on the route, a shot's timing, or a route that only works while dodging enemies.
 // Exit status 1 when any level fails or has an error.
-#include "core/game.h"
 #include "level/level.h"
 #include "playsearch.h"
 #include "sightcheck.h"
@@ -134,7 +133,7 @@ static std::string place(int64_t a) {
 static void hero_tick(const play_input &input) {
     const bool jumping = jump != 0 || (input.jump && jump_ok == 1);
     const int row_before = row_of(hero_abs_cell());
-    run_game_tick(input);
+    game_tick(input);
     if (!rise_left_only || !jumping) {
         return;
     }
@@ -357,7 +356,7 @@ static std::vector<enemy_walk> walk_enemies(const level_rec *record) {
     const int start_column = column_of(record->start_cell);
     const play_input still{false, false, false, false};
     for (int tick = 1; tick <= enemy_ticks; ++tick) {
-        run_game_tick(still);
+        game_tick(still);
         for (size_t k = 0; k < walks.size(); ++k) {
             enemy_walk &walk = walks[k];
             const int64_t c = evil[slot_of[k]].cell;
@@ -686,7 +685,6 @@ static bool check_level(const char *path, bool show_route, level_facts &facts) {
         return false;
     }
     level = record;
-    cur_scr = scr_game;
     facts.title = record->title;
     facts.exit_column = exit_column(record);
     std::vector<level_item> items(std::begin(record->items), std::end(record->items));

@@ -1,9 +1,11 @@
 // SPDX-FileCopyrightText: 2026 Zarnok maintainers
 // SPDX-License-Identifier: Zlib
 // The search with enemies and shots in play. Each step is what demo play-back does for one
-// entry: the tick at its clock, then demo_frames_per_tick frames of the map view into an
-// offscreen frame, because the hit tests of the next tick read where this tick's frames drew
-// the hero, the enemies and the shots. The state searched is the whole play snapshot.
+// entry: the tick, then the play step of demo_frames_per_tick frames at their clocks, because
+// the shots leave in the frames and the hit tests of the next tick read where this tick's
+// frames placed the hero, the enemies and the shots. Nothing is drawn: placement needs only
+// the sprites' sizes, read from the pictures' headers. The state searched is the whole play
+// snapshot.
 //
 // The search is a beam over ticks: every state of the beam is tried with each input, a step
 // that loses a life is dropped, and the children nearest the exit (by the enemy-free distance
@@ -14,10 +16,7 @@
 #include "sightcheck.h"
 
 #include "core/demo.h"
-#include "core/game.h"
 #include "level/level.h"
-#include "screens/interface.h"
-#include "support/pixelbuffer.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -48,7 +47,11 @@ constexpr int max_route_ticks = 4000; // well over three minutes of play
 // A beam that has come no nearer the exit for this long is stuck: waiting out an enemy takes
 // a few seconds, not fifteen.
 constexpr int stuck_ticks = 200;
-// The pictures of the first enemy set, the only one the game ships.
+// The pictures whose sizes the hit tests read, as start-up loads them: the hero's by slot, and
+// the drawn frames of the first enemy set, the only one the game ships.
+const char *const hero_pictures[] = {
+    "hero1.bmp",      "hero2.bmp",      "hero3.bmp",      "hero4.bmp",      "hero_jump1.bmp",
+    "hero_shot1.bmp", "hero_shot2.bmp", "hero_shot3.bmp", "hero_shot4.bmp", nullptr};
 constexpr const char *enemy_set_dir = "img/grandma/";
 
 // What a player can hold in one tick. A jump wins over a shot, so jump and shoot together is
@@ -135,47 +138,43 @@ int distance_now(const std::unordered_map<uint64_t, int> &dist) {
 }
 
 struct step_outcome {
-    bool lost;  // a life was lost in the tick
-    bool exit;  // the first frame after the tick takes the hero through the exit
-    bool again; // the tick ended in a state another step of this tick has reached
+    bool lost; // a life was lost in the tick
+    bool exit; // the first frame after the tick takes the hero through the exit
 };
 
-uint64_t state_key(uint32_t state) {
-    return (static_cast<uint64_t>(state) << 32) ^ current_move_key();
+// Tells the searched states apart by the play state's kept values, as the demo's checksum
+// does, with a 64-bit hash that costs a fraction of it; only the route's own entries need the
+// checksum, found when it is played again.
+uint64_t state_key(play_snapshot &s) {
+    uint64_t h = 14695981039346656037u;
+    visit_kept_values(s, [&h](int32_t v) { h = (h ^ static_cast<uint32_t>(v)) * 1099511628211u; });
+    return h ^ (h >> 32);
 }
 
-// One demo entry's worth of play, as tick_and_frames in the game runs it. The frames after a
-// tick depend only on the state it left and the clock, so a state this tick has reached before
-// (a jump held in the air, a shot that cannot start) is not drawn again.
-step_outcome play_step(const play_input &input, uint32_t clock,
-                       std::unordered_set<uint64_t> &ticked) {
+// One demo entry's worth of play, as the game's frame loop runs it. What the core reports
+// (sounds, effects) changes nothing the rules read, so it is let go.
+step_outcome play_step(const play_input &input, uint32_t clock) {
     const int lives_before = lives;
-    set_play_clock(clock);
-    run_game_tick(input);
+    game_tick(input);
+    take_play_events();
     if (lives < lives_before) {
-        return {true, false, false};
+        return {true, false};
     }
     // The hero moves only in the tick, so the exit test the first frame ends with is decided
     // now; that frame leaves play, and the state checked is the one after the tick.
     if (hero_on_exit()) {
-        return {false, true, false};
-    }
-    play_snapshot after;
-    take_play_snapshot(after);
-    if (!ticked.insert(state_key(play_snapshot_checksum(after))).second) {
-        return {false, false, true};
+        return {false, true};
     }
     for (int f = 0; f < demo_frames_per_tick; ++f) {
-        set_play_clock(clock + static_cast<uint32_t>(f * tick_ms / demo_frames_per_tick));
-        play_map_frame(front);
+        play_frame_step(level, clock + static_cast<uint32_t>(f * tick_ms / demo_frames_per_tick));
     }
-    return {false, false, false};
+    take_play_events();
+    return {false, false};
 }
 
 struct history_entry {
     int parent; // index into the previous tick's entries
     int input;
-    uint32_t state;
 };
 
 struct beam_state {
@@ -194,6 +193,7 @@ struct child {
 struct found_route {
     bool finished = false;
     std::vector<history_entry> entries; // first tick to the last
+    std::vector<uint32_t> states;       // play_snapshot_checksum after each entry's step
     int score = 0;
     int lives = 0;
     int furthest_column = 0;
@@ -217,7 +217,6 @@ found_route beam_search(const play_snapshot &start, const std::unordered_map<uin
     std::unordered_set<uint64_t> seen;
     std::vector<play_snapshot> snapshots;
     std::vector<child> children;
-    std::unordered_set<uint64_t> ticked;
     int nearest = INT_MAX;
     int nearest_tick = 0;
     for (int tick = 0; tick < max_route_ticks && !beam.empty() && tick - nearest_tick < stuck_ticks;
@@ -227,20 +226,18 @@ found_route beam_search(const play_snapshot &start, const std::unordered_map<uin
         std::vector<history_entry> &now = ticks.back();
         snapshots.clear();
         children.clear();
-        ticked.clear();
         for (const beam_state &b : beam) {
             for (int i = 0; i < input_count; ++i) {
                 restore_play_snapshot(b.snapshot);
-                const step_outcome out = play_step(inputs[i], clock, ticked);
-                if (out.lost || out.again) {
+                const step_outcome out = play_step(inputs[i], clock);
+                if (out.lost) {
                     continue;
                 }
                 play_snapshot after;
                 take_play_snapshot(after);
-                const uint32_t state = play_snapshot_checksum(after);
                 result.furthest_column = std::max(
                     result.furthest_column, static_cast<int>(hero_abs_cell() / cells_per_column));
-                now.push_back({b.history, i, state});
+                now.push_back({b.history, i});
                 if (out.exit) {
                     result.finished = true;
                     result.entries = route_to(ticks, static_cast<int>(now.size() - 1));
@@ -248,7 +245,7 @@ found_route beam_search(const play_snapshot &start, const std::unordered_map<uin
                     result.lives = lives;
                     return result;
                 }
-                if (!seen.insert(state_key(state)).second) {
+                if (!seen.insert(state_key(after)).second) {
                     continue;
                 }
                 snapshots.push_back(after);
@@ -281,6 +278,22 @@ found_route beam_search(const play_snapshot &start, const std::unordered_map<uin
     return result;
 }
 
+// The route played again from the start, as the demo will be: the checksum of every step for
+// its entries. False when it does not end as the search saw it end.
+bool replay_route(const play_snapshot &start, found_route &route) {
+    restore_play_snapshot(start);
+    route.states.clear();
+    step_outcome out{false, false};
+    for (size_t t = 0; t < route.entries.size() && !out.lost; ++t) {
+        out = play_step(inputs[route.entries[t].input],
+                        start_clock + static_cast<uint32_t>(t) * tick_ms);
+        play_snapshot after;
+        take_play_snapshot(after);
+        route.states.push_back(play_snapshot_checksum(after));
+    }
+    return out.exit && !out.lost && score == route.score && lives == route.lives;
+}
+
 // The level's path inside the resource directory, as the game opens it.
 bool path_inside(const char *file, const char *dir, std::string &out) {
     char *real_file = realpath(file, nullptr);
@@ -298,46 +311,42 @@ bool path_inside(const char *file, const char *dir, std::string &out) {
     return ok;
 }
 
-// A blank picture as large as the one at name inside resources: the hit tests read only where
-// the map view drew a sprite and how large its picture is, never its pixels.
-SDL_Surface *blank_picture(const char *resources, const std::string &name) {
+// The size of the picture at name inside resources, from its header.
+bool picture_size(const char *resources, const std::string &name, sprite_size &out) {
     const std::string path = std::string(resources) + "/" + name;
     bmp_size size{};
     std::string why;
     if (!bmp_size_of_file(path, size, why)) {
         fprintf(stderr, "levelcheck: cannot use the picture %s: %s\n", path.c_str(), why.c_str());
-        return nullptr;
+        return false;
     }
-    SDL_Surface *picture =
-        SDL_CreateRGBSurfaceWithFormat(0, size.w, size.h, 32, SDL_PIXELFORMAT_ABGR8888);
-    // Facing left, the map view draws from a region one column short of the picture.
-    keep_mirrored_copy(picture, size.w - 1);
-    return picture;
+    out = sprite_size{size.w, size.h};
+    return true;
 }
 
-// The sprites the hit tests measure, as large as the game's pictures in the resource
-// directory, with the offscreen frame the map view draws into; made once.
-bool load_game_pictures(const char *resources) {
-    static bool loaded = false;
-    if (loaded) {
+// The sprite sizes the hit tests read, from the game's pictures in the resource directory;
+// read once. Every picture that cannot be used is reported.
+bool note_picture_sizes(const char *resources) {
+    static bool noted = false;
+    if (noted) {
         return true;
     }
-    front = SDL_CreateRGBSurfaceWithFormat(0, front_w, front_h, 32, SDL_PIXELFORMAT_ABGR8888);
-    bool complete = front != nullptr;
-    particles[0] = blank_picture(resources, "img/shot.bmp");
-    complete = complete && particles[0];
-    for (int i = 0; hstr[i]; ++i) {
-        hgfx[i] = blank_picture(resources, std::string("img/hero/") + hstr[i]);
-        complete = complete && hgfx[i];
+    sprite_sizes sizes{};
+    bool complete = picture_size(resources, "img/shot.bmp", sizes.shot);
+    for (size_t i = 0; hero_pictures[i]; ++i) {
+        complete =
+            picture_size(resources, std::string("img/hero/") + hero_pictures[i], sizes.hero[i]) &&
+            complete;
     }
-    for (int i = 0; i < enemy_drawn_frames; ++i) {
-        evil_gfx[0].gfx[i] = blank_picture(resources, std::string(enemy_set_dir) + "evil" +
-                                                          std::to_string(i + 1) + ".bmp");
-        complete = complete && evil_gfx[0].gfx[i];
+    for (size_t f = 0; f < enemy_drawn_frames; ++f) {
+        const std::string name =
+            std::string(enemy_set_dir) + "evil" + std::to_string(f + 1) + ".bmp";
+        complete = picture_size(resources, name, sizes.enemy[0][f]) && complete;
     }
-    evil_gfx[0].num = 0;
-    note_sprite_sizes();
-    loaded = complete;
+    if (complete) {
+        sprite_table = sizes;
+        noted = true;
+    }
     return complete;
 }
 
@@ -357,11 +366,9 @@ bool search_play_route(const char *level_file, const char *resources, const char
         fprintf(stderr, "levelcheck: cannot read %s for its demo\n", level_file);
         return false;
     }
-    if (!load_game_pictures(resources)) {
-        return false; // each picture missing is reported
+    if (!note_picture_sizes(resources)) {
+        return false;
     }
-    tick_in_frame_loop = true;
-    cur_scr = scr_game;
 
     level_rec *shape = load_level(level_file);
     level_rec *record = load_level(level_file);
@@ -406,6 +413,7 @@ bool search_play_route(const char *level_file, const char *resources, const char
             break;
         }
     }
+    const bool replayed = !route.finished || replay_route(start, route);
     fflush(stdout);
     if (saved_stdout >= 0) {
         dup2(saved_stdout, STDOUT_FILENO);
@@ -413,6 +421,11 @@ bool search_play_route(const char *level_file, const char *resources, const char
     }
     level = nullptr;
     release_level(record);
+    if (!replayed) {
+        fprintf(stderr, "levelcheck: the route found through %s does not play the same again\n",
+                level_file);
+        return false;
+    }
     result.finished = route.finished;
     result.furthest_column = route.furthest_column;
     if (!route.finished) {
@@ -432,11 +445,11 @@ bool search_play_route(const char *level_file, const char *resources, const char
     h.start = start;
     std::vector<uint8_t> out = encode_demo_header(h);
     for (size_t t = 0; t < route.entries.size(); ++t) {
-        const history_entry &e = route.entries[t];
         // The last entry too is planned for the full frames: play-back spaces its frames'
         // clocks by the entry's count and stops by itself at the exit.
-        encode_demo_entry(demo_entry{inputs[e.input], demo_frames_per_tick,
-                                     start_clock + static_cast<uint32_t>(t) * tick_ms, e.state},
+        encode_demo_entry(demo_entry{inputs[route.entries[t].input], demo_frames_per_tick,
+                                     start_clock + static_cast<uint32_t>(t) * tick_ms,
+                                     route.states[t]},
                           out);
     }
     encode_demo_end(static_cast<uint32_t>(route.entries.size()), out);

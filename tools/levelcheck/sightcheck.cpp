@@ -6,8 +6,6 @@
 // body through without the pick-up test ever finding them.
 #include "sightcheck.h"
 
-#include "core/game.h"
-
 #include <algorithm>
 #include <cstdlib>
 #include <map>
