@@ -323,6 +323,10 @@ class Checker(unittest.TestCase):
         line = re.search(r"demo .*: granny\.zlv: (\d+) ticks, score (\d+), lives 10, exit reached",
                          run.stdout)
         self.assertIsNotNone(line, run.stdout)
+        # The joystick build's rules find a way too.
+        self.assertRegex(run.stdout, r"granny\.zlv: with its enemies in play by the joystick "
+                                     r"build's rules: [\d.]+ s: \d+ ticks, score \d+, lives 10, "
+                                     r"exit reached")
         with open(demo + ".txt") as f:
             self.assertEqual(f.read(), line.group(0)[line.group(0).index("granny.zlv"):] + "\n")
         with open(demo, "rb") as f:
@@ -352,6 +356,19 @@ class Checker(unittest.TestCase):
                                                                  "--write-demo", demo])
         self.assertEqual(run.returncode, 1)
         self.assertIn("is not inside the resource directory", run.stderr)
+
+    def test_a_way_only_the_standard_build_lets_through_fails_the_joystick_build(self):
+        # The way to the exit on the left drops off a ledge into a passage under a low roof. The
+        # joystick build's step left also needs the top cell of the column beyond the one
+        # stepped into: the roof's edge, one column before the drop, holds the hero on the ledge.
+        text = field(start=28, door=4, walls=[(0, 20, 0, 17)], holes=[(0, 22, 20, 21)])
+        res, path = self.resources_with("ledge", text)
+        run, demo = self.write_demo(res, path)
+        self.assertEqual(run.returncode, 1, run.stdout + run.stderr)
+        self.assertRegex(run.stdout, r"ledge\.zlv: with its enemies in play: demo .*: ledge\.zlv: "
+                                     r"\d+ ticks, score 0, lives 10, exit reached")
+        self.assertIn("ledge.zlv: with its enemies in play by the joystick build's rules the "
+                      "search finds no way to the exit without losing a life", run.stdout)
 
     def test_a_sprite_picture_missing_or_broken_stops_the_search(self):
         # Without a sprite's size nothing of it could hit, and any level would look finished.

@@ -5,7 +5,8 @@
 //
 // usage: levelcheck [--route] [--table] [--rise-left-only] LEVEL.zlv...
 //        levelcheck [--resources DIR] --write-demo FILE LEVEL.zlv: also the search with the
-//        enemies in play, whose route is written as a demo (playsearch.cpp).
+//        enemies in play by each build's rules, the standard build's route written as a demo
+//        (playsearch.cpp).
 // For each level it prints the shortest route to an exit in ticks, or where the hero gets stuck
 // (the furthest column it can reach), and any trap: a place the hero can get into but from
 // which no exit can be reached any more. Then the fairness checks, as errors and warnings:

@@ -42,7 +42,7 @@ struct beam_size {
     int width;
     int per_place; // states kept for one hero movement state
 };
-constexpr beam_size beams[] = {{6, 2}, {24, 3}, {96, 8}};
+constexpr beam_size beams[] = {{6, 2}, {24, 3}, {96, 8}, {384, 16}};
 constexpr int max_route_ticks = 4000; // well over three minutes of play
 // A beam that has come no nearer the exit for this long is stuck: waiting out an enemy takes
 // a few seconds, not fifteen.
@@ -352,8 +352,8 @@ bool note_picture_sizes(const char *resources) {
 
 } // namespace
 
-bool search_play_route(const char *level_file, const char *resources, const char *demo_file,
-                       play_search_result &result) {
+bool search_play_route(const char *level_file, const char *resources, const play_rules &rules,
+                       const char *demo_file, play_search_result &result) {
     result = play_search_result{false, 0, 0, 0, 0};
     std::string inside;
     if (!path_inside(level_file, resources, inside)) {
@@ -370,9 +370,12 @@ bool search_play_route(const char *level_file, const char *resources, const char
         return false;
     }
 
+    const play_rules rules_before = current_play_rules();
+    set_play_rules(rules);
     level_rec *shape = load_level(level_file);
     level_rec *record = load_level(level_file);
     if (!shape || !record) {
+        set_play_rules(rules_before);
         fprintf(stderr, "levelcheck: cannot read %s for its demo\n", level_file);
         release_level(shape);
         release_level(record);
@@ -421,6 +424,7 @@ bool search_play_route(const char *level_file, const char *resources, const char
     }
     level = nullptr;
     release_level(record);
+    set_play_rules(rules_before);
     if (!replayed) {
         fprintf(stderr, "levelcheck: the route found through %s does not play the same again\n",
                 level_file);
@@ -434,6 +438,9 @@ bool search_play_route(const char *level_file, const char *resources, const char
     result.ticks = static_cast<int>(route.entries.size());
     result.score = route.score;
     result.lives = route.lives;
+    if (!demo_file) {
+        return true;
+    }
 
     demo_header h{};
     h.version = demo_format_version;
@@ -464,8 +471,19 @@ bool search_play_route(const char *level_file, const char *resources, const char
 
 bool write_level_demo(const char *level_file, const char *resources, const char *demo_file) {
     play_search_result r{};
-    if (!search_play_route(level_file, resources, demo_file, r)) {
+    play_search_result js{};
+    if (!search_play_route(level_file, resources, standard_play_rules, demo_file, r) ||
+        !search_play_route(level_file, resources, joystick_play_rules, nullptr, js)) {
         return false;
+    }
+    if (!js.finished) {
+        printf("%s: with its enemies in play by the joystick build's rules the search finds no "
+               "way to the exit without losing a life; furthest column reached %d\n",
+               level_file, js.furthest_column);
+    } else {
+        printf("%s: with its enemies in play by the joystick build's rules: %.1f s: %d ticks, "
+               "score %d, lives %d, exit reached\n",
+               level_file, js.ticks * tick_ms / 1000.0, js.ticks, js.score, js.lives);
     }
     if (!r.finished) {
         printf("%s: with its enemies in play the search finds no way to the exit without losing "
@@ -487,5 +505,5 @@ bool write_level_demo(const char *level_file, const char *resources, const char 
         fprintf(stderr, "levelcheck: cannot write %s\n", sidecar.c_str());
         return false;
     }
-    return true;
+    return js.finished;
 }
