@@ -9,7 +9,6 @@
 
 #include "level/level.h"
 
-game_mutex game_lock;
 bool game_shutting_down = false;
 
 int cur_scr = scr_intro;

@@ -15,6 +15,9 @@
 
 const char *const level_str[] = {"", "Brannock/", ""};
 
+// The lock of all shared game state is the play core's, as the core's state is most of it.
+game_mutex game_lock;
+
 level_rec *level = nullptr;
 #define ZNK_DEFINE_PLAY_STATE(T, name, extent, kept) T name extent{};
 ZNK_PLAY_STATE(ZNK_DEFINE_PLAY_STATE)

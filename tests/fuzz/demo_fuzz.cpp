@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/demo.h"
+#include "level/demo_file.h"
 
 namespace {
 
