@@ -28,67 +28,6 @@ const char *demo_program_name(demo_program program) {
     return program == demo_program::zarnok_js ? "zarnok-js" : "zarnok";
 }
 
-// Reads a regular file of at most limit bytes whole; false with the reason in SDL_GetError().
-bool read_whole_file(const char *path, int64_t limit, std::vector<uint8_t> &out) {
-    const int file = open_regular_file(path, limit);
-    if (file < 0) {
-        SDL_SetError("%s", last_file_error());
-        return false;
-    }
-    out.clear();
-    uint8_t chunk[65536];
-    for (;;) {
-        const ssize_t n = read(file, chunk, sizeof(chunk));
-        if (n > 0) {
-            out.insert(out.end(), chunk, chunk + n);
-        } else if (n == 0) {
-            break;
-        } else if (errno != EINTR) {
-            SDL_SetError("%s", strerror(errno));
-            close(file);
-            return false;
-        }
-    }
-    close(file);
-    return true;
-}
-
-bool read_level_file(const char *path, std::vector<uint8_t> &bytes) {
-    // Larger than a record is no level; at most one record is read even from a file that grows
-    // after the check.
-    const int file = open_regular_file(path, sizeof(level_rec));
-    if (file < 0) {
-        SDL_SetError("%s", last_file_error());
-        return false;
-    }
-    bytes.assign(sizeof(level_rec), 0);
-    size_t got = 0;
-    while (got < bytes.size()) {
-        const ssize_t n = read(file, bytes.data() + got, bytes.size() - got);
-        if (n > 0) {
-            got += static_cast<size_t>(n);
-        } else if (n == 0) {
-            break;
-        } else if (errno != EINTR) {
-            SDL_SetError("%s", strerror(errno));
-            close(file);
-            return false;
-        }
-    }
-    close(file);
-    bytes.resize(got);
-    return true;
-}
-
-bool level_file_checksum(const char *path, uint64_t &sum) {
-    std::vector<uint8_t> bytes;
-    if (!read_level_file(path, bytes)) {
-        return false;
-    }
-    sum = demo_level_checksum(bytes.data(), bytes.size());
-    return true;
-}
-
 // ---- Recording ----
 
 static const char *ending_of(const playback_result &r) {
@@ -220,7 +159,7 @@ bool demo_record_begin(const char *path) {
     uint64_t sum = 0;
     if (!level || !level_path[0] || !level_file_checksum(level_path, sum)) {
         fprintf(stderr, "Error: the level being played cannot be read again for the demo: %s\n",
-                SDL_GetError());
+                last_file_error());
         record_failed = true;
         demo_record_abandon();
         return false;
@@ -409,7 +348,7 @@ int run_recording_loop(const char *path) {
             if (playing && !started) {
                 started = true;
                 if (!demo_record_begin(path)) {
-                    active = 0;
+                    quit_game();
                     break;
                 }
             }
@@ -503,7 +442,7 @@ bool start_demo_level(const demo &d, const char *path, const char *level_file) {
     std::vector<uint8_t> bytes;
     if (!read_level_file(file.c_str(), bytes)) {
         fprintf(stderr, "Error: the demo's level %s cannot be opened: %s\n", level_shown.c_str(),
-                SDL_GetError());
+                last_file_error());
         return false;
     }
     if (demo_level_checksum(bytes.data(), bytes.size()) != h.level_checksum) {
@@ -536,7 +475,7 @@ int run_demo_playback(const char *path, bool timed, const char *level_file) {
     std::vector<uint8_t> bytes;
     if (!read_whole_file(path, demo_file_max, bytes)) {
         fprintf(stderr, "Error: cannot read the demo %s: %s\n", printable(path).c_str(),
-                SDL_GetError());
+                last_file_error());
         return 1;
     }
     demo d;
@@ -601,6 +540,6 @@ int run_demo_playback(const char *path, bool timed, const char *level_file) {
         status = 3;
     }
     lock_hold hold(game_lock);
-    active = 0;
+    quit_game();
     return status;
 }

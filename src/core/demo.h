@@ -12,15 +12,6 @@
 #include "level/demo_file.h"
 #include "level/level.h"
 
-// A level file's bytes, read once: a regular file of at most one level record. False with the
-// reason in SDL_GetError() when it cannot be read or is larger than a level.
-bool read_level_file(const char *path, std::vector<uint8_t> &bytes);
-// The header's level checksum of a level file read as above.
-bool level_file_checksum(const char *path, uint64_t &sum);
-
-// Reads a whole regular file of at most limit bytes; false with the reason in SDL_GetError().
-bool read_whole_file(const char *path, int64_t limit, std::vector<uint8_t> &out);
-
 // This program in a demo header.
 demo_program this_demo_program();
 const char *demo_program_name(demo_program program);

@@ -76,7 +76,7 @@ static void handle_frame_key(const SDL_KeyboardEvent &key) ZNK_REQUIRES(game_loc
 static bool handle_shared_event(const SDL_Event &event) ZNK_REQUIRES(game_lock) {
     switch (event.type) {
     case SDL_QUIT:
-        active = 0;
+        quit_game();
         break;
     case SDL_WINDOWEVENT:
         handle_window_event(event.window);

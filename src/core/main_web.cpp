@@ -249,7 +249,7 @@ bool start_playback() {
     std::vector<uint8_t> bytes;
     const char *path = game.demo_path.c_str();
     if (!read_whole_file(path, demo_file_max, bytes)) {
-        fprintf(stderr, "Error: cannot read the demo %s: %s\n", path, SDL_GetError());
+        fprintf(stderr, "Error: cannot read the demo %s: %s\n", path, last_file_error());
         return false;
     }
     std::string error;

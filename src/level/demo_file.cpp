@@ -4,6 +4,8 @@
 // recording began.
 #include "level/demo_file.h"
 
+#include "support/regular_file.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -335,4 +337,19 @@ void start_demo_state(const demo_header &h) {
         e.sprites = e.kind >= 0 && e.kind < enemy_sets ? &evil_gfx[e.kind] : nullptr;
     }
     srand(h.seed);
+}
+
+bool read_level_file(const char *path, std::vector<uint8_t> &bytes) {
+    // Larger than a record is no level; at most one record is read even from a file that grows
+    // after the check.
+    return read_regular_file(path, sizeof(level_rec), sizeof(level_rec), bytes);
+}
+
+bool level_file_checksum(const char *path, uint64_t &sum) {
+    std::vector<uint8_t> bytes;
+    if (!read_level_file(path, bytes)) {
+        return false;
+    }
+    sum = demo_level_checksum(bytes.data(), bytes.size());
+    return true;
 }

@@ -69,6 +69,12 @@ std::string printable(const std::string &text);
 // FNV-1a over bytes, as the header's level checksum.
 uint64_t demo_level_checksum(const uint8_t *bytes, size_t size);
 
+// A level file's bytes, read once: a regular file of at most one level record. False with the
+// reason in last_file_error() when it cannot be read or is larger than a level.
+bool read_level_file(const char *path, std::vector<uint8_t> &bytes);
+// The header's level checksum of a level file read as above.
+bool level_file_checksum(const char *path, uint64_t &sum);
+
 // Puts the play state where the demo's recording began (its level already loaded): the start
 // state, each enemy's sprite set found again from its kind, and rand() seeded as recorded.
 void start_demo_state(const demo_header &h) ZNK_REQUIRES(game_lock);

@@ -57,3 +57,33 @@ int open_regular_file(const char *path, int64_t limit) {
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
 }
+
+bool read_regular_file(const char *path, int64_t limit, size_t read_max,
+                       std::vector<uint8_t> &out) {
+    const int file = open_regular_file(path, limit);
+    if (file < 0) {
+        return false;
+    }
+    out.clear();
+    uint8_t chunk[65536];
+    while (out.size() < read_max) {
+        const size_t want =
+            read_max - out.size() < sizeof(chunk) ? read_max - out.size() : sizeof(chunk);
+        const ssize_t n = read(file, chunk, want);
+        if (n > 0) {
+            out.insert(out.end(), chunk, chunk + n);
+        } else if (n == 0) {
+            break;
+        } else if (errno != EINTR) {
+            set_reason("%s", strerror(errno));
+            close(file);
+            return false;
+        }
+    }
+    close(file);
+    return true;
+}
+
+bool read_whole_file(const char *path, int64_t limit, std::vector<uint8_t> &out) {
+    return read_regular_file(path, limit, SIZE_MAX, out);
+}
