@@ -254,6 +254,17 @@ static void wait_until(uint32_t ms, bool timed) {
     }
 }
 
+uint32_t run_recorded_tick(const play_input &input, uint32_t clock, playback_result *result) {
+    set_play_clock(clock);
+    run_game_tick(input);
+    if (result && level) {
+        result->title = level->title;
+        result->score = score;
+        result->lives = lives;
+    }
+    return play_state_checksum();
+}
+
 // One tick and the frames after it, in the order play-back repeats: the tick at clock, then
 // up to frames frames, frame f at clock + f * tick_ms / per_tick. Recording draws them as
 // normal play does, each followed by the frame loop's 10 ms pause, until the next tick is due
@@ -265,19 +276,10 @@ static void wait_until(uint32_t ms, bool timed) {
 static uint32_t tick_and_frames(const play_input &input, uint32_t clock, int &frames, int per_tick,
                                 uint32_t pace, bool timed, bool playback, bool &stop,
                                 playback_result *result) {
-    play_snapshot after{};
     uint32_t state = 0;
     {
         lock_hold hold(game_lock);
-        set_play_clock(clock);
-        run_game_tick(input);
-        if (result && level) {
-            result->title = level->title;
-            result->score = score;
-            result->lives = lives;
-        }
-        take_play_snapshot(after);
-        state = play_snapshot_checksum(after);
+        state = run_recorded_tick(input, clock, result);
     }
     // The frames of a tick are spaced by the demo's frames per tick, also in a tick whose
     // frames ended early, so that each frame runs at the clock it had when recorded.
@@ -303,12 +305,7 @@ static uint32_t tick_and_frames(const play_input &input, uint32_t clock, int &fr
         // A frame that left play may have loaded the next level (or the first, after a game
         // over): the state checked is the last one still in play.
         if (playback ? in_play : note.in_play) {
-            if (!playback) {
-                after = note.state;
-            } else {
-                take_play_snapshot(after);
-            }
-            state = play_snapshot_checksum(after);
+            state = playback ? play_state_checksum() : play_snapshot_checksum(note.state);
         }
         if (!playback && static_cast<int32_t>(SDL_GetTicks() - pace) >= tick_ms) {
             break; // the next tick is due

@@ -50,6 +50,10 @@ void note_ending(playback_result &r) ZNK_REQUIRES(game_lock);
 playback_result &recording_result();
 // The checksum of one frame drawn into front, as play-back adds it to the frames hash.
 uint32_t front_checksum();
+// The tick of recorded play: the play clock set to clock, the tick, what result reports noted
+// (when given and a level is loaded); returns the state checksum after it.
+uint32_t run_recorded_tick(const play_input &input, uint32_t clock, playback_result *result)
+    ZNK_REQUIRES(game_lock);
 // The play-back's closing line.
 void print_summary(const playback_result &r, bool timed, double seconds);
 // Loads the demo's level as recorded (from level_file when given, as run_demo_playback finds

@@ -76,16 +76,7 @@ void open_tick(const play_input &input, uint32_t clock, uint32_t pace, int plann
     tick_in_progress &t = game.tick;
     t = tick_in_progress{true, input, clock, pace, planned, per_tick, 0, true, 0};
     lock_hold hold(game_lock);
-    set_play_clock(clock);
-    run_game_tick(input);
-    if (result && level) {
-        result->title = level->title;
-        result->score = score;
-        result->lives = lives;
-    }
-    play_snapshot after{};
-    take_play_snapshot(after);
-    t.state = play_snapshot_checksum(after);
+    t.state = run_recorded_tick(input, clock, result);
 }
 
 // A timed play-back's frame: drawn into front like any other, but only the last of a slice is
@@ -147,9 +138,7 @@ bool draw_playback_frames() {
         lock_hold hold(game_lock);
         t.in_play = cur_scr == scr_game;
         if (t.in_play) {
-            play_snapshot after{};
-            take_play_snapshot(after);
-            t.state = play_snapshot_checksum(after);
+            t.state = play_state_checksum();
         }
     }
     // A tick that drew no frames still takes its time.

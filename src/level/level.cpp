@@ -282,6 +282,12 @@ uint32_t play_snapshot_checksum(const play_snapshot &s) {
     return h;
 }
 
+uint32_t play_state_checksum() {
+    play_snapshot now;
+    take_play_snapshot(now);
+    return play_snapshot_checksum(now);
+}
+
 size_t kept_value_count() {
     size_t n = 0;
     visit_kept_values(play_snapshot{}, [&n](int32_t) { ++n; });

@@ -208,7 +208,7 @@ extern char custom_lvl[custom_lvl_size] ZNK_GUARDED_BY(game_lock);
     /* decided. */                                                                                 \
     X(pad_release_wait, pad_wait, , 0)
 
-#define ZNK_DECLARE_PLAY_STATE(T, name, extent, kept)                                           \
+#define ZNK_DECLARE_PLAY_STATE(T, name, extent, kept)                                              \
     extern T name extent ZNK_GUARDED_BY(game_lock);
 ZNK_PLAY_STATE(ZNK_DECLARE_PLAY_STATE)
 #undef ZNK_DECLARE_PLAY_STATE
@@ -222,12 +222,8 @@ extern enemy_sprite_set evil_gfx[enemy_sets];
 extern bool exit_reached_in_tick ZNK_GUARDED_BY(game_lock);
 
 // A variable of the play state as a snapshot holds it: arrays as std::array.
-template <typename T> struct snapshot_of {
-    using type = T;
-};
-template <typename T, size_t N> struct snapshot_of<T[N]> {
-    using type = std::array<T, N>;
-};
+template <typename T> struct snapshot_of { using type = T; };
+template <typename T, size_t N> struct snapshot_of<T[N]> { using type = std::array<T, N>; };
 
 // The play state as one record, taken and put back by one pair of functions. The level's cells
 // never change in play, so of the level record only its items are kept (first, before the
@@ -276,7 +272,7 @@ template <typename T, size_t N, typename Visit> void visit_value(std::array<T, N
 }
 template <typename Visit> void visit_kept_values(play_snapshot &s, Visit visit) {
     visit_value(s.items, visit);
-#define ZNK_VISIT_KEPT(T, name, extent, kept)                                                   \
+#define ZNK_VISIT_KEPT(T, name, extent, kept)                                                      \
     if constexpr (kept) {                                                                          \
         visit_value(s.name, visit);                                                                \
     }
@@ -295,6 +291,8 @@ void take_play_snapshot(play_snapshot &out) ZNK_REQUIRES(game_lock);
 void restore_play_snapshot(const play_snapshot &in) ZNK_REQUIRES(game_lock);
 // A checksum of what decides play (no pointers), the same on every run of every build.
 uint32_t play_snapshot_checksum(const play_snapshot &s);
+// The same of the play state as it is now.
+uint32_t play_state_checksum() ZNK_REQUIRES(game_lock);
 // Empties the play state: no level, hero, enemies or shots, every flag and counter at rest.
 void clear_play_state() ZNK_REQUIRES(game_lock);
 // Drops the enemy sprite sets without freeing them (their owner frees them).
