@@ -101,7 +101,6 @@ SDL_Surface *current_backdrop() ZNK_REQUIRES(game_lock);
 
 // Null-terminated picture name tables.
 extern const char *const img_str[];
-extern const char *const hstr[];
 
 // The joystick in use: the open controller's own joystick in the standard build, the raw
 // joystick in the joystick build; null when none is open.

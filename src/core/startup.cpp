@@ -27,7 +27,6 @@ constexpr Uint32 sdl_subsystems = SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VID
                                   (joystick_build ? 0u : Uint32{SDL_INIT_GAMECONTROLLER});
 
 // Enemy picture directories; each loaded set is numbered by its index here.
-static const char *const ev[] = {"img/grandma/", nullptr};
 
 constexpr int enemy_set_pictures = 10;
 // The widest and tallest window asked for on the command line: GL drivers commonly draw no
@@ -270,8 +269,8 @@ void load_pictures() {
     for (int i = 0; i < 6; ++i) {
         collect[i] = load_reported_for_blits(compose("img/col%d.bmp", nullptr, i + 1));
     }
-    for (int set = 0; ev[set]; ++set) {
-        load_enemy_set(set, ev[set]);
+    for (int set = 0; enemy_set_dirs[set]; ++set) {
+        load_enemy_set(set, enemy_set_dirs[set]);
     }
     bg = load_for_blits("img/bg.bmp");
     load_set_backdrops();

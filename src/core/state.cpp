@@ -41,10 +41,6 @@ const char *const img_str[] = {"black.bmp",  "grass.bmp",  "bluebrick.bmp", "blu
                                "sand2.bmp",  "snow.bmp",   "stone.bmp",     "stone2.bmp",
                                "stone3.bmp", "stone4.bmp", "black.bmp",     nullptr};
 
-const char *const hstr[] = {"hero1.bmp",      "hero2.bmp",      "hero3.bmp",      "hero4.bmp",
-                            "hero_jump1.bmp", "hero_shot1.bmp", "hero_shot2.bmp", "hero_shot3.bmp",
-                            "hero_shot4.bmp", nullptr};
-
 SDL_Joystick *stick = nullptr;
 
 SDL_TimerID check_in = 0;

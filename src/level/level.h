@@ -129,6 +129,12 @@ struct sprite_sizes {
 
 extern sprite_sizes sprite_table;
 
+// The pictures whose sizes sprite_table holds, as start-up loads them, ended by null: the hero's
+// by slot (in img/hero/), and the directory of each enemy sprite set (pictures evil1.bmp to
+// evil10.bmp); the shot is img/shot.bmp.
+extern const char *const hstr[];
+extern const char *const enemy_set_dirs[];
+
 // Where the two programs' rules differ, as a row of plain values each program hands the core at
 // start-up (set_play_rules) before any tick runs.
 struct play_rules {

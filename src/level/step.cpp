@@ -8,6 +8,12 @@
 
 sprite_sizes sprite_table{};
 
+const char *const hstr[] = {"hero1.bmp",      "hero2.bmp",      "hero3.bmp",      "hero4.bmp",
+                            "hero_jump1.bmp", "hero_shot1.bmp", "hero_shot2.bmp", "hero_shot3.bmp",
+                            "hero_shot4.bmp", nullptr};
+
+const char *const enemy_set_dirs[] = {"img/grandma/", nullptr};
+
 static play_rules rules = standard_play_rules;
 
 void set_play_rules(const play_rules &r) {
