@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: 2026 Zarnok maintainers
 // SPDX-License-Identifier: Zlib
 // The level checker's picture sizes, read from BMP headers made by hand and from the game's own
-// pictures: the hit tests it runs read these sides, so a wrong one changes what hits.
+// pictures, and the play core's sprite table filled from them: the hit tests it runs read these
+// sides, so a wrong one changes what hits.
 #include "bmpsize.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,10 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
+
+#include "level/level.h"
 
 namespace {
 
@@ -127,3 +131,81 @@ TEST(LevelcheckBmpSize, Files) {
 }
 
 } // namespace
+
+namespace {
+
+bool same(const sprite_size &a, const sprite_size &b) {
+    return a.w == b.w && a.h == b.h;
+}
+
+// A resource directory of the game's pictures, each linked, with one left out.
+std::string pictures_without(const std::string &game, const char *left_out) {
+    char dir[] = "/tmp/znk_pictures_XXXXXX";
+    if (!mkdtemp(dir)) {
+        return "";
+    }
+    const std::string base = dir;
+    mkdir((base + "/img").c_str(), 0700);
+    mkdir((base + "/img/hero").c_str(), 0700);
+    mkdir((base + "/img/grandma").c_str(), 0700);
+    const char *const names[] = {"img/shot.bmp",
+                                 "img/hero/hero1.bmp",
+                                 "img/hero/hero2.bmp",
+                                 "img/hero/hero3.bmp",
+                                 "img/hero/hero4.bmp",
+                                 "img/hero/hero_jump1.bmp",
+                                 "img/hero/hero_shot1.bmp",
+                                 "img/hero/hero_shot2.bmp",
+                                 "img/hero/hero_shot3.bmp",
+                                 "img/hero/hero_shot4.bmp"};
+    for (const char *name : names) {
+        if (strcmp(name, left_out) != 0) {
+            symlink((game + "/" + name).c_str(), (base + "/" + name).c_str());
+        }
+    }
+    for (int f = 1; f <= 8; ++f) {
+        const std::string name = "img/grandma/evil" + std::to_string(f) + ".bmp";
+        if (name != left_out) {
+            symlink((game + "/" + name).c_str(), (base + "/" + name).c_str());
+        }
+    }
+    return base;
+}
+
+} // namespace
+
+TEST(LevelcheckBmpSize, SpriteTableFromTheGamesPictures) {
+    const char *game = getenv("ZNK_GAME_DIR");
+    ASSERT_NE(game, nullptr);
+    sprite_table = sprite_sizes{};
+    ASSERT_TRUE(note_picture_sizes(game));
+    const sprite_size body{32, 64};
+    const sprite_size none{0, 0};
+    // Nine hero pictures by slot; the slots after them have none, so a hero frame there is
+    // never placed and never hit.
+    for (size_t i = 0; i < sprite_table.hero.size(); ++i) {
+        EXPECT_TRUE(same(sprite_table.hero[i], i < 9 ? body : none)) << "hero slot " << i;
+    }
+    EXPECT_TRUE(same(sprite_table.shot, sprite_size{16, 16}));
+    // The one enemy set the game ships, its eight drawn frames; the other sets have none.
+    for (size_t set = 0; set < sprite_table.enemy.size(); ++set) {
+        for (size_t f = 0; f < sprite_table.enemy[set].size(); ++f) {
+            EXPECT_TRUE(same(sprite_table.enemy[set][f], set == 0 && f < 8 ? body : none))
+                << "enemy set " << set << " frame " << f;
+        }
+    }
+
+    // One picture missing anywhere refuses the whole table and leaves the one before.
+    const sprite_sizes before = sprite_table;
+    for (const char *left_out :
+         {"img/shot.bmp", "img/hero/hero_shot4.bmp", "img/grandma/evil8.bmp"}) {
+        SCOPED_TRACE(left_out);
+        const std::string res = pictures_without(game, left_out);
+        ASSERT_FALSE(res.empty());
+        sprite_table.shot = sprite_size{1, 1};
+        EXPECT_FALSE(note_picture_sizes(res.c_str()));
+        EXPECT_TRUE(same(sprite_table.shot, sprite_size{1, 1}));
+        sprite_table = before;
+        ASSERT_EQ(system(("rm -r " + res).c_str()), 0);
+    }
+}

@@ -291,6 +291,14 @@ class Checker(unittest.TestCase):
         self.assertIn("| Checker Field | 2.4 s | 0 | 8 rows |", rows[1])
         self.assertIn("| Checker Field |", rows[2])
 
+    def test_the_checker_runs_on_the_play_core_alone(self):
+        # No SDL, GL, mixer or font library: nothing of a window is needed to judge a level.
+        run = subprocess.run(["ldd", CHECKER], capture_output=True, text=True, timeout=60)
+        self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+        self.assertIn("libc.so", run.stdout)
+        for library in ("libSDL2", "libGL", "libEGL", "libfreetype", "libasound"):
+            self.assertNotIn(library, run.stdout)
+
     def test_a_missing_file_fails(self):
         run = check(os.path.join(self.tmp.name, "none.zlv"))
         self.assertEqual(run.returncode, 1)

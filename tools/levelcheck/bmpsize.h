@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: 2026 Zarnok maintainers
 // SPDX-License-Identifier: Zlib
 // The sides of a BMP picture read from its header alone: the hit tests need the sizes of the
-// sprites, not their pixels, so the checker never decodes a picture.
+// sprites, not their pixels, so the checker never decodes a picture. With them, the play core's
+// sprite table filled from the game's pictures (picture_sizes.cpp, which needs the play core).
 #pragma once
 
 #include <cstddef>
@@ -27,3 +28,10 @@ bool bmp_size_of_header(const uint8_t *bytes, size_t n, bmp_size &out, std::stri
 
 // The same for the file at path; why also tells when the file cannot be read.
 bool bmp_size_of_file(const std::string &path, bmp_size &out, std::string &why);
+
+// Fills the play core's sprite_table from the headers of the game's pictures in the resource
+// directory resources: the hero's by slot, the shot, and the drawn frames of each enemy set
+// (the two never shown are not read). False, with each picture that cannot be used reported on
+// standard error and the table left as it was, when one is missing or broken: without a
+// sprite's size nothing of it could hit, and any level would look finished.
+bool note_picture_sizes(const char *resources);

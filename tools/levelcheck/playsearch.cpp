@@ -15,7 +15,7 @@
 #include "bmpsize.h"
 #include "sightcheck.h"
 
-#include "core/demo.h"
+#include "level/demo_file.h"
 #include "level/level.h"
 
 #include <fcntl.h>
@@ -47,12 +47,6 @@ constexpr int max_route_ticks = 4000; // well over three minutes of play
 // A beam that has come no nearer the exit for this long is stuck: waiting out an enemy takes
 // a few seconds, not fifteen.
 constexpr int stuck_ticks = 200;
-// The pictures whose sizes the hit tests read, as start-up loads them: the hero's by slot, and
-// the drawn frames of the first enemy set, the only one the game ships.
-const char *const hero_pictures[] = {
-    "hero1.bmp",      "hero2.bmp",      "hero3.bmp",      "hero4.bmp",      "hero_jump1.bmp",
-    "hero_shot1.bmp", "hero_shot2.bmp", "hero_shot3.bmp", "hero_shot4.bmp", nullptr};
-constexpr const char *enemy_set_dir = "img/grandma/";
 
 // What a player can hold in one tick. A jump wins over a shot, so jump and shoot together is
 // the jump.
@@ -311,45 +305,6 @@ bool path_inside(const char *file, const char *dir, std::string &out) {
     return ok;
 }
 
-// The size of the picture at name inside resources, from its header.
-bool picture_size(const char *resources, const std::string &name, sprite_size &out) {
-    const std::string path = std::string(resources) + "/" + name;
-    bmp_size size{};
-    std::string why;
-    if (!bmp_size_of_file(path, size, why)) {
-        fprintf(stderr, "levelcheck: cannot use the picture %s: %s\n", path.c_str(), why.c_str());
-        return false;
-    }
-    out = sprite_size{size.w, size.h};
-    return true;
-}
-
-// The sprite sizes the hit tests read, from the game's pictures in the resource directory;
-// read once. Every picture that cannot be used is reported.
-bool note_picture_sizes(const char *resources) {
-    static bool noted = false;
-    if (noted) {
-        return true;
-    }
-    sprite_sizes sizes{};
-    bool complete = picture_size(resources, "img/shot.bmp", sizes.shot);
-    for (size_t i = 0; hero_pictures[i]; ++i) {
-        complete =
-            picture_size(resources, std::string("img/hero/") + hero_pictures[i], sizes.hero[i]) &&
-            complete;
-    }
-    for (size_t f = 0; f < enemy_drawn_frames; ++f) {
-        const std::string name =
-            std::string(enemy_set_dir) + "evil" + std::to_string(f + 1) + ".bmp";
-        complete = picture_size(resources, name, sizes.enemy[0][f]) && complete;
-    }
-    if (complete) {
-        sprite_table = sizes;
-        noted = true;
-    }
-    return complete;
-}
-
 } // namespace
 
 bool search_play_route(const char *level_file, const char *resources, const play_rules &rules,
@@ -444,7 +399,8 @@ bool search_play_route(const char *level_file, const char *resources, const play
 
     demo_header h{};
     h.version = demo_format_version;
-    h.program = this_demo_program();
+    // The program whose rules the route was searched by.
+    h.program = rules.left_step_needs_far_top ? demo_program::zarnok_js : demo_program::zarnok;
     h.frames_per_tick = demo_frames_per_tick;
     h.seed = demo_seed;
     h.level_checksum = level_checksum;

@@ -1,0 +1,52 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
+// The play core's sprite sizes from the headers of the game's pictures (bmpsize.h).
+#include "bmpsize.h"
+
+#include <cstdio>
+
+#include "level/level.h"
+
+namespace {
+
+// The pictures start-up loads for the hero, by slot, and the enemy sets' directories.
+const char *const hero_pictures[] = {"hero1.bmp",      "hero2.bmp",      "hero3.bmp",
+                                     "hero4.bmp",      "hero_jump1.bmp", "hero_shot1.bmp",
+                                     "hero_shot2.bmp", "hero_shot3.bmp", "hero_shot4.bmp",
+                                     nullptr};
+const char *const enemy_dirs[] = {"img/grandma/", nullptr};
+
+bool picture_size(const char *resources, const std::string &name, sprite_size &out) {
+    const std::string path = std::string(resources) + "/" + name;
+    bmp_size size{};
+    std::string why;
+    if (!bmp_size_of_file(path, size, why)) {
+        fprintf(stderr, "cannot use the picture %s: %s\n", path.c_str(), why.c_str());
+        return false;
+    }
+    out = sprite_size{size.w, size.h};
+    return true;
+}
+
+} // namespace
+
+bool note_picture_sizes(const char *resources) {
+    sprite_sizes sizes{};
+    bool complete = picture_size(resources, "img/shot.bmp", sizes.shot);
+    for (size_t i = 0; hero_pictures[i] && i < sizes.hero.size(); ++i) {
+        complete =
+            picture_size(resources, std::string("img/hero/") + hero_pictures[i], sizes.hero[i]) &&
+            complete;
+    }
+    for (size_t set = 0; enemy_dirs[set] && set < sizes.enemy.size(); ++set) {
+        for (size_t f = 0; f < enemy_drawn_frames; ++f) {
+            const std::string name =
+                std::string(enemy_dirs[set]) + "evil" + std::to_string(f + 1) + ".bmp";
+            complete = picture_size(resources, name, sizes.enemy[set][f]) && complete;
+        }
+    }
+    if (complete) {
+        sprite_table = sizes;
+    }
+    return complete;
+}
