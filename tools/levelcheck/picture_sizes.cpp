@@ -9,13 +9,6 @@
 
 namespace {
 
-// The pictures start-up loads for the hero, by slot, and the enemy sets' directories.
-const char *const hero_pictures[] = {"hero1.bmp",      "hero2.bmp",      "hero3.bmp",
-                                     "hero4.bmp",      "hero_jump1.bmp", "hero_shot1.bmp",
-                                     "hero_shot2.bmp", "hero_shot3.bmp", "hero_shot4.bmp",
-                                     nullptr};
-const char *const enemy_dirs[] = {"img/grandma/", nullptr};
-
 bool picture_size(const char *resources, const std::string &name, sprite_size &out) {
     const std::string path = std::string(resources) + "/" + name;
     bmp_size size{};
@@ -33,15 +26,14 @@ bool picture_size(const char *resources, const std::string &name, sprite_size &o
 bool note_picture_sizes(const char *resources) {
     sprite_sizes sizes{};
     bool complete = picture_size(resources, "img/shot.bmp", sizes.shot);
-    for (size_t i = 0; hero_pictures[i] && i < sizes.hero.size(); ++i) {
+    for (size_t i = 0; hstr[i] && i < sizes.hero.size(); ++i) {
         complete =
-            picture_size(resources, std::string("img/hero/") + hero_pictures[i], sizes.hero[i]) &&
-            complete;
+            picture_size(resources, std::string("img/hero/") + hstr[i], sizes.hero[i]) && complete;
     }
-    for (size_t set = 0; enemy_dirs[set] && set < sizes.enemy.size(); ++set) {
+    for (size_t set = 0; enemy_set_dirs[set] && set < sizes.enemy.size(); ++set) {
         for (size_t f = 0; f < enemy_drawn_frames; ++f) {
             const std::string name =
-                std::string(enemy_dirs[set]) + "evil" + std::to_string(f + 1) + ".bmp";
+                std::string(enemy_set_dirs[set]) + "evil" + std::to_string(f + 1) + ".bmp";
             complete = picture_size(resources, name, sizes.enemy[set][f]) && complete;
         }
     }
