@@ -110,6 +110,8 @@ class Checker(unittest.TestCase):
                 run = check(self.compiled("fixture", field(walls)))
                 self.assertEqual(run.returncode, 0 if finished else 1, run.stdout + run.stderr)
                 self.assertIn(words, run.stdout)
+                # Both builds' rules agree here, and what the standard ones show is said once.
+                self.assertNotIn("joystick", run.stdout)
 
     def test_a_well_too_deep_to_jump_out_of_is_a_trap(self):
         # Ground from row 8; a well four columns wide down to row 22 at columns 15 to 18.
@@ -170,6 +172,11 @@ class Checker(unittest.TestCase):
              "after 12 ticks its body is in 1 solid cells"),
             ("a hero who starts in a wall", field(tops=[(3, 17)]),
              "the hero's body gets into solid cells at column 2, row 16"),
+            # The way to the exit on the left drops off a ledge under a low roof, whose edge the
+            # joystick build's step left also tests one column beyond (see the demo test).
+            ("a ledge only the standard build steps off",
+             field(start=28, door=4, walls=[(0, 20, 0, 17)], holes=[(0, 22, 20, 21)]),
+             "by the joystick build's rules the hero cannot reach the exit"),
         ]
         for case, text, words in cases:
             with self.subTest(case):

@@ -14,6 +14,9 @@
 //   error: an enemy in the first view too close to the start to react to;
 //   error: a reachable place where the hero's body overlaps solid cells (rising into a wall);
 //   error: an enemy that walks into solid cells or reaches the start's columns on its own;
+//   error: by the joystick build's rules (a step left also needs the top cell beyond), a level
+//   that cannot be finished, a trap, a rise into a wall or an enemy's walk as above that the
+//   standard rules do not show;
 //   warning: an enemy that only stands where no shot reaches it, a pit that collects more than
 //   one enemy, items closer together than an item's effect lasts, an enemy or a deep drop
 //   soon after an item.
@@ -678,6 +681,46 @@ static void compare_levels(std::vector<level_facts> &all) {
     }
 }
 
+// The hero's search and the enemies' walks again by the joystick build's rules, whose step left
+// also needs the top cell beyond the column stepped into, for hero and enemies alike: a level
+// must be finishable and fair in both programs. What the standard rules already showed is not
+// reported twice.
+static void check_joystick_rules(const level_rec *record, const move_state &start,
+                                 const check_result &standard,
+                                 const std::vector<enemy_walk> &standard_walks, reporter &report) {
+    set_play_rules(joystick_play_rules);
+    const check_result result = search(start);
+    const std::vector<enemy_walk> walks = walk_enemies(record);
+    set_play_rules(standard_play_rules);
+    const std::string by = "by the joystick build's rules ";
+    if (standard.finished && !result.finished) {
+        report.error(by + "the hero cannot reach the exit: furthest column reached " +
+                     std::to_string(result.furthest_column));
+    } else if (standard.finished && standard.traps == 0 && result.traps > 0) {
+        report.error(by + "the hero can get into " + place(abs_cell(result.trap)) +
+                     " and never reach the exit from there (" + std::to_string(result.traps) +
+                     " such states)");
+    }
+    if (standard.overlaps == 0 && result.overlaps > 0) {
+        report.error(by + "the hero's body gets into solid cells at " +
+                     place(abs_cell(result.overlap)));
+    }
+    for (size_t k = 0; k < walks.size() && k < standard_walks.size(); ++k) {
+        const enemy_walk &walk = walks[k];
+        if (standard_walks[k].sank_tick < 0 && walk.sank_tick >= 0 &&
+            solid_in_body(walk.start, body_columns, body_rows) == 0) {
+            report.error(by + "the enemy from " + place(walk.start) +
+                         " walks into solid ground at " + place(walk.sank_cell) + " after " +
+                         std::to_string(walk.sank_tick) + " ticks");
+        }
+        if (standard_walks[k].start_tick < 0 && walk.start_tick >= 0) {
+            report.error(by + "the enemy from " + place(walk.start) +
+                         " reaches the start's columns on its own after " +
+                         std::to_string(walk.start_tick) + " ticks: a respawn kill");
+        }
+    }
+}
+
 static bool check_level(const char *path, bool show_route, level_facts &facts) {
     facts.path = path;
     level_rec *record = load_level(path);
@@ -714,6 +757,7 @@ static bool check_level(const char *path, bool show_route, level_facts &facts) {
     check_enemies(walks, result, report);
     check_items(items, walks, report);
     check_sight(record, items, walks, report);
+    check_joystick_rules(record, start, result, walks, report);
     facts.finished = result.finished;
     facts.ticks = result.ticks;
     if (result.finished) {
