@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Zarnok maintainers
 // SPDX-License-Identifier: Zlib
-// Core shared state: run state, window, game progress, assets, input devices and the game lock.
+// The program around the play core (level/level.h): run state, window, assets, input devices,
+// the frame loop, and what the program does with the core's events and rules row.
 #pragma once
 
 #include <SDL.h>
@@ -42,9 +43,9 @@ constexpr int collect_slots = 8;
 constexpr int particle_slots = 4;
 
 // The game lock. It guards every piece of shared game state that both threads touch: the screen
-// number and run flag, score, lives and level counters, the menu state, the timer ids, the level
-// record and everything in the level module (hero, enemies, shots, scroll offset, animation
-// flags), the collect-effect stack and the controller handle.
+// number and run flag, the menu state, the timer ids, everything of the play core (the level
+// record, hero, enemies, shots, scroll offset, animation flags, score, lives and level counters,
+// its event queue), the collect-effect stack and the controller handle.
 // Who takes it: every SDL timer callback for its whole run; the frame (run_frame, eventPump)
 // around drawing and event handling; present_frame only while it reads the screen number and
 // prunes and copies the effect stack (the GL work and the swap run unlocked); the demo loops
@@ -54,7 +55,8 @@ constexpr int particle_slots = 4;
 // it itself.
 // The compiler checks this (Clang's -Wthread-safety, see support/lock.h): each shared variable
 // is marked ZNK_GUARDED_BY(game_lock) and each function that must run with it held
-// ZNK_REQUIRES(game_lock); game_lock itself is declared in support/lock.h.
+// ZNK_REQUIRES(game_lock); game_lock itself is declared in support/lock.h and defined by the
+// play core.
 
 // Set under game_lock at shut-down. A timer callback that was already waiting for the lock when
 // its timer was removed sees it and returns without touching anything.
