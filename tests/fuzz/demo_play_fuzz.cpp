@@ -1,30 +1,26 @@
 // SPDX-FileCopyrightText: 2026 Zarnok maintainers
 // SPDX-License-Identifier: Zlib
-// Fuzz target: arbitrary bytes played as a demo, the way play-back plays one: read, its level
-// loaded from the resource directory and its start state checked and restored, then its first
-// ticks played with the real tick and map view into an offscreen frame, with the game's own
-// pictures (their sizes decide the hit tests). The level checksum is not compared, so that a
-// changed start state or entry still plays: the checks play relies on are the others.
-#include <SDL.h>
-#include <unistd.h>
-
+// Fuzz target: arbitrary bytes played as a demo by the play core alone, the way play-back plays
+// one: read, its level loaded from the resource directory and its start state checked and
+// restored, then its first ticks played with the real tick and play step, with the sizes of the
+// game's own pictures (they decide the hit tests), under the rules of the program that recorded
+// it. The level checksum is not compared, so that a changed start state or entry still plays:
+// the checks play relies on are the others.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
-#include "../sdl_dbus_leak.h"
-#include "core/demo.h"
-#include "core/game.h"
+#include "bmpsize.h"
+#include "level/demo_file.h"
 #include "level/level.h"
-#include "render/render.h"
-#include "screens/interface.h"
 
 namespace {
 
 constexpr size_t ticks_per_input = 24;
+
+std::string resources;
 
 bool set_up() {
     // Play lines ("Collected item", warnings) would drown the fuzzer's own report on stderr.
@@ -32,26 +28,18 @@ bool set_up() {
         abort();
     }
     const char *dir = getenv("ZNK_GAME_DIR");
-    if (!dir || chdir(dir) != 0 || SDL_Init(SDL_INIT_TIMER) != 0) {
+    if (!dir || !note_picture_sizes(dir)) {
         fprintf(stderr, "demo_play_fuzz: set ZNK_GAME_DIR to the resource directory\n");
         abort();
     }
-    front = SDL_CreateRGBSurfaceWithFormat(0, front_w, front_h, 32, SDL_PIXELFORMAT_ABGR8888);
-    load_pictures();
-    if (!front || !particles[0] || !hgfx[0] || !evil_gfx[0].gfx[0]) {
-        abort();
-    }
-    const std::string font_path = std::string(dir) + "/font/DejaVuSans.ttf";
-    font = SDL_InitFont(font_path.c_str(), 12);
-    cfont = SDL_InitFont(font_path.c_str(), 16);
-    tick_in_frame_loop = true;
+    resources = dir;
     return true;
 }
 
 void play(const demo &d) ZNK_REQUIRES(game_lock) {
     const demo_header &h = d.header;
     std::vector<uint8_t> bytes;
-    if (!read_level_file(h.level_path.c_str(), bytes)) {
+    if (!read_level_file((resources + "/" + h.level_path).c_str(), bytes)) {
         return;
     }
     level_rec *record = load_level_bytes(bytes.data(), bytes.size());
@@ -67,22 +55,26 @@ void play(const demo &d) ZNK_REQUIRES(game_lock) {
         release_level(level);
     }
     level = record;
-    restore_play_snapshot(h.start);
-    for (enemy_rec &e : evil) {
-        e.sprites = e.kind >= 0 && e.kind < enemy_sets ? &evil_gfx[e.kind] : nullptr;
-    }
-    srand(h.seed);
-    cur_scr = scr_game;
-    for (size_t t = 0; t < d.entries.size() && t < ticks_per_input && cur_scr == scr_game; ++t) {
+    start_demo_state(h);
+    set_play_rules(h.program == demo_program::zarnok_js ? joystick_play_rules
+                                                        : standard_play_rules);
+    // Play-back ends where play leaves the level: the exit or the game lost.
+    bool in_play = true;
+    for (size_t t = 0; t < d.entries.size() && t < ticks_per_input && in_play; ++t) {
         const demo_entry &e = d.entries[t];
         if (e.frames > h.frames_per_tick) {
             abort(); // the reader refuses these
         }
-        set_play_clock(e.clock);
-        run_game_tick(e.input);
-        for (int f = 0; f < e.frames && cur_scr == scr_game; ++f) {
-            set_play_clock(e.clock + static_cast<uint32_t>(f * tick_ms / h.frames_per_tick));
-            play_map_frame(front);
+        game_tick(e.input);
+        for (int f = 0; f < e.frames && in_play; ++f) {
+            play_frame_step(level,
+                            e.clock + static_cast<uint32_t>(f * tick_ms / h.frames_per_tick));
+            const play_events events = take_play_events();
+            for (int i = 0; i < events.count; ++i) {
+                const play_event_kind kind = events.at[static_cast<size_t>(i)].kind;
+                in_play = in_play && kind != play_event_kind::level_exit &&
+                          kind != play_event_kind::game_over;
+            }
         }
     }
 }
@@ -99,10 +91,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     }
     lock_hold hold(game_lock);
     clear_play_state();
-    reset_game_progress();
     play(d);
-    // A game over starts the menu poll; nothing here may outlive the input.
-    cleanup_all_timers();
-    reset_collect_shader_effect();
     return 0;
 }
