@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include <unistd.h>
@@ -257,14 +258,14 @@ static void load_set_backdrops() {
 }
 
 void load_pictures() {
-    particles[0] = load_for_blits("img/shot.bmp");
+    particles[0] = load_for_blits(shot_picture);
     vlm = load_for_blits("img/vlm.bmp");
     logo = load_for_blits("img/logo.bmp");
     for (int i = 0; img_str[i]; ++i) {
         gfx[i] = load_reported_for_blits(compose("img/%s", img_str[i], 0));
     }
     for (int i = 0; hstr[i]; ++i) {
-        hgfx[i] = load_reported_for_blits(compose("img/hero/%s", hstr[i], 0));
+        hgfx[i] = load_reported_for_blits((std::string(hero_picture_dir) + hstr[i]).c_str());
     }
     for (int i = 0; i < 6; ++i) {
         collect[i] = load_reported_for_blits(compose("img/col%d.bmp", nullptr, i + 1));

@@ -37,7 +37,7 @@ constexpr int item_kinds = 5;
 static char loaded_path[level_path_size] = {};
 
 // Every present item becomes kind 1 to 5 with equal chance.
-static void roll_item_kinds(level_rec *record) {
+void roll_item_kinds(level_rec *record) {
     for (level_item &item : record->items) {
         if (item.type == 0) {
             continue;

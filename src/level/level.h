@@ -132,6 +132,8 @@ extern sprite_sizes sprite_table;
 // The pictures whose sizes sprite_table holds, as start-up loads them, ended by null: the hero's
 // by slot (in img/hero/), and the directory of each enemy sprite set (pictures evil1.bmp to
 // evil10.bmp); the shot is img/shot.bmp.
+constexpr const char *shot_picture = "img/shot.bmp";
+constexpr const char *hero_picture_dir = "img/hero/";
 extern const char *const hstr[];
 extern const char *const enemy_set_dirs[];
 
@@ -314,6 +316,8 @@ void release_level(level_rec *record);
 // the item kinds rolled from seed, no scroll, no shots. The program then shows its intro
 // (reload_level).
 void load_next_level(uint32_t seed) ZNK_REQUIRES(game_lock);
+// Every present item of record becomes kind 1 to 5 with equal chance, by rand().
+void roll_item_kinds(level_rec *record);
 // The path load_next_level last loaded the level from ("" when none loaded).
 const char *loaded_level_path();
 void fill_evil(enemy_rec *slot, int cell, int kind);

@@ -25,10 +25,11 @@ bool picture_size(const char *resources, const std::string &name, sprite_size &o
 
 bool note_picture_sizes(const char *resources) {
     sprite_sizes sizes{};
-    bool complete = picture_size(resources, "img/shot.bmp", sizes.shot);
+    bool complete = picture_size(resources, shot_picture, sizes.shot);
     for (size_t i = 0; hstr[i] && i < sizes.hero.size(); ++i) {
         complete =
-            picture_size(resources, std::string("img/hero/") + hstr[i], sizes.hero[i]) && complete;
+            picture_size(resources, std::string(hero_picture_dir) + hstr[i], sizes.hero[i]) &&
+            complete;
     }
     for (size_t set = 0; enemy_set_dirs[set] && set < sizes.enemy.size(); ++set) {
         for (size_t f = 0; f < enemy_drawn_frames; ++f) {

@@ -36,7 +36,6 @@ namespace {
 // A fixed start for the play clock, then one tick every tick_ms; a fixed seed.
 constexpr uint32_t start_clock = 100000;
 constexpr uint32_t demo_seed = 1;
-constexpr int item_kinds = 5;
 // The beam, tried narrow first and wider when the narrow one dies out.
 struct beam_size {
     int width;
@@ -344,10 +343,7 @@ bool search_play_route(const char *level_file, const char *resources, const play
     clear_play_state();
     level = record;
     srand(demo_seed);
-    for (level_item &item : record->items) {
-        while (item.type != 0 && (item.type = rand() % (item_kinds + 1)) == 0) {
-        }
-    }
+    roll_item_kinds(record);
     fill_enemy_table(record);
     hero.cell = record->start_cell;
     hero.facing = 1;
