@@ -3,12 +3,9 @@
 // BMP picture sides from the header (bmpsize.h).
 #include "bmpsize.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <vector>
 
-#include <cerrno>
-#include <cstring>
+#include "support/regular_file.h"
 
 namespace {
 
@@ -59,30 +56,11 @@ bool bmp_size_of_header(const uint8_t *bytes, size_t n, bmp_size &out, std::stri
 }
 
 bool bmp_size_of_file(const std::string &path, bmp_size &out, std::string &why) {
-    // Not blocking, so that a FIFO in place of a picture is refused instead of waited on.
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        why = strerror(errno);
+    // A regular file only, so that a FIFO in place of a picture is refused instead of waited on.
+    std::vector<uint8_t> header;
+    if (!read_regular_file(path.c_str(), any_size, bmp_size_header_bytes, header)) {
+        why = last_file_error();
         return false;
     }
-    struct stat info {};
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        why = "not a regular file";
-        close(fd);
-        return false;
-    }
-    uint8_t header[bmp_size_header_bytes];
-    size_t got = 0;
-    while (got < sizeof header) {
-        const ssize_t r = read(fd, header + got, sizeof header - got);
-        if (r < 0 && errno == EINTR) {
-            continue;
-        }
-        if (r <= 0) {
-            break;
-        }
-        got += static_cast<size_t>(r);
-    }
-    close(fd);
-    return bmp_size_of_header(header, got, out, why);
+    return bmp_size_of_header(header.data(), header.size(), out, why);
 }
