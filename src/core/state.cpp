@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "level/level.h"
+#include "screens/interface.h"
 
 bool game_shutting_down = false;
 
@@ -84,6 +85,7 @@ void forget_assets() {
     death_snd = nullptr;
     game_track = nullptr;
     forget_enemy_pictures();
+    forget_menu_layer();
     note_sprite_sizes();
 }
 

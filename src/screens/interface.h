@@ -74,6 +74,14 @@ bool device_credits_leave_held() ZNK_REQUIRES(game_lock);
 
 // Start menu.
 void render_start() ZNK_REQUIRES(game_lock);
+// The menu keeps its still part (all but the flashing title and cursor) drawn in a layer and
+// copies it into front; false draws every piece each frame, to compare against.
+extern bool menu_keeps_layer ZNK_GUARDED_BY(game_lock);
+// How many times the layer has been drawn: once, and again whenever what it shows changed.
+int menu_layer_draws() ZNK_REQUIRES(game_lock);
+// Drops the layer: the pictures it was drawn from are going, and new ones may come at their
+// addresses.
+void forget_menu_layer();
 // Makes the menu poll wait for its select buttons to be released before it selects again.
 void menu_poll_expect_release() ZNK_REQUIRES(game_lock);
 void handleInput(SDL_Event *event) ZNK_REQUIRES(game_lock);

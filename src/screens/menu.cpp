@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "core/game.h"
 #include "core/scores.h"
@@ -72,16 +73,16 @@ void blit_keyed(SDL_Surface *picture, int x, int y) {
     SDL_BlitSurface(picture, nullptr, front, &at);
 }
 
-static void draw_rows(const menu_row *rows, int count, SDL_Font *row_font) {
+static void draw_rows(SDL_Surface *dst, const menu_row *rows, int count, SDL_Font *row_font) {
     for (int i = 0; i < count; ++i) {
         const menu_row &row = rows[i];
-        SDL_PrintText(front, row_font, row_x, first_row_y + row_step_px * i,
-                      SDL_MapRGB(front->format, row.r, row.g, row.b), row.text);
+        SDL_PrintText(dst, row_font, row_x, first_row_y + row_step_px * i,
+                      SDL_MapRGB(dst->format, row.r, row.g, row.b), row.text);
     }
 }
 
 // The logo around the box only: the box is filled over the rest at once.
-static void blit_logo_around(const SDL_Rect &box) {
+static void blit_logo_around(SDL_Surface *dst, const SDL_Rect &box) {
     const SDL_Rect strips[] = {
         {0, 0, logo->w, box.y},
         {0, box.y + box.h, logo->w, logo->h - box.y - box.h},
@@ -92,43 +93,236 @@ static void blit_logo_around(const SDL_Rect &box) {
         if (strip.w > 0 && strip.h > 0) {
             SDL_Rect from = strip;
             SDL_Rect at = strip;
-            SDL_BlitSurface(logo, &from, front, &at);
+            SDL_BlitSurface(logo, &from, dst, &at);
         }
     }
 }
 
-static void draw_scores() ZNK_REQUIRES(game_lock) {
-    const Uint32 grey = SDL_MapRGB(front->format, 190, 190, 190);
+static std::string last_game_line() ZNK_REQUIRES(game_lock) {
+    return last_game_score >= 0 ? "Last game: " + std::to_string(last_game_score) : std::string();
+}
+
+static std::string best_line(int set) ZNK_REQUIRES(game_lock) {
+    return std::string("Best, ") + level_set_title(set) + ": " +
+           std::to_string(best_scores.best[static_cast<size_t>(set)]);
+}
+
+static std::string quit_line() ZNK_REQUIRES(game_lock) {
+    return "O: options   " + binding_text(settings.keys[act_back]) + ": quit";
+}
+
+static void draw_scores(SDL_Surface *dst) ZNK_REQUIRES(game_lock) {
+    const Uint32 grey = SDL_MapRGB(dst->format, 190, 190, 190);
     int y = scores_y;
     if (last_game_score >= 0) {
-        const std::string last = "Last game: " + std::to_string(last_game_score);
-        SDL_PrintText(front, font, scores_x, y, SDL_MapRGB(front->format, 255, 255, 255),
-                      last.c_str());
+        SDL_PrintText(dst, font, scores_x, y, SDL_MapRGB(dst->format, 255, 255, 255),
+                      last_game_line().c_str());
         y += line_step_px;
     }
     for (int set = 0; set < level_set_count; ++set) {
-        const std::string best = std::string("Best, ") + level_set_title(set) + ": " +
-                                 std::to_string(best_scores.best[static_cast<size_t>(set)]);
-        SDL_PrintText(front, font, scores_x, y, grey, best.c_str());
+        SDL_PrintText(dst, font, scores_x, y, grey, best_line(set).c_str());
         y += line_step_px;
     }
 }
 
 // How to choose, select and open the options with the device in use.
-static void draw_menu_hints() ZNK_REQUIRES(game_lock) {
-    const Uint32 grey = SDL_MapRGB(front->format, 190, 190, 190);
+static void draw_menu_hints(SDL_Surface *dst) ZNK_REQUIRES(game_lock) {
+    const Uint32 grey = SDL_MapRGB(dst->format, 190, 190, 190);
     if (device_in_use == device_pad) {
-        SDL_PrintText(front, font, hints_x, hints_y, grey, device_hints.menu);
+        SDL_PrintText(dst, font, hints_x, hints_y, grey, device_hints.menu);
         return;
     }
-    SDL_PrintText(front, font, hints_x, hints_y, grey, "Up / Down: choose   Space: select");
-    const std::string more = "O: options   " + binding_text(settings.keys[act_back]) + ": quit";
-    SDL_PrintText(front, font, hints_x, hints_y + line_step_px, grey, more.c_str());
+    SDL_PrintText(dst, font, hints_x, hints_y, grey, "Up / Down: choose   Space: select");
+    SDL_PrintText(dst, font, hints_x, hints_y + line_step_px, grey, quit_line().c_str());
+}
+
+static SDL_Rect menu_box(const SDL_Surface *dst) {
+    return SDL_Rect{box_margin_px, box_margin_px, dst->w - 2 * box_margin_px,
+                    dst->h - 2 * box_margin_px};
+}
+
+static void blit_hero(SDL_Surface *dst) ZNK_REQUIRES(game_lock) {
+    // Without the hero picture the menu still works; it just stands empty at the bottom.
+    if (hgfx[0]) {
+        white_key(hgfx[0]);
+        SDL_Rect at{row_x, dst->h - box_margin_px * 2 - hgfx[0]->h, hgfx[0]->w, hgfx[0]->h};
+        SDL_BlitSurface(hgfx[0], nullptr, dst, &at);
+    }
+}
+
+static void draw_flashing_title() ZNK_REQUIRES(game_lock) {
+    const char *title = menu_level == 1 ? "Zarnok Play New Game" : "Zarnok-Velmora";
+    SDL_PrintText(front, font, title_x, title_y, flashing_colour(0), title);
+}
+
+static void draw_flashing_cursor() ZNK_REQUIRES(game_lock) {
+    const int row = menu_level == 1 ? cl2_pos : cl_pos;
+    SDL_PrintText(front, font, cursor_x, first_row_y + row_step_px * row, flashing_colour(1),
+                  "=)>");
+}
+
+// The whole frame, one piece after the other.
+static void draw_menu_directly() ZNK_REQUIRES(game_lock) {
+    const SDL_Rect box = menu_box(front);
+    if (logo) {
+        blit_logo_around(front, box);
+    }
+    fill_rect(front, &box, 0);
+    draw_flashing_title();
+    if (menu_level == 1) {
+        draw_rows(front, level_set_menu, level_set_rows, cfont);
+    } else {
+        draw_rows(front, main_menu, main_rows, font);
+    }
+    blit_hero(front);
+    draw_flashing_cursor();
+    draw_scores(front);
+    draw_menu_hints(front);
+}
+
+bool menu_keeps_layer = true;
+
+namespace {
+
+// Everything the menu's still part reads. The layer is redrawn when any of it differs from
+// the frame it was drawn for; comparing each frame is cheaper than drawing the texts again.
+struct still_inputs {
+    const SDL_Surface *front, *logo, *hero;
+    const void *front_pixels, *logo_pixels, *hero_pixels;
+    Uint32 front_format, logo_format, hero_format;
+    int front_w, front_h, logo_w, logo_h, hero_w, hero_h;
+    const SDL_Font *font, *cfont;
+    const TTF_Font *font_ttf, *cfont_ttf;
+    int menu_level;
+    input_device device;
+    std::string texts; // every line the still part prints, as printed
+};
+
+bool operator==(const still_inputs &a, const still_inputs &b) {
+    return a.front == b.front && a.logo == b.logo && a.hero == b.hero &&
+           a.front_pixels == b.front_pixels && a.logo_pixels == b.logo_pixels &&
+           a.hero_pixels == b.hero_pixels && a.front_format == b.front_format &&
+           a.logo_format == b.logo_format && a.hero_format == b.hero_format &&
+           a.front_w == b.front_w && a.front_h == b.front_h && a.logo_w == b.logo_w &&
+           a.logo_h == b.logo_h && a.hero_w == b.hero_w && a.hero_h == b.hero_h &&
+           a.font == b.font && a.cfont == b.cfont && a.font_ttf == b.font_ttf &&
+           a.cfont_ttf == b.cfont_ttf && a.menu_level == b.menu_level && a.device == b.device &&
+           a.texts == b.texts;
+}
+
+struct menu_layer {
+    SDL_Surface *pixels = nullptr;
+    still_inputs drawn_for{};
+    int draws = 0;
+};
+
+// One frame's worth, kept for the program's life (dropped only by forget_menu_layer).
+menu_layer layer;
+
+still_inputs read_still_inputs() ZNK_REQUIRES(game_lock) {
+    still_inputs in{};
+    in.front = front;
+    in.front_pixels = front->pixels;
+    in.front_format = front->format->format;
+    in.front_w = front->w;
+    in.front_h = front->h;
+    in.logo = logo;
+    in.logo_pixels = logo->pixels;
+    in.logo_format = logo->format->format;
+    in.logo_w = logo->w;
+    in.logo_h = logo->h;
+    if (hgfx[0]) {
+        in.hero = hgfx[0];
+        in.hero_pixels = hgfx[0]->pixels;
+        in.hero_format = hgfx[0]->format->format;
+        in.hero_w = hgfx[0]->w;
+        in.hero_h = hgfx[0]->h;
+    }
+    in.font = font;
+    in.cfont = cfont;
+    in.font_ttf = font ? font->ttf : nullptr;
+    in.cfont_ttf = cfont ? cfont->ttf : nullptr;
+    in.menu_level = menu_level;
+    in.device = device_in_use;
+    in.texts = last_game_line();
+    for (int set = 0; set < level_set_count; ++set) {
+        in.texts += '\n' + best_line(set);
+    }
+    in.texts += '\n';
+    in.texts += device_in_use == device_pad ? device_hints.menu : quit_line();
+    return in;
+}
+
+// The layer stands for the whole of front only when the logo covers all of front and is
+// copied, not blended: elsewhere front keeps the frame before, which a layer cannot know.
+bool layer_can_stand_in() ZNK_REQUIRES(game_lock) {
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    SDL_Rect clip{};
+    SDL_GetClipRect(front, &clip);
+    return menu_keeps_layer && logo && logo->w >= front->w && logo->h >= front->h &&
+           SDL_GetSurfaceBlendMode(logo, &blend) == 0 && blend == SDL_BLENDMODE_NONE &&
+           !SDL_HasColorKey(logo) && clip.x == 0 && clip.y == 0 && clip.w == front->w &&
+           clip.h == front->h;
+}
+
+// The still part in the order of draw_menu_directly, less the two flashing texts. These touch
+// no pixel of the pieces drawn after them there (the title stands above the rows; the cursor
+// left of the scores and above the hints), so drawing them over the layer gives that frame.
+void draw_layer(SDL_Surface *dst) ZNK_REQUIRES(game_lock) {
+    const SDL_Rect box = menu_box(dst);
+    blit_logo_around(dst, box);
+    fill_rect(dst, &box, 0);
+    if (menu_level == 1) {
+        draw_rows(dst, level_set_menu, level_set_rows, cfont);
+    } else {
+        draw_rows(dst, main_menu, main_rows, font);
+    }
+    blit_hero(dst);
+    draw_scores(dst);
+    draw_menu_hints(dst);
+}
+
+bool draw_menu_through_layer() ZNK_REQUIRES(game_lock) {
+    still_inputs now = read_still_inputs();
+    if (!layer.pixels || !(now == layer.drawn_for)) {
+        if (layer.pixels && (layer.pixels->w != front->w || layer.pixels->h != front->h ||
+                             layer.pixels->format->format != front->format->format)) {
+            SDL_FreeSurface(layer.pixels);
+            layer.pixels = nullptr;
+        }
+        if (!layer.pixels) {
+            layer.pixels = SDL_CreateRGBSurfaceWithFormat(
+                0, front->w, front->h, front->format->BitsPerPixel, front->format->format);
+            if (!layer.pixels) {
+                return false;
+            }
+            SDL_SetSurfaceBlendMode(layer.pixels, SDL_BLENDMODE_NONE);
+        }
+        draw_layer(layer.pixels);
+        ++layer.draws;
+        layer.drawn_for = std::move(now);
+    }
+    SDL_BlitSurface(layer.pixels, nullptr, front, nullptr);
+    draw_flashing_title();
+    draw_flashing_cursor();
+    return true;
+}
+
+} // namespace
+
+int menu_layer_draws() {
+    return layer.draws;
+}
+
+void forget_menu_layer() {
+    layer.drawn_for = still_inputs{};
+    if (layer.pixels) {
+        SDL_FreeSurface(layer.pixels);
+        layer.pixels = nullptr;
+    }
 }
 
 void render_start() {
-    SDL_Rect box{box_margin_px, box_margin_px, front->w - 2 * box_margin_px,
-                 front->h - 2 * box_margin_px};
     // During the first second only the logo is visible.
     if (shown_logo != 1) {
         if (logo) {
@@ -137,27 +331,10 @@ void render_start() {
         }
         return;
     }
-    if (logo) {
-        blit_logo_around(box);
+    if (layer_can_stand_in() && draw_menu_through_layer()) {
+        return;
     }
-    fill_rect(front, &box, 0);
-    const bool level_sets = menu_level == 1;
-    const char *title = level_sets ? "Zarnok Play New Game" : "Zarnok-Velmora";
-    SDL_PrintText(front, font, title_x, title_y, flashing_colour(0), title);
-    if (level_sets) {
-        draw_rows(level_set_menu, level_set_rows, cfont);
-    } else {
-        draw_rows(main_menu, main_rows, font);
-    }
-    // Without the hero picture the menu still works; it just stands empty at the bottom.
-    if (hgfx[0]) {
-        blit_keyed(hgfx[0], row_x, front->h - box_margin_px * 2 - hgfx[0]->h);
-    }
-    const int row = level_sets ? cl2_pos : cl_pos;
-    SDL_PrintText(front, font, cursor_x, first_row_y + row_step_px * row, flashing_colour(1),
-                  "=)>");
-    draw_scores();
-    draw_menu_hints();
+    draw_menu_directly();
 }
 
 void menu_row_up() {

@@ -11,8 +11,10 @@
 #include <string>
 
 #include "core/game.h"
+#include "core/scores.h"
 #include "level/level.h"
 #include "screens/interface.h"
+#include "support/settings.h"
 
 namespace {
 
@@ -220,6 +222,124 @@ TEST_F(ScreenDrawTest, IntroAndPauseShowThePlayedSetsBackdrop) {
     custom_level = 0;
     bg = nullptr;
     set_bg[1] = nullptr;
+}
+
+// The menu drawn through its kept layer is, byte for byte, the frame drawn piece by piece, and
+// takes the same rand() values: in every state, and when the state changes between two frames
+// with the layer kept from the frame before.
+TEST_F(ScreenDrawTest, MenuThroughItsLayerIsTheFrameDrawnPieceByPiece) {
+    auto pattern = [](SDL_Surface *s, int seed) {
+        auto *p = static_cast<uint8_t *>(s->pixels);
+        for (int y = 0; y < s->h; ++y) {
+            for (int x = 0; x < s->w * s->format->BytesPerPixel; ++x) {
+                p[y * s->pitch + x] = static_cast<uint8_t>(x * 7 + y * 13 + seed);
+            }
+        }
+    };
+    pattern(logo_pic.get(), 0);
+    surface_ptr other_logo = make_surface(800, 600, 24, SDL_PIXELFORMAT_BGR24);
+    pattern(other_logo.get(), 50);
+    surface_ptr other_front = make_surface(640, 480, 32, SDL_PIXELFORMAT_ARGB8888);
+    surface_ptr big_front = make_surface(800, 600, 32, SDL_PIXELFORMAT_ABGR8888);
+    surface_ptr other_hero = make_surface(40, 70, 24, SDL_PIXELFORMAT_BGR24);
+    pattern(other_hero.get(), 9);
+    const game_settings saved = settings;
+    const score_table saved_best = best_scores;
+    const int saved_last = last_game_score;
+    const input_device saved_device = device_in_use;
+
+    SDL_Surface *const first_front = front;
+    logo = logo_pic.get();
+    hgfx[0] = hero_pic.get();
+    shown_logo = 1;
+    last_game_score = -1;
+    best_scores = score_table{};
+    device_in_use = device_keyboard;
+    settings.calm_effects = false;
+
+    struct step {
+        const char *what;
+        int layer_draws; // 1: what the layer shows changed, so it is drawn again
+        void (*change)();
+    };
+    // Each step changes what the menu shows and leaves it so for the steps after it; the layer
+    // is drawn again exactly when its part of the frame changed.
+    const step steps[] = {
+        {"the logo second", 0, [] { shown_logo = 0; }},
+        {"the main menu, first frame after the logo", 1, [] { shown_logo = 1; }},
+        {"the same again (the layer as kept)", 0, [] {}},
+        {"cursor on row 1", 0, [] { cl_pos = 1; }},
+        {"cursor on row 2", 0, [] { cl_pos = 2; }},
+        {"a last game's score", 1, [] { last_game_score = 1234; }},
+        {"a best score", 1, [] { best_scores.best[1] = 99; }},
+        {"a best score, same length", 1, [] { best_scores.best[1] = 98; }},
+        {"no last game again", 1, [] { last_game_score = -1; }},
+        {"the quit key rebound", 1, [] { settings.keys[act_back][0] = SDL_SCANCODE_Q; }},
+        {"the pad in use", 1, [] { device_in_use = device_pad; }},
+        {"the keyboard again", 1, [] { device_in_use = device_keyboard; }},
+        {"calm effects on", 0, [] { settings.calm_effects = true; }},
+        {"calm effects off", 0, [] { settings.calm_effects = false; }},
+        {"the level-set menu", 1, [] { menu_level = 1; }},
+        {"its second row", 0, [] { cl2_pos = 1; }},
+        {"a last game on the level-set menu", 1, [] { last_game_score = 0; }},
+        {"back to the main menu", 1, [] { menu_level = 0; }},
+        {"without the hero picture", 1, [] { hgfx[0] = nullptr; }},
+        {"without the logo", 0, [] { logo = nullptr; }},
+        {"with the logo again", 0, [] {}},
+        {"another front of another format", 1, [] {}},
+        {"a larger front under a larger logo", 1, [] {}},
+        {"another hero picture", 1, [] {}},
+    };
+    for (const step &s : steps) {
+        SCOPED_TRACE(s.what);
+        s.change();
+        const std::string what = s.what;
+        if (what == "with the logo again") {
+            logo = logo_pic.get();
+        } else if (what == "another front of another format") {
+            front = other_front.get();
+        } else if (what == "a larger front under a larger logo") {
+            front = big_front.get();
+            logo = other_logo.get();
+        } else if (what == "another hero picture") {
+            front = first_front;
+            logo = logo_pic.get();
+            hgfx[0] = other_hero.get();
+        }
+        const size_t bytes = static_cast<size_t>(front->pitch) * front->h;
+        const int draws_before = menu_layer_draws();
+        // Calm colours are held for a third of a second: both frames must fall in one period.
+        for (int attempt = 0;; ++attempt) {
+            const Uint32 period = SDL_GetTicks() / 334;
+            menu_keeps_layer = false;
+            SDL_FillRect(front, nullptr, 0x11223344);
+            srand(5);
+            render_start();
+            const int next_direct = rand();
+            const std::string direct(static_cast<char *>(front->pixels), bytes);
+            menu_keeps_layer = true;
+            SDL_FillRect(front, nullptr, 0x11223344);
+            srand(5);
+            render_start();
+            const int next_layered = rand();
+            const std::string layered(static_cast<char *>(front->pixels), bytes);
+            if (SDL_GetTicks() / 334 != period && attempt < 5) {
+                continue;
+            }
+            EXPECT_TRUE(direct == layered);
+            if (!settings.calm_effects) {
+                // Calm colours are drawn once per period, so only without them is the count fixed.
+                EXPECT_EQ(next_direct, next_layered) << "the same rand() calls";
+            }
+            break;
+        }
+        EXPECT_EQ(menu_layer_draws() - draws_before, s.layer_draws);
+    }
+    front = first_front;
+    settings = saved;
+    best_scores = saved_best;
+    last_game_score = saved_last;
+    device_in_use = saved_device;
 }
 
 } // namespace
