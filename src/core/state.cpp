@@ -86,6 +86,7 @@ void forget_assets() {
     game_track = nullptr;
     forget_enemy_pictures();
     forget_menu_layer();
+    forget_map_layer();
     note_sprite_sizes();
 }
 

@@ -116,6 +116,15 @@ extern const control_hints device_hints;
 // frame of play: the play step, the drawing, then what the step's events ask for.
 void render_map(SDL_Surface *target, const level_rec *record) ZNK_REQUIRES(game_lock);
 void play_map_frame(SDL_Surface *target) ZNK_REQUIRES(game_lock);
+// The map view keeps its backdrop and tiles drawn in a layer and copies it into the target
+// while the view stands still; false draws them each frame, to compare against.
+extern bool map_keeps_layer ZNK_GUARDED_BY(game_lock);
+// How many times the layer has been drawn: once, and again whenever the view scrolled or what
+// it shows changed.
+int map_layer_draws() ZNK_REQUIRES(game_lock);
+// Drops the layer: the pictures it was drawn from are going, and new ones may come at their
+// addresses.
+void forget_map_layer();
 
 // Level intro.
 void render_enter_level() ZNK_REQUIRES(game_lock);

@@ -4,6 +4,7 @@
 // reads the play state; the play step before it moved and placed everything.
 #include "screens/interface.h"
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -217,16 +218,132 @@ static void draw_sprites(SDL_Surface *target, const level_rec *record) ZNK_REQUI
     }
 }
 
+bool map_keeps_layer = true;
+
+namespace {
+
+// Everything the backdrop and the tiles of a frame are drawn from. The level's cells never
+// change in play, so between two scrolls a frame's tiles are the last frame's: the layer is
+// drawn again only when any of this differs, which costs a comparison of the view's tiles
+// instead of a blit of each.
+struct tile_inputs {
+    const SDL_Surface *target;
+    const void *target_pixels;
+    Uint32 target_format;
+    int target_w, target_h;
+    const SDL_Surface *backdrop;
+    const void *backdrop_pixels;
+    std::array<const SDL_Surface *, gfx_slots> pictures;
+    std::array<const void *, gfx_slots> picture_pixels;
+    std::array<int, view_cells> tiles;
+};
+
+bool operator==(const tile_inputs &a, const tile_inputs &b) {
+    return a.target == b.target && a.target_pixels == b.target_pixels &&
+           a.target_format == b.target_format && a.target_w == b.target_w &&
+           a.target_h == b.target_h && a.backdrop == b.backdrop &&
+           a.backdrop_pixels == b.backdrop_pixels && a.pictures == b.pictures &&
+           a.picture_pixels == b.picture_pixels && a.tiles == b.tiles;
+}
+
+struct tile_layer {
+    SDL_Surface *pixels = nullptr;
+    tile_inputs drawn_for{};
+    int draws = 0;
+};
+
+// One frame's worth, kept for the program's life (dropped only by forget_map_layer).
+tile_layer layer;
+
+tile_inputs read_tile_inputs(const SDL_Surface *target, const SDL_Surface *backdrop,
+                             const level_rec *record) ZNK_REQUIRES(game_lock) {
+    tile_inputs in{};
+    in.target = target;
+    in.target_pixels = target->pixels;
+    in.target_format = target->format->format;
+    in.target_w = target->w;
+    in.target_h = target->h;
+    in.backdrop = backdrop;
+    in.backdrop_pixels = backdrop->pixels;
+    for (int i = 0; i < gfx_slots; ++i) {
+        in.pictures[static_cast<size_t>(i)] = gfx[i];
+        in.picture_pixels[static_cast<size_t>(i)] = gfx[i] ? gfx[i]->pixels : nullptr;
+    }
+    for (int j = 0; j < view_cells; ++j) {
+        in.tiles[static_cast<size_t>(j)] = tile_of(record, static_cast<int64_t>(offset) + j);
+    }
+    return in;
+}
+
+// The layer stands for the backdrop and tiles only when the backdrop covers all of the target
+// and is copied, not blended: elsewhere the target keeps the frame before, which a layer
+// cannot know.
+bool layer_can_stand_in(SDL_Surface *target, SDL_Surface *backdrop) ZNK_REQUIRES(game_lock) {
+    if (!map_keeps_layer || !backdrop || backdrop->w < target->w || backdrop->h < target->h) {
+        return false;
+    }
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    SDL_Rect clip{};
+    SDL_GetClipRect(target, &clip);
+    return SDL_GetSurfaceBlendMode(backdrop, &blend) == 0 && blend == SDL_BLENDMODE_NONE &&
+           !SDL_HasColorKey(backdrop) && clip.x == 0 && clip.y == 0 && clip.w == target->w &&
+           clip.h == target->h;
+}
+
+bool draw_tiles_through_layer(SDL_Surface *target, SDL_Surface *backdrop, const level_rec *record)
+    ZNK_REQUIRES(game_lock) {
+    tile_inputs now = read_tile_inputs(target, backdrop, record);
+    if (!layer.pixels || !(now == layer.drawn_for)) {
+        if (layer.pixels && (layer.pixels->w != target->w || layer.pixels->h != target->h ||
+                             layer.pixels->format->format != target->format->format)) {
+            SDL_FreeSurface(layer.pixels);
+            layer.pixels = nullptr;
+        }
+        if (!layer.pixels) {
+            layer.pixels = SDL_CreateRGBSurfaceWithFormat(
+                0, target->w, target->h, target->format->BitsPerPixel, target->format->format);
+            if (!layer.pixels) {
+                return false;
+            }
+            SDL_SetSurfaceBlendMode(layer.pixels, SDL_BLENDMODE_NONE);
+        }
+        SDL_UpperBlit(backdrop, nullptr, layer.pixels, nullptr);
+        draw_tiles(layer.pixels, record);
+        ++layer.draws;
+        layer.drawn_for = now;
+    }
+    SDL_BlitSurface(layer.pixels, nullptr, target, nullptr);
+    return true;
+}
+
+} // namespace
+
+int map_layer_draws() {
+    return layer.draws;
+}
+
+void forget_map_layer() {
+    layer.drawn_for = tile_inputs{};
+    if (layer.pixels) {
+        SDL_FreeSurface(layer.pixels);
+        layer.pixels = nullptr;
+    }
+}
+
 void render_map(SDL_Surface *target, const level_rec *record) {
     start_walk();
     SDL_Surface *backdrop = current_backdrop();
-    if (backdrop && target) {
-        SDL_UpperBlit(backdrop, nullptr, target, nullptr);
+    const bool layered = record && target && layer_can_stand_in(target, backdrop) &&
+                         draw_tiles_through_layer(target, backdrop, record);
+    if (!layered) {
+        if (backdrop && target) {
+            SDL_UpperBlit(backdrop, nullptr, target, nullptr);
+        }
+        if (!record || !target) {
+            return;
+        }
+        draw_tiles(target, record);
     }
-    if (!record || !target) {
-        return;
-    }
-    draw_tiles(target, record);
     draw_top_bar(target, record);
     draw_sprites(target, record);
 }

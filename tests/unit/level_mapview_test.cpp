@@ -6,6 +6,8 @@
 #include "support/font.h"
 #include "support/pixelbuffer.h"
 
+#include <cstring>
+#include <functional>
 #include <vector>
 
 using namespace lvtest;
@@ -289,3 +291,74 @@ TEST_F(level_map_view, the_title_and_the_score_line) {
 }
 
 } // namespace
+
+// The backdrop and tiles kept in a layer between scrolls: every frame drawn through it is the
+// frame drawn piece by piece, and the layer is drawn again exactly when what it shows changed.
+// Where it cannot stand in for the backdrop (one smaller than the frame, a clipped frame, none
+// at all) the frame is drawn piece by piece over whatever the frame held.
+TEST_F(level_map_view, the_tile_layer_gives_the_frame_drawn_piece_by_piece) {
+    SDL_Surface *plain =
+        own(SDL_CreateRGBSurfaceWithFormat(0, front_w, front_h, 32, SDL_PIXELFORMAT_ABGR8888));
+    for (int c = 0; c < 60; ++c) {
+        r->cells[c * cells_per_column + c % 20].tile = c % 15;
+    }
+    hero.cell = 100;
+    SDL_Surface *small_bg = own(picture(320, 240, bg_colour, bg_colour, false));
+    SDL_Surface *full_bg = bg;
+    SDL_Surface *other_bg = own(picture(640, 480, SDL_Color{9, 8, 7, 255}, bg_colour, false));
+    constexpr SDL_Color white{255, 255, 255, 255};
+    struct step {
+        const char *what;
+        std::function<void()> change;
+        int layer_draws; // how many more times the layer is drawn
+        bool clipped = false;
+    };
+    const SDL_Rect clip{10, 10, 300, 200};
+    const step steps[] = {
+        {"the first frame", [] {}, 1},
+        {"the same view again", [] {}, 0},
+        {"sprites moved", [] { hero.cell = 130; }, 0},
+        {"scrolled one column", [] { offset += cells_per_column; }, 1},
+        {"a tile changed in view", [&] { r->cells[offset + 30].tile = 7; }, 1},
+        {"a tile changed out of view", [&] { r->cells[offset + view_cells + 5].tile = 7; }, 0},
+        {"another backdrop", [&] { bg = other_bg; }, 1},
+        {"another tile picture",
+         [&] {
+             gfx[3] = own(picture(16, 16, SDL_Color{200, 0, 0, 255}, green, false));
+         },
+         1},
+        {"a keyed tile picture",
+         [&] {
+             gfx[5] = own(picture(16, 16, white, green, false));
+             SDL_SetColorKey(gfx[5], SDL_TRUE, SDL_MapRGB(gfx[5]->format, 255, 255, 255));
+         },
+         1},
+        {"a backdrop smaller than the frame", [&] { bg = small_bg; }, 0},
+        {"the frame clipped", [&] { bg = full_bg; }, 0, true},
+        {"no backdrop", [&] { bg = nullptr; }, 0},
+        {"back to the full backdrop", [&] { bg = full_bg; }, 1},
+        {"scrolled back", [] { offset -= cells_per_column; }, 1},
+    };
+    lock_hold hold(game_lock);
+    for (const step &s : steps) {
+        SCOPED_TRACE(s.what);
+        s.change();
+        const int draws_before = map_layer_draws();
+        SDL_Surface *frames[2] = {frame(), plain};
+        for (int way = 0; way < 2; ++way) {
+            // What the frame held before: a layer must never stand in for it.
+            SDL_FillRect(frames[way], nullptr, SDL_MapRGB(frames[way]->format, 90, 40, 160));
+            SDL_SetClipRect(frames[way], s.clipped ? &clip : nullptr);
+            map_keeps_layer = way == 0;
+            srand(11); // the score line's colour
+            render_map(frames[way], level);
+            SDL_SetClipRect(frames[way], nullptr);
+        }
+        map_keeps_layer = true;
+        EXPECT_EQ(map_layer_draws() - draws_before, s.layer_draws);
+        ASSERT_EQ(frames[0]->pitch, frames[1]->pitch);
+        EXPECT_EQ(memcmp(frames[0]->pixels, frames[1]->pixels,
+                         static_cast<size_t>(frames[0]->pitch) * front_h),
+                  0);
+    }
+}
