@@ -275,37 +275,18 @@ tile_inputs read_tile_inputs(const SDL_Surface *target, const SDL_Surface *backd
     return in;
 }
 
-// The layer stands for the backdrop and tiles only when the backdrop covers all of the target
-// and is copied, not blended: elsewhere the target keeps the frame before, which a layer
-// cannot know.
+// The layer stands for the backdrop and tiles only over a backdrop that covers the whole target
+// (see covers_whole_frame).
 bool layer_can_stand_in(SDL_Surface *target, SDL_Surface *backdrop) ZNK_REQUIRES(game_lock) {
-    if (!map_keeps_layer || !backdrop || backdrop->w < target->w || backdrop->h < target->h) {
-        return false;
-    }
-    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
-    SDL_Rect clip{};
-    SDL_GetClipRect(target, &clip);
-    return SDL_GetSurfaceBlendMode(backdrop, &blend) == 0 && blend == SDL_BLENDMODE_NONE &&
-           !SDL_HasColorKey(backdrop) && clip.x == 0 && clip.y == 0 && clip.w == target->w &&
-           clip.h == target->h;
+    return map_keeps_layer && covers_whole_frame(backdrop, target);
 }
 
 bool draw_tiles_through_layer(SDL_Surface *target, SDL_Surface *backdrop, const level_rec *record)
     ZNK_REQUIRES(game_lock) {
     tile_inputs now = read_tile_inputs(target, backdrop, record);
     if (!layer.pixels || !(now == layer.drawn_for)) {
-        if (layer.pixels && (layer.pixels->w != target->w || layer.pixels->h != target->h ||
-                             layer.pixels->format->format != target->format->format)) {
-            SDL_FreeSurface(layer.pixels);
-            layer.pixels = nullptr;
-        }
-        if (!layer.pixels) {
-            layer.pixels = SDL_CreateRGBSurfaceWithFormat(
-                0, target->w, target->h, target->format->BitsPerPixel, target->format->format);
-            if (!layer.pixels) {
-                return false;
-            }
-            SDL_SetSurfaceBlendMode(layer.pixels, SDL_BLENDMODE_NONE);
+        if (!layer_like(layer.pixels, target)) {
+            return false;
         }
         SDL_UpperBlit(backdrop, nullptr, layer.pixels, nullptr);
         draw_tiles(layer.pixels, record);
@@ -324,10 +305,8 @@ int map_layer_draws() {
 
 void forget_map_layer() {
     layer.drawn_for = tile_inputs{};
-    if (layer.pixels) {
-        SDL_FreeSurface(layer.pixels);
-        layer.pixels = nullptr;
-    }
+    SDL_FreeSurface(layer.pixels);
+    layer.pixels = nullptr;
 }
 
 void render_map(SDL_Surface *target, const level_rec *record) {

@@ -253,16 +253,10 @@ still_inputs read_still_inputs() ZNK_REQUIRES(game_lock) {
     return in;
 }
 
-// The layer stands for the whole of front only when the logo covers all of front and is
-// copied, not blended: elsewhere front keeps the frame before, which a layer cannot know.
+// The layer stands for the whole of front only over a logo that covers it (see
+// covers_whole_frame).
 bool layer_can_stand_in() ZNK_REQUIRES(game_lock) {
-    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
-    SDL_Rect clip{};
-    SDL_GetClipRect(front, &clip);
-    return menu_keeps_layer && logo && logo->w >= front->w && logo->h >= front->h &&
-           SDL_GetSurfaceBlendMode(logo, &blend) == 0 && blend == SDL_BLENDMODE_NONE &&
-           !SDL_HasColorKey(logo) && clip.x == 0 && clip.y == 0 && clip.w == front->w &&
-           clip.h == front->h;
+    return menu_keeps_layer && covers_whole_frame(logo, front);
 }
 
 // The still part in the order of draw_menu_directly, less the two flashing texts. These touch
@@ -285,18 +279,8 @@ void draw_layer(SDL_Surface *dst) ZNK_REQUIRES(game_lock) {
 bool draw_menu_through_layer() ZNK_REQUIRES(game_lock) {
     still_inputs now = read_still_inputs();
     if (!layer.pixels || !(now == layer.drawn_for)) {
-        if (layer.pixels && (layer.pixels->w != front->w || layer.pixels->h != front->h ||
-                             layer.pixels->format->format != front->format->format)) {
-            SDL_FreeSurface(layer.pixels);
-            layer.pixels = nullptr;
-        }
-        if (!layer.pixels) {
-            layer.pixels = SDL_CreateRGBSurfaceWithFormat(
-                0, front->w, front->h, front->format->BitsPerPixel, front->format->format);
-            if (!layer.pixels) {
-                return false;
-            }
-            SDL_SetSurfaceBlendMode(layer.pixels, SDL_BLENDMODE_NONE);
+        if (!layer_like(layer.pixels, front)) {
+            return false;
         }
         draw_layer(layer.pixels);
         ++layer.draws;
@@ -316,10 +300,8 @@ int menu_layer_draws() {
 
 void forget_menu_layer() {
     layer.drawn_for = still_inputs{};
-    if (layer.pixels) {
-        SDL_FreeSurface(layer.pixels);
-        layer.pixels = nullptr;
-    }
+    SDL_FreeSurface(layer.pixels);
+    layer.pixels = nullptr;
 }
 
 void render_start() {

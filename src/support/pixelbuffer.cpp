@@ -259,6 +259,34 @@ void blit_mirrored(SDL_Surface *picture, int cols, int rows, SDL_Surface *dst, i
     }
 }
 
+bool covers_whole_frame(SDL_Surface *picture, SDL_Surface *frame) {
+    if (!picture || !frame || picture->w < frame->w || picture->h < frame->h) {
+        return false;
+    }
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    SDL_Rect clip{};
+    SDL_GetClipRect(frame, &clip);
+    return SDL_GetSurfaceBlendMode(picture, &blend) == 0 && blend == SDL_BLENDMODE_NONE &&
+           !SDL_HasColorKey(picture) && clip.x == 0 && clip.y == 0 && clip.w == frame->w &&
+           clip.h == frame->h;
+}
+
+SDL_Surface *layer_like(SDL_Surface *&layer, const SDL_Surface *frame) {
+    if (layer && (layer->w != frame->w || layer->h != frame->h ||
+                  layer->format->format != frame->format->format)) {
+        SDL_FreeSurface(layer);
+        layer = nullptr;
+    }
+    if (!layer) {
+        layer = SDL_CreateRGBSurfaceWithFormat(0, frame->w, frame->h, frame->format->BitsPerPixel,
+                                               frame->format->format);
+        if (layer) {
+            SDL_SetSurfaceBlendMode(layer, SDL_BLENDMODE_NONE);
+        }
+    }
+    return layer;
+}
+
 SDL_Surface *convert_for_blits(SDL_Surface *picture, const SDL_PixelFormat *format) {
     if (!picture || !format || picture->format->format == format->format) {
         return picture;

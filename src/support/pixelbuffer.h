@@ -44,6 +44,14 @@ void fill_rect(SDL_Surface *dst, const SDL_Rect *rect, uint32_t value);
 // colour in the new format. The original is freed; it is returned as it was when the
 // conversion fails or there is nothing to convert.
 SDL_Surface *convert_for_blits(SDL_Surface *picture, const SDL_PixelFormat *format);
+// Layers: a screen's still part drawn once into a surface like the frame, and copied into the
+// frame while nothing it shows changes. A layer can stand in for a picture only where the picture
+// is copied, unblended and unkeyed, over the whole of an unclipped frame: elsewhere the frame
+// keeps what it held before, which a layer cannot know.
+bool covers_whole_frame(SDL_Surface *picture, SDL_Surface *frame);
+// The layer in frame's size and format: kept when it already is, else made (again), without
+// blending. Null when it cannot be made.
+SDL_Surface *layer_like(SDL_Surface *&layer, const SDL_Surface *frame);
 // A checksum of the pixels of a 32-bit surface, row by row, eight bytes at a time (FNV-1a's
 // step over 64-bit words, folded to 32 bits): any one changed pixel changes it. Byte by byte it
 // cost a million instructions a frame in play-back. The surface must be locked if it needs it.
