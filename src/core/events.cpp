@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "core/trace.h"
 #include "level/level.h"
 #include "render/render.h"
 #include "screens/interface.h"
@@ -13,6 +14,7 @@
 static SDL_Event e;
 
 void draw_current_screen() {
+    trace_frame();
     switch (cur_scr) {
     case scr_intro:
         render_enter_level();

@@ -4,11 +4,13 @@
 // ask for, and the sizes of the pictures it reads.
 #include "core/game.h"
 
+#include "core/trace.h"
 #include "level/level.h"
 #include "render/render.h"
 #include "screens/interface.h"
 
 void run_game_tick(const play_input &input) {
+    trace_tick(input);
     if (cur_scr != scr_game) {
         return;
     }

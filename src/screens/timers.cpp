@@ -5,6 +5,7 @@
 
 #include "core/game.h"
 #include "core/scores.h"
+#include "core/trace.h"
 #include "level/level.h"
 
 int menu_level = 0;
@@ -52,6 +53,7 @@ void menu_poll_expect_release() {
 }
 
 Uint32 menu_poll_step(const menu_poll_input &input, Uint32 interval) {
+    trace_menu_poll(input);
     if (!input.select) {
         select_armed = true;
     }
@@ -96,6 +98,7 @@ Uint32 intro_wait(Uint32, void *) {
     if (game_shutting_down) {
         return 0;
     }
+    trace_logo_done();
     shown_logo = 1;
     start_slow_menu_poll();
     return 0;

@@ -1,0 +1,106 @@
+// SPDX-FileCopyrightText: 2027 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
+// The diagnostic trace. Each line is one fprintf, so lines from the two threads never mix; the
+// frame count is atomic because the timer thread's lines name the last frame drawn.
+#include "core/trace.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "core/game.h"
+
+static std::atomic<uint32_t> frames_drawn{0};
+
+bool trace_enabled() {
+    static const bool on = [] {
+        const char *v = getenv("ZNK_TRACE");
+        return v && v[0] && strcmp(v, "0") != 0;
+    }();
+    return on;
+}
+
+static const char *screen_name(int screen) {
+    switch (screen) {
+    case scr_intro:
+        return "intro";
+    case scr_game:
+        return "game";
+    case scr_menu:
+        return "menu";
+    case scr_credits:
+        return "credits";
+    case scr_pause:
+        return "pause";
+    case scr_options:
+        return "options";
+    default:
+        return "none";
+    }
+}
+
+// "name,name" of the true flags, "none" when no flag is set.
+static std::string names_of(std::initializer_list<std::pair<bool, const char *>> flags) {
+    std::string out;
+    for (const auto &f : flags) {
+        if (f.first) {
+            out += out.empty() ? "" : ",";
+            out += f.second;
+        }
+    }
+    return out.empty() ? "none" : out;
+}
+
+void trace_frame() {
+    const uint32_t n = ++frames_drawn;
+    if (!trace_enabled()) {
+        return;
+    }
+    // The buttons as the devices hold them, before play's wait for a released pad button.
+    play_devices d{};
+    read_keyboard_play(SDL_GetKeyboardState(nullptr), d);
+    read_device_play(d);
+    const play_input play = decide_play_input(d);
+    const menu_poll_input menu = read_menu_poll_input();
+    const std::string held = names_of({{play.left, "left"},
+                                       {play.right, "right"},
+                                       {play.jump, "jump"},
+                                       {play.shoot, "shoot"},
+                                       {menu.up, "up"},
+                                       {menu.down, "down"},
+                                       {menu.select, "select"}});
+    fprintf(stderr, "znk-trace: frame %u screen %s held %s\n", n, screen_name(cur_scr),
+            held.c_str());
+}
+
+void trace_tick(const play_input &input) {
+    if (!trace_enabled()) {
+        return;
+    }
+    const std::string read = names_of({{input.left, "left"},
+                                       {input.right, "right"},
+                                       {input.jump, "jump"},
+                                       {input.shoot, "shoot"}});
+    fprintf(stderr, "znk-trace: tick after frame %u screen %s input %s\n", frames_drawn.load(),
+            screen_name(cur_scr), read.c_str());
+}
+
+void trace_menu_poll(const menu_poll_input &input) {
+    if (!trace_enabled()) {
+        return;
+    }
+    const std::string read =
+        names_of({{input.up, "up"}, {input.down, "down"}, {input.select, "select"}});
+    fprintf(stderr, "znk-trace: menu poll after frame %u screen %s input %s\n", frames_drawn.load(),
+            screen_name(cur_scr), read.c_str());
+}
+
+void trace_logo_done() {
+    if (!trace_enabled()) {
+        return;
+    }
+    fprintf(stderr, "znk-trace: logo done after frame %u screen %s\n", frames_drawn.load(),
+            screen_name(cur_scr));
+}
