@@ -6,6 +6,7 @@
 // steps here: the tick runs in the frame loop as in recorded play (one tick, then its frames,
 // frame f at clock + f x tick_ms / frames per tick), and the screen timers run from the frame.
 #include <emscripten.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstring>
@@ -150,15 +151,24 @@ bool draw_playback_frames() {
     return true;
 }
 
-// The recorded file, offered to the player as a download.
-void offer_recording() {
+// The recorded file, offered to the player as a download; false, with the error printed, when
+// the page cannot read it back.
+bool offer_recording() {
     // clang-format off
-    EM_ASM({
+    return EM_ASM_INT({
         const path = UTF8ToString($0);
-        if (typeof zarnokOfferDemo === "function") {
-            zarnokOfferDemo(path, FS.readFile(path));
+        try {
+            const bytes = FS.readFile(path);
+            if (typeof zarnokOfferDemo === "function") {
+                zarnokOfferDemo(path, bytes);
+            }
+            return 1;
+        } catch (error) {
+            err("Error: the recorded demo " + path + " cannot be read back: " +
+                (error.errno !== undefined ? "error " + error.errno : error));
+            return 0;
         }
-    }, game.record_path.c_str());
+    }, game.record_path.c_str()) != 0;
     // clang-format on
 }
 
@@ -210,7 +220,9 @@ void step_play() {
         }
         if (record && game.record_started && !game.record_offered && !demo_recording()) {
             game.record_offered = true;
-            offer_recording();
+            if (!offer_recording()) {
+                game.status = 1;
+            }
         }
         const uint32_t now = SDL_GetTicks();
         if (!playing) {
@@ -335,7 +347,9 @@ void end_program() {
     }
     if (game.mode == web_mode::record && game.record_started && !game.record_offered) {
         game.record_offered = true;
-        offer_recording();
+        if (!offer_recording()) {
+            game.status = 1;
+        }
     }
     game_shut_down();
     fflush(stdout);
@@ -357,6 +371,10 @@ void animation_frame() {
 } // namespace
 
 int main(int argc, char **argv) {
+    // Emscripten's C library starts with a umask that takes every permission away, so a file
+    // made with the usual 0666 & ~umask (the recording's) could not be read back for the
+    // download; a process here starts with 022, as a shell gives one.
+    umask(022);
     command_line cl{};
     int status = 0;
     if (!game_start_up(argc, argv, cl, status)) {

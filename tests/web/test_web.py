@@ -3,9 +3,10 @@
 """The page in a real browser: the web build (build-web/page) served on 127.0.0.1 and played in
 Debian's Chromium, headless, through chromedriver. It loads with no console error and draws
 with WebGL 2; its start menu is the desktop game's front pixel for pixel; keys walk through the
-menus into play; and demos play back in the page to the desktop's summary line (ticks, score,
+menus into play; demos play back in the page to the desktop's summary line (ticks, score,
 lives, ending and the frames hash): level demos of both sets and a game recorded live on the
-desktop."""
+desktop; a game recorded in the page downloads and plays on the desktop; the status area is in
+sight at every size; and a first visit transfers at most 6 MB."""
 
 import os
 import re
@@ -32,6 +33,8 @@ LEVEL_DEMOS = (["level%d.zdm" % n for n in range(1, 9)] +
                ["brannock-level%d.zdm" % n for n in range(1, 9)]
                if os.environ.get("ZNK_WEB_ALL_DEMOS") else
                ["level1.zdm", "level8.zdm", "brannock-level1.zdm", "brannock-level8.zdm"])
+RECORDED = re.compile(r"znk: demo recorded: .*: (\d+) ticks, score (-?\d+), lives (-?\d+), "
+                      r"(exit reached|game over|exit not reached)")
 W, H = 640, 480
 
 # Sizes the canvas to front's 640 x 480, so that one canvas pixel is one front pixel.
@@ -39,11 +42,28 @@ FIXED = """
 document.addEventListener("DOMContentLoaded", () => {
   if (location.hash === "#fixed") {
     const style = document.createElement("style");
-    style.textContent = "#screen { width: 640px !important; height: 480px !important; }";
+    style.textContent = "#screen { flex: none !important; width: 640px !important; " +
+                        "height: 480px !important; }";
     document.head.appendChild(style);
   }
 });
 """
+
+
+# Whether an element of the page is in sight: its first line inside the viewport, not covered,
+# not clipped.
+IN_SIGHT = """
+const el = document.getElementById(arguments[0]);
+if (!el || el.hidden || el.getClientRects().length === 0) return false;
+const r = el.getClientRects()[0];
+if (r.width < 1 || r.height < 1 || r.left < 0 || r.top < 0 ||
+    r.right > innerWidth + 0.5 || r.bottom > innerHeight + 0.5) return false;
+const hit = document.elementFromPoint(r.left + Math.min(r.width, 16) / 2, r.top + r.height / 2);
+return el.contains(hit);
+"""
+SIZES = ((600, 400), (900, 700), (1920, 1080))
+# A first visit transfers at most this much, in bytes.
+FIRST_VISIT_MAX = 6000000
 
 
 def summary_of(text):
@@ -237,6 +257,140 @@ class WebPageTest(zdriver.GameTestCase):
         self.assertEqual(b.output().splitlines()[-1], "znk: exit", b.output())
         self.assertIn("has ended", b.js("return document.getElementById('status').textContent"))
         self.assertEqual(b.console_errors(), [])
+
+    def download(self, link_id):
+        """The bytes behind a download link of the page."""
+        import base64
+        b = self.browser
+        self.assertTrue(b.wait_for(lambda: b.js("return !!document.getElementById(arguments[0])",
+                                                link_id)), b.output())
+        data = b.driver.execute_async_script("""
+            const done = arguments[arguments.length - 1];
+            fetch(document.getElementById(arguments[0]).href)
+              .then((r) => r.arrayBuffer())
+              .then((buffer) => {
+                const bytes = new Uint8Array(buffer);
+                let s = "";
+                for (let i = 0; i < bytes.length; i += 8192) {
+                  s += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
+                }
+                done(btoa(s));
+              }, (error) => done("failed: " + error));
+        """, link_id)
+        self.assertFalse(data.startswith("failed"), data)
+        return base64.b64decode(data)
+
+    def test_a_game_recorded_in_the_page_downloads_and_plays_on_the_desktop_the_same(self):
+        b = self.open_page("?record=1")
+        self.wait_screen("menu")
+        self.key("space")
+        self.key("space")
+        self.wait_screen("intro")
+        self.key("return", until=lambda: "znk: recording a demo" in b.output())
+        self.key("right")
+        self.key("a")
+        self.key("escape", until=lambda: "znk: demo recorded" in b.output())
+        path = os.path.join(self.live, "page.zdm")
+        with open(path, "wb") as f:
+            f.write(self.download("demo-download"))
+        self.assertEqual(b.js("return document.getElementById('demo-download').download"),
+                         "zarnok.zdm")
+        recorded = [m.groups() for m in map(RECORDED.search, b.output().splitlines()) if m]
+        self.assertEqual(len(recorded), 1, b.output())
+        # The frame loop goes on after the recording: the menu answers and Escape ends the game.
+        self.wait_screen("menu")
+        self.key("escape", until=lambda: b.exit_status() is not None)
+        self.assertEqual(b.exit_status(), 0, b.output())
+        status = b.js("return document.getElementById('status').textContent")
+        self.assertIn("has ended", status)
+        self.assertTrue(b.js("return !!document.getElementById('demo-download')"))
+        self.assertEqual(b.console_errors(), [])
+        summary, status, err = self.finish_desktop(self.desktop_playback(path))
+        self.assertEqual(status, 0, err)
+        self.assertIsNotNone(summary, err)
+        self.assertEqual(summary[1:5], recorded[0], err)
+        # And the page plays its own recording back as the desktop does.
+        page, page_status, out = self.play_in_page("live/page.zdm")
+        self.assertEqual(page, summary, out)
+        self.assertEqual(page_status, 0, out)
+
+    def in_sight(self, element):
+        return self.browser.js(IN_SIGHT, element)
+
+    def status_text(self):
+        return self.browser.js("return document.getElementById('status-area').textContent")
+
+    def test_the_status_is_in_sight_at_every_size_while_loading_running_and_ended(self):
+        b = self.browser
+        # The viewport at each size, and every file fetched afresh, so the loading is seen.
+        b.driver.execute_cdp_cmd("Network.enable", {})
+        b.driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
+
+        def viewport(w, h):
+            b.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                "width": w, "height": h, "deviceScaleFactor": 1, "mobile": False})
+        try:
+            for w, h in SIZES:
+                with self.subTest(size="%dx%d" % (w, h)):
+                    viewport(w, h)
+                    # The package's reply stops half way, so the page is seen loading.
+                    self.web.hold("index.data.gz")
+                    try:
+                        b.open(self.web.url + "?size=%dx%d" % (w, h))
+                        self.assertEqual(b.js("return [innerWidth, innerHeight]"), [w, h])
+                        self.assertTrue(b.wait_for(lambda: self.in_sight("progress") and b.js(
+                            "return document.getElementById('progress').value") > 0),
+                            self.status_text())
+                        self.assertIn("Loading", self.status_text())
+                        self.assertTrue(self.in_sight("status"))
+                    finally:
+                        self.web.release()
+                    self.assertTrue(b.wait_output("znk: initialized"), b.output())
+                    self.assertTrue(b.wait_for(lambda: "Running" in self.status_text()))
+                    self.assertTrue(self.in_sight("status"))
+                    self.assertFalse(self.in_sight("progress"))
+                    # The picture keeps most of the height.
+                    self.assertGreater(b.js("return document.getElementById('canvas')"
+                                            ".getBoundingClientRect().height"), h / 2)
+                    # Escape on the start menu ends the game; the page says so and offers to
+                    # start again.
+                    self.key("escape", until=lambda: b.exit_status() is not None)
+                    self.assertEqual(b.exit_status(), 0, b.output())
+                    self.assertIn("has ended", self.status_text())
+                    self.assertTrue(self.in_sight("start-again"))
+                    self.assertEqual(b.console_errors(), [])
+            # An error is in sight too, beside the end message, in the smallest window.
+            viewport(*SIZES[0])
+            b.open(self.web.url + "?playdemo=demos/no-such.zdm")
+            self.assertTrue(b.wait_for(lambda: b.exit_status() is not None), b.output())
+            self.assertNotEqual(b.exit_status(), 0)
+            self.assertIn("cannot fetch the demo", b.js(
+                "return document.getElementById('error').textContent"))
+            self.assertTrue(self.in_sight("error"))
+            self.assertTrue(self.in_sight("start-again"))
+            # Starting again loads the page afresh, with its options.
+            b.driver.find_element("id", "start-again").click()
+            self.assertTrue(b.wait_for(lambda: b.exit_status() is None))
+            self.assertTrue(b.wait_for(lambda: b.exit_status() is not None), b.output())
+            self.assertIn("no-such.zdm", b.js("return location.search"))
+        finally:
+            b.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+            b.driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": False})
+            b.take_console()
+            b.console = []
+
+    def test_a_first_visit_transfers_at_most_6_mb(self):
+        server = zbrowser.Server(PAGE_DIR)
+        self.addCleanup(server.close)
+        fresh = zbrowser.Browser(900, 700)
+        self.addCleanup(fresh.close)
+        fresh.open(server.url)
+        self.assertTrue(fresh.wait_output("znk: initialized"), fresh.output())
+        self.assertTrue(fresh.wait_for(lambda: any(fresh.canvas_pixels()[2][0::97])))
+        sent = server.bytes_sent()
+        print("first visit: %d bytes" % sent, file=sys.stderr)
+        self.assertLessEqual(sent, FIRST_VISIT_MAX)
+        self.assertEqual(fresh.console_errors(), [])
 
     def test_level_demos_play_back_in_the_page_as_on_the_desktop(self):
         # The desktop's play-backs run side by side while the page plays one after another.

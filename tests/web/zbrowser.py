@@ -23,11 +23,26 @@ CHROMEDRIVER = os.environ.get("ZNK_CHROMEDRIVER", "/usr/bin/chromedriver")
 
 
 class _Files(http.server.SimpleHTTPRequestHandler):
-    """The page's folder at /, and extra folders under their own prefixes."""
+    """The page's folder at /, and extra folders under their own prefixes; every reply's body
+    counted, and a file named by the server's gate held at half way until the gate opens."""
 
-    def __init__(self, *args, roots, **kwargs):
+    def __init__(self, *args, roots, server_state, **kwargs):
         self.roots = roots
+        self.state = server_state
         super().__init__(*args, directory=roots["/"], **kwargs)
+
+    def copyfile(self, source, outputfile):
+        data = source.read()
+        state = self.state
+        held = state.gate_name and self.path.split("?", 1)[0].endswith(state.gate_name)
+        first = data[:len(data) // 2] if held else data
+        outputfile.write(first)
+        if held:
+            outputfile.flush()
+            state.gate.wait(TIMEOUT)
+            outputfile.write(data[len(first):])
+        with state.lock:
+            state.sent += len(data)
 
     def translate_path(self, path):
         for prefix, folder in self.roots.items():
@@ -40,19 +55,43 @@ class _Files(http.server.SimpleHTTPRequestHandler):
         pass
 
 
+class _State:
+    def __init__(self):
+        self.lock = threading.Lock()
+        self.sent = 0
+        self.gate_name = None
+        self.gate = threading.Event()
+
+
 class Server:
     """A static file server on 127.0.0.1, on a free port, for the test's duration."""
 
     def __init__(self, page_dir, **extra):
         roots = {"/": page_dir}
         roots.update({"/" + name + "/": folder for name, folder in extra.items()})
-        handler = functools.partial(_Files, roots=roots)
+        self.state = _State()
+        handler = functools.partial(_Files, roots=roots, server_state=self.state)
         self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
         self.url = "http://127.0.0.1:%d/" % self.httpd.server_address[1]
         self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
         self.thread.start()
 
+    def bytes_sent(self):
+        """The bodies of the replies so far, in bytes."""
+        with self.state.lock:
+            return self.state.sent
+
+    def hold(self, name):
+        """Replies with the file whose path ends in name stop half way until release()."""
+        self.state.gate.clear()
+        self.state.gate_name = name
+
+    def release(self):
+        self.state.gate_name = None
+        self.state.gate.set()
+
     def close(self):
+        self.release()
         self.httpd.shutdown()
         self.httpd.server_close()
 

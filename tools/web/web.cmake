@@ -43,7 +43,8 @@ target_link_options(znk_platform INTERFACE -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 
                     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/tools/web/js-functions.json")
 
 # The page: index.html (from shell.html), index.js, index.wasm and index.data, the resource
-# directory preloaded at the root of the page's file system, so paths stay relative.
+# directory preloaded at the root of the page's file system, so paths stay relative. The last
+# three are kept gzipped (index.js.gz, ...), unpacked by the page in the browser.
 function(znk_web_page target)
   set(page ${CMAKE_BINARY_DIR}/page)
   file(MAKE_DIRECTORY ${page})
@@ -58,5 +59,9 @@ function(znk_web_page target)
                       -sMINIFY_HTML=0 -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1 ${preload})
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
                ${CMAKE_SOURCE_DIR}/tools/web/shell.html)
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  add_custom_command(TARGET ${target} POST_BUILD
+                     COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/web/pack_page.py ${page}
+                     VERBATIM)
   add_dependencies(${target} content)
 endfunction()
