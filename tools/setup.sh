@@ -106,12 +106,13 @@ test)
     # One virtual display for the whole run; whole-program sessions take it one at a time.
     # The bad-input table (label badinput) runs with the plain and the AddressSanitizer
     # programs, the soak with the two sanitizer builds, the installed game and its package
-    # (label package) with the plain tree only.
+    # (label package) with the plain tree only. The golden demos (label golden) run in the
+    # plain tree's first step and in the AddressSanitizer tree's.
     xvfb-run -a -s "-screen 0 1280x1024x24" sh -eu -c '
         cd "$1/build" && ctest --output-on-failure --timeout 900 -j 2 -LE "e2e|soak|fuzz"
         cd "$1/build" && ctest --output-on-failure --timeout 900 -L e2e
         cd "$1/build-tsan" && ctest --output-on-failure --timeout 900 -j 2 \
-            -LE "e2e|tools|fuzz|badinput|package"
+            -LE "e2e|tools|fuzz|badinput|package|golden"
         cd "$1/build-asan" && ctest --output-on-failure --timeout 900 -j 2 -LE "e2e|tools|package"
     ' sh "$top"
     echo "All tests passed."

@@ -15,7 +15,8 @@
 // devices. The SDL joystick calls take SDL's joystick lock themselves; the library's own lock
 // keeps every command away from SDL_Quit.
 // ZNK_PIN_GL_DRIVER=1 keeps Mesa's driver mapped past SDL_Quit, so that LeakSanitizer can still
-// name it when it reports what the driver holds at exit (and the suppressions can match it).
+// name it when it reports what the driver holds at exit (and the suppressions can match it). It
+// is pinned at the window's end too: SDL's offscreen video driver unloads EGL there.
 #include <SDL.h>
 #include <dlfcn.h>
 
@@ -186,14 +187,27 @@ extern "C" int SDL_Init(Uint32 flags) {
     return result;
 }
 
+static void pin_gl_driver() {
+    const char *pin = getenv("ZNK_PIN_GL_DRIVER");
+    if (!pin || *pin != '1') {
+        return;
+    }
+    for (const char *library : {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "libEGL_mesa.so.0",
+                                "libEGL.so.1", "libGLESv2.so.2"}) {
+        dlopen(library, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    }
+}
+
+extern "C" void SDL_DestroyWindow(SDL_Window *window) {
+    static auto real_destroy = real<void (*)(SDL_Window *)>("SDL_DestroyWindow");
+    pin_gl_driver();
+    real_destroy(window);
+}
+
 extern "C" void SDL_Quit(void) {
     static auto real_quit = real<void (*)()>("SDL_Quit");
     std::lock_guard<std::mutex> guard(pad_lock);
-    const char *pin = getenv("ZNK_PIN_GL_DRIVER");
-    if (pin && *pin == '1') {
-        dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
-               RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-    }
+    pin_gl_driver();
     for (int slot = 0; slot < pad_slots; ++slot) {
         if (sdl_up && pads[slot].id >= 0) {
             detach(slot);
