@@ -6,7 +6,7 @@ with WebGL 2; its start menu is the desktop game's front pixel for pixel; keys w
 menus into play; demos play back in the page to the desktop's summary line (ticks, score,
 lives, ending and the frames hash): level demos of both sets and a game recorded live on the
 desktop; a game recorded in the page downloads and plays on the desktop; the status area is in
-sight at every size; and a first visit transfers at most 6 MB."""
+sight at every size; a first visit transfers at most 6 MB; and a scripted gamepad plays."""
 
 import os
 import re
@@ -64,6 +64,30 @@ return el.contains(hit);
 SIZES = ((600, 400), (900, 700), (1920, 1080))
 # A first visit transfers at most this much, in bytes.
 FIRST_VISIT_MAX = 6000000
+# With ?pad=1, navigator.getGamepads reports one pad of the standard layout (d-pad 12 to 15,
+# A 0, B 1, Back 8, Start 9) whose buttons the test presses through zarnokPad.press;
+# zarnokPad.seen counts the game's reads of the pads since the last press or release.
+PAD = """
+if (new URLSearchParams(location.search).has("pad")) {
+  const pad = {id: "Scripted pad (STANDARD GAMEPAD)", index: 0, connected: true,
+               mapping: "standard", timestamp: 1, axes: [0, 0, 0, 0], buttons: []};
+  for (let i = 0; i < 17; ++i) {
+    pad.buttons.push({pressed: false, touched: false, value: 0});
+  }
+  window.zarnokPad = {
+    seen: 0,
+    press: (button, down) => {
+      pad.buttons[button] = {pressed: down, touched: down, value: down ? 1 : 0};
+      pad.timestamp += 1;
+      window.zarnokPad.seen = 0;
+    },
+  };
+  navigator.getGamepads = () => {
+    window.zarnokPad.seen += 1;
+    return [pad, null, null, null];
+  };
+}
+"""
 
 
 def summary_of(text):
@@ -85,8 +109,9 @@ class WebPageTest(zdriver.GameTestCase):
         cls.live = tempfile.mkdtemp(prefix="znk-web-")
         cls.web = zbrowser.Server(PAGE_DIR, demos=DEMO_DIR, live=cls.live)
         cls.browser = zbrowser.Browser(900, 700)
-        cls.browser.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
-                                           {"source": FIXED})
+        for script in (FIXED, PAD):
+            cls.browser.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                                               {"source": script})
 
     @classmethod
     def tearDownClass(cls):
@@ -391,6 +416,72 @@ class WebPageTest(zdriver.GameTestCase):
         print("first visit: %d bytes" % sent, file=sys.stderr)
         self.assertLessEqual(sent, FIRST_VISIT_MAX)
         self.assertEqual(fresh.console_errors(), [])
+
+    def lit_in(self, rgba, x0, y0, x1, y1, colour=None):
+        """Pixels in the frame's rectangle that are lit (or of exactly the given colour)."""
+        n = 0
+        for y in range(y0, y1):
+            for x in range(x0, x1):
+                px = tuple(rgba[4 * (y * W + x):4 * (y * W + x) + 3])
+                n += px == colour if colour else sum(px) > 60
+        return n
+
+    def menu_cursor_row(self):
+        # The cursor "=)>" stands left of the row it points at: x 100, rows 50 apart from 175.
+        rgba = self.canvas_frame()
+        lit = [self.lit_in(rgba, 100, 175 + 50 * r, 124, 193 + 50 * r) for r in range(3)]
+        return lit.index(max(lit)) if max(lit) > 10 else None
+
+    def on_level_set_menu(self):
+        # The main menu's third row, "Exit", is yellow; the level-set menu has two rows.
+        return (self.screen_of(self.canvas_frame()) == "menu" and
+                self.lit_in(self.canvas_frame(), 125, 275, 175, 295, (255, 255, 0)) == 0)
+
+    def tap(self, button):
+        """A pad button pressed until the game has read it down, then released until it has
+        read it up: one press, as short as the page can see it."""
+        b = self.browser
+        for down in (True, False):
+            b.js("zarnokPad.press(arguments[0], arguments[1])", button, down)
+            self.assertTrue(b.wait_for(lambda: b.js("return zarnokPad.seen") >= 2),
+                            "the game does not read the pad")
+
+    def pad_to_row(self, row):
+        """Taps the d-pad until the menu's cursor is on row (a held d-pad also moves it at
+        each menu poll, so a tap may move it twice)."""
+        up, down = 12, 13
+        for _ in range(6):
+            now = self.menu_cursor_row()
+            if now == row:
+                return
+            self.tap(down if now < row else up)
+            self.assertTrue(self.browser.wait_for(lambda: self.menu_cursor_row() != now),
+                            "the d-pad does not move the cursor")
+        self.fail("the cursor never reached row %d" % row)
+
+    def tap_until(self, button, done):
+        self.tap(button)
+        self.assertTrue(self.browser.wait_for(done), "no answer to pad button %d" % button)
+
+    def test_a_scripted_gamepad_moves_the_menu_and_starts_a_game(self):
+        a, b_button, back, start = 0, 1, 8, 9
+        b = self.open_page("?pad=1")
+        self.assertIn("initialized controller", b.output())
+        self.wait_screen("menu")
+        self.assertEqual(self.menu_cursor_row(), 0)
+        # Down, then A: the credits, which only a cursor moved off the first row opens.
+        self.pad_to_row(1)
+        self.tap_until(a, lambda: self.screen_of(self.canvas_frame()) == "credits")
+        self.tap_until(b_button, lambda: self.screen_of(self.canvas_frame()) == "menu")
+        self.pad_to_row(0)
+        # A on "Single Player" opens the level sets, A again the first set's intro, and Start
+        # starts the level.
+        self.tap_until(a, self.on_level_set_menu)
+        self.tap_until(a, lambda: self.screen_of(self.canvas_frame()) == "intro")
+        self.tap_until(start, lambda: self.screen_of(self.canvas_frame()) == "game")
+        self.tap_until(back, lambda: self.screen_of(self.canvas_frame()) == "menu")
+        self.assertIsNone(b.exit_status())
+        self.assertEqual(b.console_errors(), [])
 
     def test_level_demos_play_back_in_the_page_as_on_the_desktop(self):
         # The desktop's play-backs run side by side while the page plays one after another.
