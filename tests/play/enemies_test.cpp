@@ -233,6 +233,28 @@ TEST_F(enemies, two_shots_on_one_enemy_score_two) {
     EXPECT_TRUE(events.empty()) << "the kill is reported when the death animation ends";
 }
 
+TEST_F(enemies, a_shot_enemy_dies_after_exactly_its_animations_ticks) {
+    // The hit shows the first dying frame; the two after it are each shown for a tick, in which
+    // the enemy still kills, and the kill comes at the third tick.
+    enemy_rec &e = put_enemy(0, cell_at(20, floor_top));
+    e.x = 300;
+    e.y = 200;
+    emiter[0] = shot_rec{305, 220, 1, cell_at(25, 5), 1};
+    proc_particles(emiter);
+    take_events();
+    ASSERT_EQ(e.dying, 1);
+    ASSERT_EQ(e.frame, 5);
+    int ticks = 0;
+    while (count(play_event_kind::enemy_killed) == 0 && ticks < 10) {
+        EXPECT_NE(e.kind, -1) << "still there before tick " << ticks + 1;
+        proc_particles(emiter);
+        take_events();
+        ++ticks;
+    }
+    EXPECT_EQ(ticks, 3);
+    EXPECT_EQ(e.kind, -1);
+}
+
 TEST_F(enemies, a_hit_needs_the_shot_and_the_enemy_pictures) {
     struct row {
         const char *name;

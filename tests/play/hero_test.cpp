@@ -135,6 +135,18 @@ TEST_F(hero_move, cells_outside_the_level_are_solid) {
     }
 }
 
+TEST_F(hero_move, at_the_second_last_column_the_hero_falls_to_where_the_last_column_ends) {
+    // The last column holds rows 0-7 only (8000 cells of 24 rows). A level may start the hero
+    // at column 332, where walking never takes it: it falls while both columns have a free
+    // cell below, to row 4, whose right column has no cell below inside the level.
+    hero.cell = cell_at(332, 3);
+    for (int t = 0; t < 3; ++t) {
+        hero_rise_or_fall();
+    }
+    EXPECT_EQ(hero.cell, cell_at(332, 4));
+    EXPECT_EQ(hero.frame, 0) << "standing";
+}
+
 TEST_F(hero_move, without_a_level_steps_warn_and_nothing_moves) {
     clear_play_state();
     hero.cell = 100;

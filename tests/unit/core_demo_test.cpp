@@ -367,4 +367,53 @@ TEST_F(StrangerDemo, TheLevelIsFoundBesideTheDemoOrWhereRunNamesItAndReadOnce) {
     EXPECT_NE(err.find("larger than"), std::string::npos) << err;
 }
 
+TEST_F(StrangerDemo, ALevelChangedSinceTheRecordingIsRefused) {
+    std::string err;
+    const std::vector<uint8_t> demo = encode_demo_header(header());
+    ASSERT_EQ(play(demo, err), 3) << err;
+    // One byte of the title changed: the level still loads, but it is not the one recorded.
+    std::vector<uint8_t> bytes(sizeof(level_rec));
+    FILE *f = fopen(level_file.c_str(), "rb");
+    ASSERT_TRUE(f);
+    ASSERT_EQ(fread(bytes.data(), 1, bytes.size(), f), bytes.size());
+    fclose(f);
+    bytes[1] ^= 1;
+    dir.write("sub/l.zlv", bytes.data(), bytes.size());
+    EXPECT_EQ(play(demo, err), 1);
+    EXPECT_NE(err.find("this demo was recorded on another version of the level"), std::string::npos)
+        << err;
+}
+
+// The ending a summary names: a game over is play left for the menu with the lives run out;
+// the menu reached with lives left (Escape, even at 0 lives) is not one.
+TEST(DemoEnding, AGameOverIsTheMenuWithTheLivesRunOut) {
+    const struct {
+        const char *name;
+        int screen;
+        int lives;
+        const char *ending;
+    } cases[] = {
+        {"the lives run out", scr_menu, -1, "game over"},
+        {"the menu at 0 lives", scr_menu, 0, "exit not reached"},
+        {"the menu with lives left", scr_menu, 4, "exit not reached"},
+        {"still in play at 0 lives", scr_game, 0, "exit not reached"},
+        {"the next level's intro", scr_intro, 2, "exit reached"},
+    };
+    lock_hold hold(game_lock);
+    const int screen = cur_scr;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        playback_result r{};
+        r.title = "T";
+        r.lives = c.lives;
+        cur_scr = c.screen;
+        note_ending(r);
+        testing::internal::CaptureStdout();
+        print_summary(r, false, 0);
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_NE(out.find(std::string(", ") + c.ending + ", frames"), std::string::npos) << out;
+    }
+    cur_scr = screen;
+}
+
 } // namespace

@@ -104,4 +104,18 @@ TEST_F(ScoresTest, ABestIsKeptPerSetAndADamagedFileIsReplacedByTheNext) {
     EXPECT_EQ(best_scores.best[1], 30);
 }
 
+TEST_F(ScoresTest, AFailedSaveWarnsOnceAndPlayGoesOn) {
+    // A plain file where the scores' directory should be: no one can write below it.
+    std::ofstream(dir + "/zarnok") << "";
+    testing::internal::CaptureStderr();
+    play(0, 50);
+    play(0, 80);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.find("Warning: the best score is not saved ("), 0u) << err;
+    EXPECT_NE(err.find("; the game plays on\n"), std::string::npos) << err;
+    EXPECT_EQ(err.find("Warning", 1), std::string::npos) << "one warning: " << err;
+    EXPECT_EQ(last_game_score, 80);
+    EXPECT_EQ(best_scores.best[0], 80) << "the best is still kept for this run";
+}
+
 } // namespace

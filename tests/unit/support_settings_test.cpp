@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -90,6 +91,28 @@ TEST_F(SettingsTest, EachBadLineIsNamedAndKeepsItsDefault) {
     }
 }
 
+TEST_F(SettingsTest, VolumesUpTo100AreKeptAndOnePastIsWarned) {
+    // 100 is what the options screen writes by default: it must never warn at start-up.
+    const struct {
+        const char *text;
+        bool warned;
+        int music;
+        int effects;
+    } cases[] = {
+        {"music_volume = 100\neffects_volume = 0\n", false, 100, 0},
+        {"music_volume = 0\neffects_volume = 100\n", false, 0, 100},
+        {"music_volume = 101\neffects_volume = 40\n", true, 100, 40},
+        {"music_volume = 40\neffects_volume = 101\n", true, 40, 100},
+    };
+    for (const auto &c : cases) {
+        std::vector<std::string> warnings;
+        const game_settings s = parse_settings(c.text, "/f/settings.ini", warnings);
+        EXPECT_EQ(warnings.size(), c.warned ? 1u : 0u) << c.text;
+        EXPECT_EQ(s.music_volume, c.music) << c.text;
+        EXPECT_EQ(s.effects_volume, c.effects) << c.text;
+    }
+}
+
 TEST_F(SettingsTest, ABinaryFileGivesOneWarningAndTheDefaults) {
     std::vector<std::string> warnings;
     const std::string text("music_volume = 5\n\x7f"
@@ -152,6 +175,43 @@ TEST_F(SettingsTest, AFailingDiskLeavesTheOldFileWhole) {
     EXPECT_NE(reason.find("No space left on device"), std::string::npos) << reason;
     EXPECT_EQ(read(path), "music_volume = 30\n");
     EXPECT_EQ(access((path + ".new").c_str(), F_OK), -1) << "the temporary name is cleared";
+}
+
+// A rename that fails (the target is a directory) leaves nothing beside the target.
+TEST_F(SettingsTest, AFailedRenameLeavesNoFileButTheTarget) {
+    const std::string path = dir + "/settings.ini";
+    ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
+    write(path + "/inside", "x");
+    std::string reason;
+    EXPECT_FALSE(replace_file(path, "music_volume = 30\n", reason));
+    EXPECT_NE(reason.find("cannot rename"), std::string::npos) << reason;
+    std::vector<std::string> names;
+    DIR *d = opendir(dir.c_str());
+    ASSERT_NE(d, nullptr);
+    while (const dirent *entry = readdir(d)) {
+        if (entry->d_name[0] != '.') {
+            names.emplace_back(entry->d_name);
+        }
+    }
+    closedir(d);
+    EXPECT_EQ(names, std::vector<std::string>{"settings.ini"});
+}
+
+// The limit is the largest size read: a file of exactly that many bytes reads, one more not.
+TEST_F(SettingsTest, AFileOfExactlyTheReadLimitReads) {
+    const std::string path = dir + "/limit";
+    for (const size_t size : {size_t{1}, size_t{4096}, size_t{5000}}) {
+        SCOPED_TRACE(size);
+        write(path, std::string(size, 'x'));
+        std::string text;
+        std::string reason;
+        bool missing = true;
+        EXPECT_TRUE(read_text_file(path, size, text, reason, missing)) << reason;
+        EXPECT_EQ(text.size(), size);
+        EXPECT_FALSE(missing);
+        EXPECT_FALSE(read_text_file(path, size - 1, text, reason, missing));
+        EXPECT_EQ(reason, "larger than " + std::to_string(size - 1) + " bytes");
+    }
 }
 
 TEST_F(SettingsTest, AnUnwritableDirectoryWarnsOnceAndTheGameGoesOn) {
