@@ -126,6 +126,8 @@ struct command_line {
     const char *record_file; // --record FILE
     const char *demo_file;   // --playdemo FILE or --timedemo FILE
     bool timed_demo;         // --timedemo: play-back as fast as it goes
+    const char *keep_run;    // --keep-run FILE: a run offered as its level's best, no window
+    bool list_runs;          // --runs: the kept best runs listed, no window
 };
 command_line parse_command_line(int argc, char **argv, int width, int height);
 

@@ -4,6 +4,7 @@
 // ask for, and the sizes of the pictures it reads.
 #include "core/game.h"
 
+#include "core/best_runs.h"
 #include "core/trace.h"
 #include "level/level.h"
 #include "render/render.h"
@@ -15,6 +16,9 @@ void run_game_tick(const play_input &input) {
         return;
     }
     game_tick(input);
+    if (level) {
+        count_run_tick();
+    }
     act_on_play_events();
 }
 

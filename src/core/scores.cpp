@@ -32,6 +32,10 @@ const char *level_set_title(int set) {
     return set_rows[static_cast<size_t>(set)].title;
 }
 
+const char *level_set_key(int set) {
+    return set_rows[static_cast<size_t>(set)].key;
+}
+
 static void read_score_line(const std::string &text, const std::string &where, score_table &t,
                             std::vector<std::string> &warnings) {
     const size_t eq = text.find('=');

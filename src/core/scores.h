@@ -34,3 +34,4 @@ void begin_game() ZNK_REQUIRES(game_lock);
 void end_game(int final_score) ZNK_REQUIRES(game_lock);
 // The level-set names the file uses and the menu shows.
 const char *level_set_title(int set);
+const char *level_set_key(int set);

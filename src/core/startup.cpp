@@ -13,6 +13,7 @@
 
 #include <glad/gles2.h>
 
+#include "core/best_runs.h"
 #include "core/demo.h"
 #include "core/scores.h"
 #include "level/level.h"
@@ -117,8 +118,8 @@ static void unknown_option(const char *arg) {
     fprintf(stderr, "Warning: unknown option %s ignored\n", arg);
 }
 
-// Takes the demo options, each with its file, out of the command line; the rest is read as if
-// they had never been there.
+// Takes the demo and run options, each with its file, out of the command line; the rest is read
+// as if they had never been there.
 static int take_demo_options(int argc, char **argv, command_line &cl, char **rest) {
     int kept = 0;
     for (int i = 0; i < argc; ++i) {
@@ -126,7 +127,12 @@ static int take_demo_options(int argc, char **argv, command_line &cl, char **res
         const bool record = strcmp(arg, "--record") == 0;
         const bool play = strcmp(arg, "--playdemo") == 0;
         const bool timed = strcmp(arg, "--timedemo") == 0;
-        if (i == 0 || !(record || play || timed)) {
+        const bool keep = strcmp(arg, "--keep-run") == 0;
+        if (i > 0 && strcmp(arg, "--runs") == 0) {
+            cl.list_runs = true;
+            continue;
+        }
+        if (i == 0 || !(record || play || timed || keep)) {
             rest[kept++] = argv[i];
             continue;
         }
@@ -135,7 +141,9 @@ static int take_demo_options(int argc, char **argv, command_line &cl, char **res
             continue;
         }
         ++i;
-        if (record) {
+        if (keep) {
+            cl.keep_run = argv[i];
+        } else if (record) {
             cl.record_file = argv[i];
         } else {
             cl.demo_file = argv[i];
@@ -147,7 +155,8 @@ static int take_demo_options(int argc, char **argv, command_line &cl, char **res
 }
 
 command_line parse_command_line(int all_argc, char **all_argv, int width, int height) {
-    command_line cl{width, height, false, false, false, nullptr, nullptr, nullptr, false};
+    command_line cl{width,   height,  false, false,   false, nullptr,
+                    nullptr, nullptr, false, nullptr, false};
     std::vector<char *> rest(static_cast<size_t>(all_argc) + 1);
     const int argc = take_demo_options(all_argc, all_argv, cl, rest.data());
     char **argv = rest.data();
@@ -538,10 +547,19 @@ bool game_start_up(int argc, char **argv, command_line &line, int &status) {
     set_play_rules(build_play_rules);
     WIDTH = cl.width;
     HEIGHT = cl.height;
+    // Keeping and listing runs need no window: the runs are played again without drawing.
+    if (cl.keep_run || cl.list_runs) {
+        status = cl.keep_run ? keep_run_command(cl.keep_run) : 0;
+        if (cl.list_runs && status == 0) {
+            status = list_runs_command();
+        }
+        return false;
+    }
     {
         lock_hold guard(game_lock);
         settings = load_settings_file(settings_path());
         load_scores();
+        load_best_runs();
     }
     audio_available = true;
     if (!start_sdl()) {

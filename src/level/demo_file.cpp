@@ -330,12 +330,16 @@ uint64_t demo_level_checksum(const uint8_t *bytes, size_t size) {
     return h;
 }
 
-void start_demo_state(const demo_header &h) {
+void restore_demo_start(const demo_header &h) {
     restore_play_snapshot(h.start);
     // The file keeps no pointers: each enemy's sprite set follows from its kind.
     for (enemy_rec &e : evil) {
         e.sprites = e.kind >= 0 && e.kind < enemy_sets ? &evil_gfx[e.kind] : nullptr;
     }
+}
+
+void start_demo_state(const demo_header &h) {
+    restore_demo_start(h);
     srand(h.seed);
 }
 

@@ -31,7 +31,6 @@ int custom_level = 0;
 char custom_lvl[custom_lvl_size] = {};
 
 constexpr size_t level_path_size = 256;
-constexpr int levels_per_set = 8;
 constexpr int item_kinds = 5;
 
 static char loaded_path[level_path_size] = {};
@@ -57,10 +56,14 @@ static void next_level_path(char (&path)[level_path_size]) ZNK_REQUIRES(game_loc
         return;
     }
     ++cur_level;
+    snprintf(path, level_path_size, "%s", set_level_path(cur_levels, cur_level).c_str());
+}
+
+std::string set_level_path(int set, int number) {
     // A set number that names no set plays the game's own levels rather than reading past
     // the table.
-    const int set = cur_levels >= 0 && cur_levels < level_set_count ? cur_levels : 0;
-    snprintf(path, level_path_size, "%slevel/level%d.zlv", level_str[set], cur_level);
+    const int known = set >= 0 && set < level_set_count ? set : 0;
+    return std::string(level_str[known]) + "level/level" + std::to_string(number) + ".zlv";
 }
 
 static void read_record(int file, level_rec *record) {

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "support/lock.h"
 
@@ -183,6 +184,9 @@ constexpr int level_set_count = 2;
 
 // Level-set directory prefixes, ended by an empty entry.
 extern const char *const level_str[];
+constexpr int levels_per_set = 8;
+// The path of level number (1 to levels_per_set) of a set, relative to the resource directory.
+std::string set_level_path(int set, int number);
 
 // Game progress (guarded by game_lock); score and lives are play state (below).
 constexpr int start_lives = 10; // a new game's lives

@@ -5,6 +5,7 @@
 // assigns cur_scr or starts a screen timer.
 #include "screens/interface.h"
 
+#include "core/best_runs.h"
 #include "core/game.h"
 #include "core/scores.h"
 #include "level/level.h"
@@ -65,6 +66,7 @@ void show_level_intro() {
 void start_play() {
     cleanup_all_timers();
     cur_scr = scr_game;
+    start_run_count();
     pause_expect_release();
     if (!tick_in_frame_loop) {
         proc_game = add_screen_timer(tick_ms, proccess_game, nullptr);
@@ -110,6 +112,7 @@ void game_over() {
 
 void reach_level_exit() {
     reset_collect_shader_effect();
+    note_level_finished(level_run_ticks());
     // Loads the next level and shows its intro.
     reload_level();
 }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/best_runs.h"
 #include "core/game.h"
 #include "level/level.h"
 #include "support/font.h"
@@ -21,6 +22,9 @@ constexpr int frame_h = 480; // the maker's logo sits on this bottom edge, whate
 // The controls stand below the prompt, above the maker's logo.
 constexpr int controls_y = 250;
 constexpr int controls_step_px = 18;
+// The times (best, last, the set's total) in the box's free space below the controls.
+constexpr int times_y = 330;
+constexpr int times_step_px = 20;
 
 static char sbuf[line_buf_size];
 static char lifebuf[line_buf_size];
@@ -59,6 +63,21 @@ static void draw_controls() ZNK_REQUIRES(game_lock) {
     }
 }
 
+// Each time line in its place, nothing where there is none: the free space stays black.
+static void draw_times() ZNK_REQUIRES(game_lock) {
+    const intro_times t = current_intro_times();
+    const Uint32 gold = SDL_MapRGB(front->format, 255, 215, 90);
+    const Uint32 pale = SDL_MapRGB(front->format, 220, 220, 220);
+    const std::string *lines[] = {&t.best, &t.last, &t.set_done};
+    const Uint32 colours[] = {gold, pale, gold};
+    for (size_t i = 0; i < 3; ++i) {
+        if (!lines[i]->empty()) {
+            SDL_PrintText(front, font, text_x, times_y + static_cast<int>(i) * times_step_px,
+                          colours[i], lines[i]->c_str());
+        }
+    }
+}
+
 void render_enter_level() {
     SDL_Surface *backdrop = current_backdrop();
     if (backdrop) {
@@ -76,6 +95,7 @@ void render_enter_level() {
     SDL_PrintText(front, font, text_x, 200, flashing_colour(3), "Press Start to Play Level");
     SDL_PrintText(front, font, text_x, 200, flashing_colour(4), "Press Start to Play Level");
     draw_controls();
+    draw_times();
     if (vlm) {
         SDL_Rect at{0, frame_h - vlm->h, vlm->w, vlm->h};
         SDL_BlitSurface(vlm, nullptr, front, &at);

@@ -8,17 +8,22 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
+#include "core/best_runs.h"
 #include "core/game.h"
 #include "level/level.h"
+#include "level/run_check.h"
 #include "support/font.h"
 #include "support/pixelbuffer.h"
+#include "support/settings.h"
 
 // Drawing position of the view cell being drawn; kept for the whole run.
 static int bx = view_x;
 static int by = view_y;
 static int startby = view_y;
 static char buf[256];
+constexpr int timer_y = 53; // below the top bar (y 15 to 45), above the view (from y 75)
 
 static void start_walk() {
     startby = view_y;
@@ -83,6 +88,16 @@ static void draw_top_bar(SDL_Surface *target, const level_rec *record) ZNK_REQUI
     const Uint32 colour = SDL_MapRGB(target->format, static_cast<Uint8>(second % 255),
                                      static_cast<Uint8>(first % 255), 255);
     SDL_PrintText(target, cfont, 350, 25, colour, buf);
+}
+
+// The level's time so far, in the free space between the top bar and the view (timer = on).
+static void draw_level_timer(SDL_Surface *target) ZNK_REQUIRES(game_lock) {
+    if (!settings.timer) {
+        return;
+    }
+    const std::string text = "Time: " + run_seconds_text(level_run_ticks()) + " s";
+    SDL_PrintText(target, font, view_x, timer_y, SDL_MapRGB(target->format, 230, 230, 230),
+                  text.c_str());
 }
 
 static void draw_hero(SDL_Surface *target, int j) ZNK_REQUIRES(game_lock) {
@@ -324,6 +339,7 @@ void render_map(SDL_Surface *target, const level_rec *record) {
         draw_tiles(target, record);
     }
     draw_top_bar(target, record);
+    draw_level_timer(target);
     draw_sprites(target, record);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "core/best_runs.h"
 #include "core/game.h"
 #include "core/scores.h"
 #include "level/level.h"
@@ -355,6 +356,7 @@ static void choose_main_row() ZNK_REQUIRES(game_lock) {
 static void choose_level_set() ZNK_REQUIRES(game_lock) {
     cur_levels = cl2_pos;
     begin_game();
+    begin_set_total();
     menu_level = 0;
     cur_level = 0;
     cleanup_all_timers();

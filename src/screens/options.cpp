@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Zarnok maintainers
 // SPDX-License-Identifier: Zlib
-// The options screen: the two volumes, calm effects and the keyboard bindings, changed by the
-// keyboard or a game controller; leaving it saves the settings.
+// The options screen: the two volumes, calm effects, the ghost, the level timer and the keyboard
+// bindings, changed by the keyboard or a game controller; leaving it saves the settings.
 #include "screens/interface.h"
 
 #include <string>
@@ -11,18 +11,20 @@
 #include "support/pixelbuffer.h"
 #include "support/settings.h"
 
-// The rows: three settings, one per action, and the way out.
+// The rows: five settings, one per action, and the way out.
 constexpr int row_music = 0;
 constexpr int row_effects = 1;
 constexpr int row_calm = 2;
-constexpr int row_first_key = 3;
+constexpr int row_ghost = 3;
+constexpr int row_timer = 4;
+constexpr int row_first_key = 5;
 constexpr int row_leave = row_first_key + action_count;
 constexpr int row_count = row_leave + 1;
 constexpr int volume_step = 10;
 
 constexpr int title_y = 75;
 constexpr int first_row_y = 115;
-constexpr int row_step_px = 24;
+constexpr int row_step_px = 20; // twelve rows and the help inside the box
 constexpr int cursor_x = 75;
 constexpr int name_x = 110;
 constexpr int value_x = 330;
@@ -49,6 +51,10 @@ static std::string row_value(int row) ZNK_REQUIRES(game_lock) {
         return "< " + std::to_string(settings.effects_volume) + " >";
     case row_calm:
         return settings.calm_effects ? "On" : "Off";
+    case row_ghost:
+        return settings.ghost ? "On" : "Off";
+    case row_timer:
+        return settings.timer ? "On" : "Off";
     case row_leave:
         return "";
     default:
@@ -67,6 +73,10 @@ static const char *row_name(int row) {
         return "Effects volume";
     case row_calm:
         return "Calm effects";
+    case row_ghost:
+        return "Ghost of the best run";
+    case row_timer:
+        return "Level timer";
     case row_leave:
         return "Back to the menu";
     default:
@@ -80,6 +90,14 @@ static void change_volume(int &volume, int step) ZNK_REQUIRES(game_lock) {
     apply_volumes();
 }
 
+// The on/off setting of the current row, switched.
+static void switch_row() ZNK_REQUIRES(game_lock) {
+    bool &flag = options_row == row_ghost   ? settings.ghost
+                 : options_row == row_timer ? settings.timer
+                                            : settings.calm_effects;
+    flag = !flag;
+}
+
 // Left (-1) or right (1) on the current row.
 static void change_row(int step) ZNK_REQUIRES(game_lock) {
     refusal.clear();
@@ -87,15 +105,15 @@ static void change_row(int step) ZNK_REQUIRES(game_lock) {
         change_volume(settings.music_volume, step * volume_step);
     } else if (options_row == row_effects) {
         change_volume(settings.effects_volume, step * volume_step);
-    } else if (options_row == row_calm) {
-        settings.calm_effects = !settings.calm_effects;
+    } else if (options_row == row_calm || options_row == row_ghost || options_row == row_timer) {
+        switch_row();
     }
 }
 
 static void activate_row() ZNK_REQUIRES(game_lock) {
     refusal.clear();
-    if (options_row == row_calm) {
-        settings.calm_effects = !settings.calm_effects;
+    if (options_row == row_calm || options_row == row_ghost || options_row == row_timer) {
+        switch_row();
     } else if (options_row == row_leave) {
         leave_options();
     } else if (options_row >= row_first_key) {

@@ -31,6 +31,10 @@ constexpr int window_side_max = 16384;
 // Digits a volume or a window side may be written with.
 constexpr size_t setting_digits_max = 6;
 constexpr size_t settings_file_max = 64 * 1024;
+// The settings besides the key bindings, by their place in read_line's switch.
+constexpr int plain_setting_count = 6;
+static const char *const plain_setting_names[plain_setting_count] = {
+    "music_volume", "effects_volume", "calm_effects", "window", "ghost", "timer"};
 
 game_settings settings = default_settings();
 
@@ -304,13 +308,12 @@ static void read_line(const line_reader &in, const std::string &raw, game_settin
     }
     const std::string name = trim(text.substr(0, eq));
     const std::string value = trim(text.substr(eq + 1));
-    static const char *const names[] = {"music_volume", "effects_volume", "calm_effects", "window"};
     int index = -1;
-    for (int i = 0; i < 4; ++i) {
-        index = name == names[i] ? i : index;
+    for (int i = 0; i < plain_setting_count; ++i) {
+        index = name == plain_setting_names[i] ? i : index;
     }
     for (int a = 0; a < action_count; ++a) {
-        index = name == action_rows[a].setting ? 4 + a : index;
+        index = name == action_rows[a].setting ? plain_setting_count + a : index;
     }
     if (index < 0) {
         in.warn("unknown setting \"" + name + "\" ignored");
@@ -335,8 +338,14 @@ static void read_line(const line_reader &in, const std::string &raw, game_settin
     case 3:
         read_window(in, value, s);
         break;
+    case 4:
+        read_switch(in, name, value, s.ghost);
+        break;
+    case 5:
+        read_switch(in, name, value, s.timer);
+        break;
     default:
-        read_binding(in, static_cast<key_action>(index - 4), value, s, ex);
+        read_binding(in, static_cast<key_action>(index - plain_setting_count), value, s, ex);
         break;
     }
 }
@@ -352,7 +361,7 @@ game_settings parse_settings(const std::string &text, const std::string &file,
         return s;
     }
     explicit_keys ex;
-    std::vector<int> seen_at(4 + action_count, 0);
+    std::vector<int> seen_at(plain_setting_count + action_count, 0);
     line_reader in{file, warnings, 0};
     size_t start = 0;
     while (start < text.size()) {
@@ -369,12 +378,15 @@ game_settings parse_settings(const std::string &text, const std::string &file,
 }
 
 std::string format_settings(const game_settings &s) {
-    std::string text = "# Zarnok's settings, written by the game's options screen. Volumes 0 to "
-                       "100; calm_effects on or off;\n# window default, fullscreen or "
-                       "WIDTHxHEIGHT; up to three keys an action, by SDL's key names.\n";
+    std::string text =
+        "# Zarnok's settings, written by the game's options screen. Volumes 0 to "
+        "100; calm_effects, ghost and timer on or off;\n# window default, fullscreen or "
+        "WIDTHxHEIGHT; up to three keys an action, by SDL's key names.\n";
     text += "music_volume = " + std::to_string(s.music_volume) + "\n";
     text += "effects_volume = " + std::to_string(s.effects_volume) + "\n";
     text += std::string("calm_effects = ") + (s.calm_effects ? "on" : "off") + "\n";
+    text += std::string("ghost = ") + (s.ghost ? "on" : "off") + "\n";
+    text += std::string("timer = ") + (s.timer ? "on" : "off") + "\n";
     if (s.window == window_sized) {
         text += "window = " + std::to_string(s.window_w) + "x" + std::to_string(s.window_h) + "\n";
     } else {

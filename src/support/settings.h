@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Zarnok maintainers
 // SPDX-License-Identifier: Zlib
-// The player's settings: volumes, keyboard bindings, calm effects and the window mode, read from
-// and saved to $XDG_CONFIG_HOME/zarnok/settings.ini.
+// The player's settings: volumes, keyboard bindings, calm effects, the ghost, the level timer and
+// the window mode, read from and saved to $XDG_CONFIG_HOME/zarnok/settings.ini.
 #pragma once
 
 #include <SDL.h>
@@ -27,6 +27,8 @@ struct game_settings {
     int music_volume;   // 0..volume_max
     int effects_volume; // 0..volume_max
     bool calm_effects;  // texts and item effects change the screen at most three times a second
+    bool ghost;         // the best run's hero drawn beside the player's
+    bool timer;         // the level's time so far in the map view
     std::array<key_binding, action_count> keys;
     window_kind window; // window_default: the program's own choice
     int window_w;       // window_sized only

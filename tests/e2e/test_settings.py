@@ -82,9 +82,9 @@ class SettingsTest(zdriver.GameTestCase):
         game.key("o")
         self.assertTrue(zdriver.wait_until(lambda: self.options_shown(game)), "options shown")
         zdriver.screenshot()
-        # Rows: music, effects, calm effects, walk left, walk right, jump.
+        # Rows: music, effects, calm effects, ghost, timer, walk left, walk right, jump.
         game.key("Left")
-        for _ in range(5):
+        for _ in range(7):
             game.key("Down")
         game.key("Return")
         game.key("z")

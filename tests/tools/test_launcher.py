@@ -81,6 +81,13 @@ class Launcher(unittest.TestCase):
                                          ("-", "--record"), ("-", os.path.join(where, "bug.zdm")),
                                          ("-", "--size"), ("-", "3"), ("-", "4")])
 
+    def test_a_run_to_keep_means_the_players_file(self):
+        where = self.player_dir("runs")
+        status, err, given = self.launch(where, "--keep-run", "best.zdm", "--runs")
+        self.assertEqual(status, 0, err)
+        self.assertEqual(given, [("-", "--keep-run"), ("-", os.path.join(where, "best.zdm")),
+                                 ("-", "--runs")])
+
     def test_a_level_below_a_deep_directory_stays_within_the_path_limit(self):
         where = self.player_dir("/".join(["d" * 60] * 5))
         self.assertGreater(len(os.path.join(where, "l.zlv").encode()), 255)

@@ -3,9 +3,12 @@
 // The map view: where tiles and sprites land, mirroring, the positions it draws at.
 #include "unit/level_fixture_test.h"
 
+#include "core/best_runs.h"
 #include "support/font.h"
 #include "support/pixelbuffer.h"
+#include "support/settings.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -288,6 +291,51 @@ TEST_F(level_map_view, the_title_and_the_score_line) {
     SDL_FreeFont(font);
     SDL_FreeFont(cfont);
     font = cfont = nullptr;
+}
+
+// The level timer (timer = on) stands between the top bar and the view, and shows the ticks of
+// the level's play so far; off, that space is the backdrop.
+TEST_F(level_map_view, the_level_timer_shows_only_when_set_on) {
+    const char *dir = getenv("ZNK_GAME_DIR");
+    const std::string path = std::string(dir ? dir : ".") + "/font/DejaVuSans.ttf";
+    font = SDL_InitFont(path.c_str(), 12);
+    if (!font) {
+        GTEST_SKIP() << "no font in the game directory yet";
+    }
+    const auto lit = [&]() {
+        int n = 0;
+        for (int y = 46; y < 75; ++y) {
+            for (int x = 75; x < 300; ++x) {
+                n += !same_rgb(pixel_at(frame(), x, y), bg_colour);
+            }
+        }
+        return n;
+    };
+    const auto drawn_at = [&](uint32_t ticks) {
+        start_run_count();
+        for (uint32_t t = 0; t < ticks; ++t) {
+            count_run_tick();
+        }
+        draw();
+        std::vector<SDL_Color> row;
+        for (int x = 75; x < 300; ++x) {
+            row.push_back(pixel_at(frame(), x, 60));
+        }
+        return row;
+    };
+    draw();
+    EXPECT_EQ(lit(), 0) << "off by default";
+    settings.timer = true;
+    drawn_at(10);
+    EXPECT_GT(lit(), 20);
+    const auto equal = [](const std::vector<SDL_Color> &a, const std::vector<SDL_Color> &b) {
+        return std::equal(a.begin(), a.end(), b.begin(), same_rgb);
+    };
+    EXPECT_TRUE(equal(drawn_at(10), drawn_at(10)));
+    EXPECT_FALSE(equal(drawn_at(10), drawn_at(200))) << "0.8 s against 15.0 s";
+    settings.timer = false;
+    SDL_FreeFont(font);
+    font = nullptr;
 }
 
 } // namespace

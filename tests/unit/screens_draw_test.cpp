@@ -9,7 +9,9 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
+#include "core/best_runs.h"
 #include "core/game.h"
 #include "core/scores.h"
 #include "level/level.h"
@@ -179,6 +181,80 @@ TEST_F(ScreenDrawTest, IntroPutsTheMakersLogoOnTheBottomEdge) {
     vlm = nullptr;
     EXPECT_EQ(count_not(0, 450, 40, 30, rgb(255, 255, 255)), 0) << "drawn without colour key";
     EXPECT_NE(at(0, 449), rgb(255, 255, 255));
+}
+
+// The times stand in the box's free space below the controls and nowhere else: with a kept best,
+// with the time just taken and with a set's total, the frame differs from one without only
+// there, where without them all is black.
+TEST_F(ScreenDrawTest, IntroTimesStandInTheFreeSpaceOnly) {
+    const SDL_Rect free_space{50, 310, 540, 120};
+    const auto inside = [&](int x, int y) {
+        return x >= free_space.x && x < free_space.x + free_space.w && y >= free_space.y &&
+               y < free_space.y + free_space.h;
+    };
+    // A set done keeps its total: in a data directory of the test's own.
+    char data[] = "/tmp/znk-intro-XXXXXX";
+    ASSERT_NE(mkdtemp(data), nullptr);
+    setenv("XDG_DATA_HOME", data, 1);
+    cur_scr = scr_intro;
+    custom_level = 0;
+    cur_levels = 0;
+    cur_level = 1;
+    best_runs = best_run_table{};
+    begin_set_total();
+    const auto draw = [&]() {
+        srand(7);
+        SDL_FillRect(front, nullptr, rgb(1, 2, 3));
+        render_enter_level();
+        const auto *p = static_cast<const Uint8 *>(front->pixels);
+        return std::vector<Uint8>(p, p + front->pitch * front->h);
+    };
+    const std::vector<Uint8> none = draw();
+    EXPECT_EQ(count_not(free_space.x, free_space.y, free_space.w, free_space.h, box_black), 0);
+
+    struct times_case {
+        const char *what;
+        int lines; // text lines expected, 20 pixels apart from y 330
+    };
+    const times_case cases[] = {
+        {"a kept best", 1}, {"and the time just taken", 2}, {"and a set's total", 3}};
+    best_runs.level[0][0].ticks = 268;
+    for (const times_case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.lines == 2) {
+            cur_level = 1;
+            note_level_finished(279);
+        } else if (c.lines == 3) {
+            begin_set_total();
+            for (int n = 1; n <= levels_per_set; ++n) {
+                cur_level = n;
+                note_level_finished(100);
+            }
+            cur_level = 1;
+        }
+        const std::vector<Uint8> with = draw();
+        int outside_changed = 0;
+        for (int y = 0; y < front->h; ++y) {
+            for (int x = 0; x < front->w; ++x) {
+                const size_t at_byte = static_cast<size_t>(y * front->pitch + 4 * x);
+                outside_changed += !inside(x, y) && memcmp(&with[at_byte], &none[at_byte], 4) != 0;
+            }
+        }
+        EXPECT_EQ(outside_changed, 0);
+        for (int line = 0; line < 3; ++line) {
+            const int lit = count_not(150, 330 + 20 * line, 300, 16, box_black);
+            if (line < c.lines) {
+                EXPECT_GT(lit, 0) << "line " << line;
+            } else {
+                EXPECT_EQ(lit, 0) << "line " << line;
+            }
+        }
+    }
+    best_runs = best_run_table{};
+    begin_set_total();
+    cur_level = 0;
+    unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(system(("rm -rf '" + std::string(data) + "'").c_str()), 0);
 }
 
 // The intro and the pause screen stand on the played set's own backdrop where it has one, and

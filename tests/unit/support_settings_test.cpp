@@ -62,6 +62,8 @@ TEST_F(SettingsTest, EachBadLineIsNamedAndKeepsItsDefault) {
         {"music_volume = loud\n", "not a whole number from 0 to 100; the default 100", 1},
         {"speed = 9\n", "unknown setting \"speed\" ignored", 1},
         {"calm_effects = maybe\n", "calm_effects \"maybe\" is neither on nor off", 1},
+        {"ghost = yes\n", "ghost \"yes\" is neither on nor off; the default off", 1},
+        {"timer = on\ntimer = off\n", "timer is already set on line 1", 2},
         {"window = 0x480\n", "window \"0x480\" is not default, fullscreen or WIDTHxHEIGHT", 1},
         {"key_jump = Hyperspace\n", "key_jump: no key is called \"Hyperspace\"", 1},
         {"key_jump = A, A\n", "key_jump names A twice", 1},
@@ -143,6 +145,8 @@ TEST_F(SettingsTest, SavedSettingsReadBackTheSame) {
     s.music_volume = 0;
     s.effects_volume = 70;
     s.calm_effects = true;
+    s.ghost = true;
+    s.timer = true;
     s.window = window_sized;
     s.window_w = 800;
     s.window_h = 600;
@@ -155,6 +159,7 @@ TEST_F(SettingsTest, SavedSettingsReadBackTheSame) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(format_settings(r), format_settings(s));
     EXPECT_EQ(r.keys[act_jump], s.keys[act_jump]);
+    EXPECT_TRUE(r.ghost && r.timer);
     EXPECT_EQ(r.window_w, 800);
     EXPECT_TRUE(r.calm_effects);
     EXPECT_EQ(access((path + ".new").c_str(), F_OK), -1) << "no temporary file left";
