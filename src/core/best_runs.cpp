@@ -301,7 +301,7 @@ keep_report offer_run(const demo &d) {
     if (check.outcome != run_outcome::exit_reached) {
         return refused(title, check.ticks, check.why);
     }
-    kept_run &best = best_runs.level[static_cast<size_t>(set)][static_cast<size_t>(number - 1)];
+    best_run &best = best_runs.level[static_cast<size_t>(set)][static_cast<size_t>(number - 1)];
     keep_report report{keep_outcome::not_faster, title, check.ticks, best.ticks, ""};
     if (best.ticks != 0 && check.ticks >= best.ticks) {
         return report;
@@ -436,7 +436,7 @@ int list_runs_command() {
     for (int set = 0; set < level_set_count; ++set) {
         printf("%s:\n", level_set_title(set));
         for (int n = 1; n <= levels_per_set; ++n) {
-            const kept_run &run =
+            const best_run &run =
                 best_runs.level[static_cast<size_t>(set)][static_cast<size_t>(n - 1)];
             if (run.ticks == 0) {
                 printf("  level %d: none kept\n", n);

@@ -14,7 +14,7 @@
 #include "level/level.h"
 #include "support/lock.h"
 
-struct kept_run {
+struct best_run {
     uint32_t ticks; // 0: none kept
 };
 
@@ -23,7 +23,7 @@ constexpr int demo_program_count = 2;
 using totals_table = std::array<std::array<uint32_t, level_set_count>, demo_program_count>;
 
 struct best_run_table {
-    std::array<std::array<kept_run, levels_per_set>, level_set_count> level; // this program's
+    std::array<std::array<best_run, levels_per_set>, level_set_count> level; // this program's
     totals_table totals;                                                     // both programs'
 };
 

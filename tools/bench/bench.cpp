@@ -22,8 +22,10 @@
 // when the benchmark cannot run at all.
 #include "bench.h"
 
+#include <ftw.h>
 #include <glad/gles2.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -913,9 +915,39 @@ static void close_all() {
     SDL_Quit();
 }
 
+// The player's settings (the ghost, the level timer) and kept runs would change what is drawn
+// and timed: the benchmark and every program it starts read empty ones of their own, in a
+// directory removed at the end.
+static std::string private_xdg_home() {
+    char pattern[] = "/tmp/znk-bench-home-XXXXXX";
+    if (!mkdtemp(pattern)) {
+        return "";
+    }
+    const std::string home = pattern;
+    setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
+    return home;
+}
+
+static void remove_private_home(const std::string &home) {
+    if (!home.empty()) {
+        nftw(
+            home.c_str(),
+            [](const char *path, const struct stat *, int, struct FTW *) { return remove(path); },
+            8, FTW_DEPTH | FTW_PHYS);
+    }
+}
+
 int main(int argc, char **argv) {
     setvbuf(stdout, nullptr, _IOLBF, 0);
     const options opt = parse_options(argc, argv);
+    const std::string home = private_xdg_home();
+    struct home_removal {
+        std::string dir;
+        ~home_removal() {
+            remove_private_home(dir);
+        }
+    } removal{home};
     if (access("img/col1.bmp", R_OK) != 0) {
         fprintf(stderr, "zarnok-bench: run me in the resource directory (build/game)\n");
         return 1;
