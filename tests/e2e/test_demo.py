@@ -227,15 +227,15 @@ class DemoTest(zdriver.GameTestCase):
                 game, status, summary = self.play_back("zarnok", demo, level)
                 self.assertEqual(status, 0, game.stderr())
                 self.assertIsNotNone(summary, game.stdout())
-                # Ticks 75 ms apart, each with the frames the frame loop drew in that time
-                # (its 10 ms pause and the frame's work), as in normal play.
+                # What pacing guarantees whatever the machine's speed: each tick draws at most
+                # the format's 7 frames, and the next tick's clock is 75 ms on, or, where the
+                # schedule started again after a stall of a tick or more, at least 150 ms on.
                 found = entries(demo)
                 self.assertGreater(len(found), 10)
                 frames = [f for _, f, _ in found]
-                self.assertTrue(all(1 <= f <= 7 for f in frames), frames)
-                self.assertLess(sum(frames) / len(frames), 6.5, frames)
-                steps = sorted(b[2] - a[2] for a, b in zip(found, found[1:]))
-                self.assertEqual(steps[len(steps) // 2], 75, steps)
+                self.assertTrue(all(0 <= f <= 7 for f in frames), frames)
+                steps = [b[2] - a[2] for a, b in zip(found, found[1:])]
+                self.assertTrue(all(s == 75 or s >= 150 for s in steps), steps)
         # Escape, or the window closed (SDL's quit, as from SIGTERM), during a play-back ends
         # it with its summary and status 0.
         for how in ("Escape", "quit"):

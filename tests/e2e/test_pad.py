@@ -7,7 +7,6 @@ paused, and a pad that is there from the start."""
 
 import os
 import sys
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
@@ -23,7 +22,7 @@ def with_walk_level(res):
 class PadTest(zdriver.GameTestCase):
     def test_controller_hot_plug_pause_and_removal(self):
         game = self.run_game("zarnok", args=["--run", "walk.zlv"], prepare=with_walk_level,
-                             pad=True)
+                             pad=True, trace=True)
         self.into_play(game)
         game.pad.attach("pad")
         self.assertTrue(game.wait_for("znk: initialized controller: "), game.stdout())
@@ -41,13 +40,18 @@ class PadTest(zdriver.GameTestCase):
         game.pad.press(PAD_START, until=lambda: game.screen() == "game")
         self.wait_for_screen(game, "game")
 
-        # Start pauses, and the same press held on does not resume.
+        # Start pauses, and the same press held on does not resume. The pause screen reads its
+        # buttons on each frame it draws: a frame that read them, then one more still on the
+        # pause screen, show that it did not resume (Start is the menu's select in the trace).
         game.pad.button(PAD_START, 1)
         self.wait_for_screen(game, "pause")
-        time.sleep(0.3)
+        self.assertTrue(game.wait_trace(r"frame \d+ screen pause held \S*select",
+                                        game.trace_mark(), 2), "frames with Start held")
         self.assertEqual(self.which_screen(game), "pause", "Start still held")
+        mark = game.trace_mark()
         game.pad.button(PAD_START, 0)
-        time.sleep(0.3)
+        self.assertTrue(game.wait_trace(r"frame \d+ screen pause held none", mark, 2),
+                        "frames after the release")
         self.assertEqual(self.which_screen(game), "pause", "Start released")
         # The pause screen reads its buttons as held, on each frame it draws.
         game.pad.press(PAD_START, until=lambda: game.screen() == "game")
@@ -64,9 +68,11 @@ class PadTest(zdriver.GameTestCase):
         self.wait_for_screen(game, "game")
         game.pad.press(PAD_START, until=lambda: game.screen() == "pause")
         self.wait_for_screen(game, "pause")
+        mark = game.trace_mark()
         game.pad.detach()
         self.assertTrue(game.wait_for("znk: controller closed"), game.stdout())
-        time.sleep(0.5)
+        # Frames drawn on the pause screen after the removal, each of which reads the buttons.
+        self.assertTrue(game.wait_trace(r"frame \d+ screen pause ", mark, 3), "pause frames")
         self.assertEqual(self.which_screen(game), "pause")
         game.key("Escape")
         self.wait_for_screen(game, "menu")
@@ -108,14 +114,19 @@ class PadTest(zdriver.GameTestCase):
                  ("zarnok-js", "stick", "znk: Joystick initalized.", 0, 1, 11))
         for program, kind, opened, select, start, back in cases:
             with self.subTest(program=program):
-                game = self.run_game(program, pad_at_start=kind)
+                game = self.run_game(program, pad_at_start=kind, trace=True)
                 self.assertIn("znk: 1 Joysticks Available", game.out)
                 self.assertIn(opened, "\n".join(game.out))
                 self.wait_for_screen(game, "menu")
                 # Held through several polls the press opens the level-set menu only; a second
-                # press, after polls that saw the button released, chooses set 0.
-                game.pad.press(select, hold=0.6)
-                time.sleep(0.6)
+                # press, after a poll that saw the button released, chooses set 0.
+                mark = game.trace_mark()
+                game.pad.button(select, 1)
+                self.assertTrue(game.wait_menu_poll("select", mark, 3), "polls with it held")
+                mark = game.trace_mark()
+                game.pad.button(select, 0)
+                self.assertTrue(game.wait_menu_poll("none", mark), "a poll after the release")
+                self.assertEqual(game.screen(), "menu", "one press, one selection")
                 game.pad.press(select, until=lambda: game.screen() == "intro")
                 self.wait_for_screen(game, "intro")
                 game.pad.press(start, until=lambda: game.screen() == "game")

@@ -66,6 +66,17 @@ class SettingsTest(zdriver.GameTestCase):
         return any(zdriver.close_to(c, [colour], tolerance)
                    for c in self.colours(game, x, y, w, h))
 
+    def hold_through_ticks(self, game, key, ticks=3):
+        """Holds a key in play until a frame has taken its press from the event queue and
+        ticks after it have read the keys, then lets it go and waits in the same way for a
+        tick that read them released."""
+        for action in ("keydown", "keyup"):
+            zdriver.xdotool(action, key, display=game.display)
+            at = game.wait_trace(r"frame \d+ ", game.trace_mark())
+            at = at and game.wait_trace(r"tick after frame ", at, ticks if action == "keydown"
+                                        else 1)
+            self.assertTrue(at, "ticks after the %s of %s" % (action, key))
+
     def options_shown(self, game):
         # The options screen's first row is lit yellow where the pause screen has nothing.
         return self.has(game, YELLOW, 110, 115, 120, 16, 10)
@@ -74,7 +85,7 @@ class SettingsTest(zdriver.GameTestCase):
         demo = os.path.join(zdriver.tempfile.gettempdir(), "znk-options-%d.zdm" % os.getpid())
         self.addCleanup(lambda: os.path.exists(demo) and os.remove(demo))
         game = self.run_game("zarnok", args=["--run", "walk.zlv", "--record", demo],
-                             prepare=with_walk_level)
+                             prepare=with_walk_level, trace=True)
         self.wait_for_screen(game, "menu")
         # The controls and the options key stand at the bottom right of the menu.
         self.assertTrue(self.has(game, GREY, 250, 385, 220, 35, 10), "menu controls")
@@ -101,8 +112,7 @@ class SettingsTest(zdriver.GameTestCase):
         self.open_first_level_set(game)
         self.start_level(game)
         for key in ("a", "s", "Up", "s", "z"):
-            game.hold(key, 0.4)
-            time.sleep(0.2)
+            self.hold_through_ticks(game, key)
         game.key("Escape")
         self.wait_for_screen(game, "menu")
         game.key("Escape")
@@ -168,15 +178,17 @@ class SettingsTest(zdriver.GameTestCase):
         # Of all lengths a player presses for: each opens the level-set menu, none a level.
         for hold in (0.05, 0.2, 0.3, 0.5, 0.9):
             with self.subTest(hold=hold):
-                game = self.run_game("zarnok", pad=True)
+                game = self.run_game("zarnok", pad=True, trace=True)
                 self.wait_for_screen(game, "menu")
                 game.pad.attach("pad")
                 self.assertTrue(game.wait_for("znk: initialized controller: "))
                 game.pad.press(PAD_A, hold=hold)
+                mark = game.trace_mark()
                 # The level-set menu's second row is much wider than "Credits".
                 self.assertTrue(zdriver.wait_until(
                     lambda: self.has(game, RED, 200, 228, 120, 14, 40)), "level-set menu")
-                time.sleep(0.6)  # several polls after the release
+                # Polls that read A released: every poll that saw it held has run.
+                self.assertTrue(game.wait_menu_poll("none", mark, 3), "polls after the release")
                 self.assertEqual(game.screen(), "menu")
                 self.assertTrue(self.has(game, RED, 200, 228, 120, 14, 40))
                 game.close()

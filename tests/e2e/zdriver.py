@@ -5,6 +5,7 @@ presses through xdotool, standard output read as it comes, screenshots read as p
 
 import ctypes
 import os
+import re
 import shutil
 import signal
 import struct
@@ -427,7 +428,7 @@ class Game:
     """One run of a program in its own copy of the resource directory."""
 
     def __init__(self, program="zarnok", args=(), prepare=None, env=None, pad=False,
-                 pad_at_start=None, sanitized=False):
+                 pad_at_start=None, sanitized=False, trace=False):
         self.dir = tempfile.mkdtemp(prefix="znk-e2e-")
         self.res = os.path.join(self.dir, "game")
         shutil.copytree(GAME_DIR, self.res, ignore=shutil.ignore_patterns(*PROGRAMS))
@@ -441,6 +442,9 @@ class Game:
                         XDG_CONFIG_HOME=os.path.join(self.dir, "config"),
                         XDG_DATA_HOME=os.path.join(self.dir, "data"))
         self.env.update(env or {})
+        if trace:
+            # The game's diagnostic trace: a line for each frame and each timed call.
+            self.env["ZNK_TRACE"] = "1"
         self.display = self.env.get("DISPLAY")
         self.pad = None
         if pad or pad_at_start or sanitized:
@@ -514,6 +518,35 @@ class Game:
 
         wait_until(lambda: seen() or ended(), timeout)
         return seen()
+
+    def trace_mark(self):
+        """A place in standard error: wait_trace looks at the lines after it."""
+        return len(self.err)
+
+    def wait_trace(self, pattern, since=0, count=1, timeout=TIMEOUT):
+        """Waits until count lines of the game's trace (Game(trace=True)) after the mark since
+        match pattern, a regular expression for the text after "znk-trace: ". Returns the mark
+        just past the count-th, or None after the timeout or once the program has ended."""
+        regex = re.compile(r"^znk-trace: " + pattern)
+
+        def found():
+            seen = 0
+            for at, line in enumerate(list(self.err)[since:], since + 1):
+                seen += bool(regex.search(line))
+                if seen >= count:
+                    return at
+            return None
+
+        wait_until(lambda: found() or self.proc.poll() is not None, timeout)
+        return found()
+
+    def wait_menu_poll(self, read, since, count=1, timeout=TIMEOUT):
+        """Waits until count menu polls after the mark since have run on the menu reading read
+        ("none", "select", "up", ...), then for a frame drawn after the last, which shows what
+        it did. Returns the mark after that frame, or None."""
+        at = self.wait_trace(r"menu poll after frame \d+ screen menu input %s$" % read, since,
+                             count, timeout)
+        return at and self.wait_trace(r"frame \d+ ", at, 1, timeout)
 
     def join_readers(self, timeout=TIMEOUT):
         """Waits until both output streams have been read to their end (the program closed
