@@ -1,4 +1,4 @@
-// SPDX-FileCopyrightText: 2027 Zarnok maintainers
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
 // SPDX-License-Identifier: Zlib
 // The diagnostic trace. Each line is one fprintf, so lines from the two threads never mix; the
 // frame count is atomic because the timer thread's lines name the last frame drawn.

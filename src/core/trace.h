@@ -1,4 +1,4 @@
-// SPDX-FileCopyrightText: 2027 Zarnok maintainers
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
 // SPDX-License-Identifier: Zlib
 // The diagnostic trace (ZNK_TRACE=1): one line on standard error for each frame and for each
 // timed piece of work as it runs, with what it read. Off unless the variable asks for it.

@@ -4,7 +4,6 @@
 // straight from the frame texture, and the blur and pixelate shaders' colour arithmetic.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <set>
 
 #include "gl/render_gl_window.h"
@@ -80,25 +79,32 @@ TEST_F(RenderJsGl, PixelateKeepsSevenLevelsPerChannel) {
 }
 
 // On an even picture the blur changes nothing, which leaves the brightness sweep and the
-// cosine colour shift to check.
-TEST_F(RenderJsGl, BlurShiftsAnEvenColourByItsFormula) {
-    const rgb in = {60, 120, 200};
-    paint_front([&](int, int) { return in; });
-    for (float t : {0.0f, 0.5f, 13.0f}) {
-        SCOPED_TRACE(t);
+// cosine colour shift. A channel c at time t becomes 0.2 + 0.8 * (0.5 + 0.5 * cos(c * s * pi/2))
+// with s = 1 + t going up to 11 and back down over 20 s; channels 0, 1/3 and 1 (bytes 0, 85,
+// 255) make the cosines' arguments whole multiples of pi/6:
+//   t = 0, s = 1: 1/3 gives cos(pi/6) = 0.866, 0.2 + 0.8 * 0.933 = 0.946 (241); 1 gives cos(pi/2)
+//                 = 0, 0.2 + 0.4 = 0.6 (153); 0 always gives cos(0) = 1, so 1.0 (255)
+//   t = 1, s = 2: cos(pi/3) = 0.5 gives 0.8 (204); cos(pi) = -1 gives 0.2 (51)
+//   t = 2, s = 3: cos(pi/2) = 0 and cos(3pi/2) = 0 both give 0.6 (153)
+//   t = 3, s = 4: cos(2pi/3) = -0.5 gives 0.4 (102); cos(2pi) = 1 gives 1.0 (255)
+//   t = 17: on the way back down, s = 1 + (20 - 17) = 4 again
+TEST_F(RenderJsGl, BlurShiftsAnEvenColourToWorkedValues) {
+    paint_front([](int, int) { return rgb{0, 85, 255}; });
+    const struct {
+        float t;
+        rgb want;
+    } cases[] = {
+        {0.0f, {255, 241, 153}}, {1.0f, {255, 204, 51}},   {2.0f, {255, 153, 153}},
+        {3.0f, {255, 102, 255}}, {17.0f, {255, 102, 255}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.t);
         reset_collect_shader_effect();
-        draw_effect(4, t);
-        float sweep = std::fmod(t, 20.0f);
-        sweep = (sweep <= 10.0f ? sweep : 20.0f - sweep) + 1.0f;
-        const int channels[3] = {in.r, in.g, in.b};
-        rgb got = shot.shown(320, 240);
-        const int got_ch[3] = {got.r, got.g, got.b};
-        for (int i = 0; i < 3; i++) {
-            float v = channels[i] / 255.0f * sweep;
-            v = 0.5f + 0.5f * std::cos(v * 3.14159265f * 0.5f);
-            v = 1.0f + 0.8f * (v - 1.0f);
-            EXPECT_NEAR(got_ch[i], std::lround(v * 255.0f), 2) << "channel " << i;
-        }
+        draw_effect(4, c.t);
+        const rgb got = shot.shown(320, 240);
+        EXPECT_NEAR(got.r, c.want.r, 2);
+        EXPECT_NEAR(got.g, c.want.g, 2);
+        EXPECT_NEAR(got.b, c.want.b, 2);
     }
 }
 

@@ -1,4 +1,4 @@
-# SPDX-FileCopyrightText: 2027 Zarnok maintainers
+# SPDX-FileCopyrightText: 2026 Zarnok maintainers
 # SPDX-License-Identifier: Zlib
 """Records a golden demo by real key presses (xdotool) on a copy of a level file:
 

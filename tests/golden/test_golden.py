@@ -1,4 +1,4 @@
-# SPDX-FileCopyrightText: 2027 Zarnok maintainers
+# SPDX-FileCopyrightText: 2026 Zarnok maintainers
 # SPDX-License-Identifier: Zlib
 """Golden demos: fixed recordings of play that a change of the rules, the drawing or the
 scheduling must not alter. files/ holds the demos (the level checker's demo of each shipped

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "level/level.h"
+#include "temp_dir.h"
 
 namespace playtest {
 
@@ -68,44 +69,7 @@ inline void use_level(level_rec *r) {
     fill_enemy_table(r);
 }
 
-// A private temporary directory, removed with everything written into it.
-class temp_dir {
-  public:
-    temp_dir() {
-        char pattern[] = "/tmp/znk-level-XXXXXX";
-        const char *made = mkdtemp(pattern);
-        path_ = made ? made : "/tmp";
-    }
-    ~temp_dir() {
-        std::string cmd = "rm -rf '" + path_ + "'";
-        if (path_ != "/tmp") {
-            (void)system(cmd.c_str());
-        }
-    }
-    temp_dir(const temp_dir &) = delete;
-    temp_dir &operator=(const temp_dir &) = delete;
-    // Writes bytes to name (subdirectories made as needed); gives the full path.
-    std::string write(const std::string &name, const void *data, size_t size) const {
-        const std::string full = path_ + "/" + name;
-        const size_t slash = full.find_last_of('/');
-        std::string cmd = "mkdir -p '" + full.substr(0, slash) + "'";
-        (void)system(cmd.c_str());
-        FILE *f = fopen(full.c_str(), "wb");
-        if (f) {
-            if (size) {
-                fwrite(data, 1, size, f);
-            }
-            fclose(f);
-        }
-        return full;
-    }
-    const std::string &path() const {
-        return path_;
-    }
-
-  private:
-    std::string path_;
-};
+using ztest::temp_dir;
 
 // The sizes of the game's pictures as the hit tests read them: nine 32x64 hero pictures (slots
 // 9-11 have none), ten 32x64 frames of enemy set 0 (the other sets have none), a 4x5 shot.

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "level/level.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -84,14 +85,10 @@ TEST(LevelcheckBmpSize, HeadersMadeByHand) {
 }
 
 TEST(LevelcheckBmpSize, Files) {
-    char dir[] = "/tmp/znk_bmpsize_XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    const std::string base = dir;
+    const ztest::temp_dir dir;
+    const std::string &base = dir.path();
     const std::vector<uint8_t> good = header("BM", 40, 20, 30);
-    FILE *f = fopen((base + "/good.bmp").c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    fwrite(good.data(), 1, good.size(), f);
-    fclose(f);
+    dir.write("good.bmp", good.data(), good.size());
     ASSERT_EQ(mkfifo((base + "/fifo.bmp").c_str(), 0600), 0);
 
     bmp_size size{};
@@ -105,9 +102,6 @@ TEST(LevelcheckBmpSize, Files) {
     EXPECT_FALSE(bmp_size_of_file(base + "/fifo.bmp", size, why));
     EXPECT_EQ(why, "not a regular file");
     EXPECT_FALSE(bmp_size_of_file(base, size, why));
-    unlink((base + "/good.bmp").c_str());
-    unlink((base + "/fifo.bmp").c_str());
-    rmdir(dir);
 
     // The game's own sprites: the hero and the grannies stand two cells wide and four tall, a
     // shot is one cell.
@@ -138,13 +132,10 @@ bool same(const sprite_size &a, const sprite_size &b) {
     return a.w == b.w && a.h == b.h;
 }
 
-// A resource directory of the game's pictures, each linked, with one left out.
-std::string pictures_without(const std::string &game, const char *left_out) {
-    char dir[] = "/tmp/znk_pictures_XXXXXX";
-    if (!mkdtemp(dir)) {
-        return "";
-    }
-    const std::string base = dir;
+// A resource directory of the game's pictures in dir, each linked, with one left out.
+std::string pictures_without(const ztest::temp_dir &dir, const std::string &game,
+                             const char *left_out) {
+    const std::string &base = dir.path();
     mkdir((base + "/img").c_str(), 0700);
     mkdir((base + "/img/hero").c_str(), 0700);
     mkdir((base + "/img/grandma").c_str(), 0700);
@@ -200,12 +191,11 @@ TEST(LevelcheckBmpSize, SpriteTableFromTheGamesPictures) {
     for (const char *left_out :
          {"img/shot.bmp", "img/hero/hero_shot4.bmp", "img/grandma/evil8.bmp"}) {
         SCOPED_TRACE(left_out);
-        const std::string res = pictures_without(game, left_out);
-        ASSERT_FALSE(res.empty());
+        const ztest::temp_dir dir;
+        const std::string res = pictures_without(dir, game, left_out);
         sprite_table.shot = sprite_size{1, 1};
         EXPECT_FALSE(note_picture_sizes(res.c_str()));
         EXPECT_TRUE(same(sprite_table.shot, sprite_size{1, 1}));
         sprite_table = before;
-        ASSERT_EQ(system(("rm -r " + res).c_str()), 0);
     }
 }

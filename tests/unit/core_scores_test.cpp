@@ -10,29 +10,24 @@
 
 #include "core/game.h"
 #include "core/scores.h"
+#include "temp_dir.h"
 
 namespace {
 
 struct ScoresTest : ::testing::Test {
     lock_hold hold{game_lock};
-    std::string dir;
+    ztest::temp_dir made;
+    const std::string dir = made.path();
     void SetUp() override {
-        char name[] = "/tmp/znk-scores-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        dir = name;
         setenv("XDG_DATA_HOME", dir.c_str(), 1);
         custom_level = 0;
     }
     void TearDown() override {
         unsetenv("XDG_DATA_HOME");
-        ASSERT_EQ(system(("rm -rf '" + dir + "'").c_str()), 0);
         load_scores();
     }
     std::string file() const {
-        std::ifstream in(dir + "/zarnok/scores");
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
+        return made.read("zarnok/scores");
     }
     void play(int set, int final_score) {
         cur_levels = set;

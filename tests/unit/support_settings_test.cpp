@@ -16,20 +16,13 @@
 
 #include "support/atomic_file.h"
 #include "support/settings.h"
+#include "temp_dir.h"
 
 namespace {
 
 struct SettingsTest : ::testing::Test {
-    std::string dir;
-    void SetUp() override {
-        char name[] = "/tmp/znk-settings-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        dir = name;
-    }
-    void TearDown() override {
-        const std::string rm = "chmod -R u+w '" + dir + "'; rm -rf '" + dir + "'";
-        ASSERT_EQ(system(rm.c_str()), 0);
-    }
+    ztest::temp_dir made;
+    const std::string dir = made.path();
     static std::string read(const std::string &path) {
         std::ifstream in(path, std::ios::binary);
         std::stringstream s;
