@@ -50,6 +50,7 @@ struct web_game {
     uint32_t next_tick; // SDL's clock of the next tick in play
     bool paced;         // the ticks follow one another tick_ms apart
     bool stop;
+    bool ended; // shut down, the page waiting for its storage to end
     int status;
     // Recording: one level, from its first tick; the page offers the file once it is written.
     std::string record_path;
@@ -338,8 +339,10 @@ void step_playback() {
     }
 }
 
+// The game ends: the recording is offered, everything shut down; the page itself ends once
+// the kept files are in the browser's storage (see animation_frame).
 void end_program() {
-    emscripten_cancel_main_loop();
+    game.ended = true;
     if (game.mode == web_mode::record) {
         lock_hold hold(game_lock);
         demo_record_end();
@@ -353,10 +356,16 @@ void end_program() {
     }
     game_shut_down();
     fflush(stdout);
-    emscripten_force_exit(game.status);
 }
 
 void animation_frame() {
+    if (game.ended) {
+        if (!storage_busy()) {
+            emscripten_cancel_main_loop();
+            emscripten_force_exit(game.status);
+        }
+        return;
+    }
     run_due_screen_timers(SDL_GetTicks());
     if (game.mode == web_mode::playback) {
         step_playback();

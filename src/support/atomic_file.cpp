@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "support/kept_files.h"
+
 static std::string parent_of(const std::string &path) {
     const size_t slash = path.rfind('/');
     if (slash == std::string::npos) {
@@ -90,6 +92,7 @@ bool replace_file(const std::string &path, const std::string &data, std::string 
         fsync(dir_fd);
         close(dir_fd);
     }
+    file_replaced(path);
     return true;
 }
 

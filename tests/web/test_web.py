@@ -89,6 +89,17 @@ if (new URLSearchParams(location.search).has("pad")) {
 }
 """
 
+# With ?nostorage=1 the browser's storage refuses the page, as in a private window.
+NO_STORAGE = """
+if (new URLSearchParams(location.search).has("nostorage")) {
+  Object.defineProperty(window, "indexedDB", {value: {open: () => {
+    throw new DOMException("The storage is switched off", "SecurityError");
+  }}});
+}
+"""
+SETTINGS = "/home/web_user/.config/zarnok/settings.ini"
+SCORES = "/home/web_user/.local/share/zarnok/scores"
+
 
 def summary_of(text):
     found = [m.groups() for m in map(SUMMARY.search, text.splitlines()) if m]
@@ -109,9 +120,8 @@ class WebPageTest(zdriver.GameTestCase):
         cls.live = tempfile.mkdtemp(prefix="znk-web-")
         cls.web = zbrowser.Server(PAGE_DIR, demos=DEMO_DIR, live=cls.live)
         cls.browser = zbrowser.Browser(900, 700)
-        for script in (FIXED, PAD):
-            cls.browser.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
-                                               {"source": script})
+        for script in (FIXED, PAD, NO_STORAGE):
+            cls.browser.add_script(script)
 
     @classmethod
     def tearDownClass(cls):
@@ -121,6 +131,12 @@ class WebPageTest(zdriver.GameTestCase):
         cls.small.terminate()
         cls.small.wait()
         super().tearDownClass()
+
+    def setUp(self):
+        super().setUp()
+        # Each test starts with nothing kept by the ones before it.
+        self.browser.driver.execute_cdp_cmd("Storage.clearDataForOrigin", {
+            "origin": self.web.url.rstrip("/"), "storageTypes": "indexeddb"})
 
     def open_page(self, query="", fixed=True):
         b = self.browser
@@ -481,6 +497,106 @@ class WebPageTest(zdriver.GameTestCase):
         self.tap_until(start, lambda: self.screen_of(self.canvas_frame()) == "game")
         self.tap_until(back, lambda: self.screen_of(self.canvas_frame()) == "menu")
         self.assertIsNone(b.exit_status())
+        self.assertEqual(b.console_errors(), [])
+
+    def page_file(self, path):
+        """A file of the page's file system, or None."""
+        return self.browser.js("try { return FS.readFile(arguments[0], {encoding: 'utf8'}); } "
+                               "catch (e) { return null; }", path)
+
+    def written_back(self):
+        return self.browser.wait_for(lambda: self.browser.js(
+            "return typeof zarnokStorage === 'object' && !zarnokStorage.busy()"))
+
+    def change_music_volume(self):
+        """The options screen's first row, the music volume, one step down, then back to the
+        menu, which saves the settings."""
+        self.key("o", until=lambda: self.screen_of(self.canvas_frame()) != "menu")
+        self.key("left")
+        self.key("escape", until=lambda: self.screen_of(self.canvas_frame()) == "menu")
+
+    def best_score_in_set(self, row):
+        """A game of the set on the level-set menu's row, walked and jumped right until an item
+        is collected, then left with Escape: a best score for that set."""
+        b = self.browser
+        self.wait_screen("menu")
+        self.key("space", until=self.on_level_set_menu)
+        if row:
+            self.key("down")
+        self.key("space")
+        self.wait_screen("intro")
+        self.key("return", until=lambda: self.screen_of(self.canvas_frame()) == "game")
+        from selenium.webdriver.common.action_chains import ActionChains
+        from selenium.webdriver.common.keys import Keys
+        collected = b.output().count("Collected item")
+
+        def done():
+            return b.output().count("Collected item") > collected
+        # Right held, jumping again and again over the kerbs and hedges, up to the first item.
+        chain = ActionChains(b.driver)
+        chain.key_down(Keys.RIGHT).perform()
+        try:
+            for _ in range(int(zbrowser.TIMEOUT / 0.6)):
+                self.key("a", until=None)
+                if b.wait_for(done, timeout=0.3):
+                    break
+        finally:
+            ActionChains(b.driver).key_up(Keys.RIGHT).perform()
+        self.assertTrue(done(), "no item collected: " + b.output())
+        self.key("escape", until=lambda: self.screen_of(self.canvas_frame()) == "menu")
+
+    def scores_of(self, text):
+        found = dict(re.findall(r"^(\w+) = (\d+)$", text or "", re.M))
+        return {k: int(v) for k, v in found.items()}
+
+    def test_settings_and_best_scores_are_kept_in_the_browser_and_two_tabs_keep_both(self):
+        b = self.browser
+        d = b.driver
+        first = d.current_window_handle
+        # A second tab, started before anything is kept: its copy knows nothing of the
+        # first tab's saves when it saves its own.
+        second = b.new_tab()
+        self.addCleanup(lambda: (d.switch_to.window(second), d.close(), d.switch_to.window(first)))
+        self.open_page()
+        d.switch_to.window(first)
+        self.open_page()
+        self.wait_screen("menu")
+        self.change_music_volume()
+        self.best_score_in_set(0)
+        self.assertTrue(self.written_back())
+        self.assertIn("music_volume = 90\n", self.page_file(SETTINGS))
+        mine = self.scores_of(self.page_file(SCORES))
+        self.assertGreater(mine["zarnok"], 0, self.page_file(SCORES))
+        d.switch_to.window(second)
+        self.assertEqual(self.scores_of(self.page_file(SCORES)), {})
+        self.best_score_in_set(1)
+        self.assertTrue(self.written_back())
+        theirs = self.scores_of(self.page_file(SCORES))
+        self.assertGreater(theirs["brannock"], 0)
+        # The second tab's save kept the first tab's best, and shows it.
+        self.assertEqual(theirs["zarnok"], mine["zarnok"])
+        self.assertEqual(b.console_errors(), [])
+        # A reload of the first tab finds both bests and the setting.
+        d.switch_to.window(first)
+        self.open_page()
+        self.assertEqual(self.scores_of(self.page_file(SCORES)),
+                         {"zarnok": mine["zarnok"], "brannock": theirs["brannock"]})
+        self.assertIn("music_volume = 90\n", self.page_file(SETTINGS))
+        self.assertNotIn("Warning", b.output())
+        self.assertEqual(b.console_errors(), [])
+
+    def test_without_the_browsers_storage_the_page_plays_on_and_says_so_once(self):
+        b = self.open_page("?nostorage=1")
+        self.wait_screen("menu")
+        note = b.js("return document.getElementById('note').textContent")
+        self.assertIn("keeps nothing", note)
+        self.assertTrue(self.in_sight("note"))
+        # A save still works in the page's own files, and nothing more is said.
+        self.change_music_volume()
+        self.assertTrue(b.wait_for(lambda: "music_volume = 90\n" in (self.page_file(SETTINGS)
+                                                                      or "")))
+        self.assertEqual(b.js("return document.getElementById('note').textContent"), note)
+        self.assertNotIn("Error", b.output())
         self.assertEqual(b.console_errors(), [])
 
     def test_level_demos_play_back_in_the_page_as_on_the_desktop(self):

@@ -127,9 +127,22 @@ class Browser:
             options.add_argument("--no-sandbox")
         options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
         self.driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
-        self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
-                                    {"source": _KEEP_FRAMES})
+        self.scripts = []
+        self.add_script(_KEEP_FRAMES)
         self.console = []
+
+    def add_script(self, source):
+        """A script run before the page's own in every page this browser opens."""
+        self.scripts.append(source)
+        self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": source})
+
+    def new_tab(self):
+        """A second tab of the same profile, switched to, with the same scripts; its handle."""
+        self.driver.switch_to.new_window("tab")
+        for source in self.scripts:
+            self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                                        {"source": source})
+        return self.driver.current_window_handle
 
     def close(self):
         try:

@@ -55,10 +55,14 @@ function(znk_web_page target)
     # SHELL: keeps each option with its value; CMake would merge the repeated options.
     list(APPEND preload "SHELL:--preload-file ${ZNK_GAME_DIR}/${dir}@/${dir}")
   endforeach()
+  # The kept files live in the browser's storage (IDBFS, tools/web/storage.js), merged by the
+  # game through ccall.
   target_link_options(${target} PRIVATE --shell-file ${CMAKE_SOURCE_DIR}/tools/web/shell.html
-                      -sMINIFY_HTML=0 -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1 ${preload})
+                      -sMINIFY_HTML=0 -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1 -lidbfs.js
+                      -sEXPORTED_RUNTIME_METHODS=ccall
+                      --pre-js ${CMAKE_SOURCE_DIR}/tools/web/storage.js ${preload})
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
-               ${CMAKE_SOURCE_DIR}/tools/web/shell.html)
+               ${CMAKE_SOURCE_DIR}/tools/web/shell.html ${CMAKE_SOURCE_DIR}/tools/web/storage.js)
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
   add_custom_command(TARGET ${target} POST_BUILD
                      COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/web/pack_page.py ${page}
