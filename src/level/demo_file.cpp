@@ -102,21 +102,6 @@ void encode_demo_end(uint32_t count, std::vector<uint8_t> &out) {
     put_u32(out, 0);
 }
 
-std::string printable(const std::string &text) {
-    std::string out;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f || c == '\\') {
-            char escaped[8];
-            snprintf(escaped, sizeof(escaped), "\\x%02x", byte);
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
 // A level is named inside the resource directory, or by its file name alone.
 static bool level_path_allowed(const std::string &path) {
     if (path[0] == '/') {

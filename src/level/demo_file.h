@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "level/level.h"
+#include "support/printable.h"
 
 constexpr char demo_magic[8] = {'Z', 'N', 'K', 'D', 'E', 'M', 'O', '\x1a'};
 constexpr uint16_t demo_format_version = 1;
@@ -62,9 +63,6 @@ bool parse_demo(const uint8_t *bytes, size_t size, demo &out, std::string &error
 // False with a message for the player when a demo's start state holds a value play cannot
 // reach on the level record (the message names the field).
 bool check_demo_start(const play_snapshot &start, const level_rec &record, std::string &error);
-
-// A text from a file as it may be printed: control bytes and backslashes escaped.
-std::string printable(const std::string &text);
 
 // FNV-1a over bytes, as the header's level checksum.
 uint64_t demo_level_checksum(const uint8_t *bytes, size_t size);
