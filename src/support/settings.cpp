@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "support/atomic_file.h"
+#include "support/printable.h"
 #include "support/text.h"
 
 struct action_row {
@@ -50,6 +51,53 @@ game_settings default_settings() {
     return s;
 }
 
+// Keys SDL gives no name, or a name that reads back as another key (two keys are "Return"), go
+// by their number.
+constexpr const char *scancode_prefix = "scancode ";
+// Longer than any key's name, so a long line is not searched for one.
+constexpr size_t key_name_max = 64;
+
+static bool has_own_name(SDL_Scancode key) {
+    const char *name = SDL_GetScancodeName(key);
+    return name[0] != '\0' && SDL_GetScancodeFromName(name) == key;
+}
+
+std::string key_name(SDL_Scancode key) {
+    if (has_own_name(key)) {
+        return SDL_GetScancodeName(key);
+    }
+    return scancode_prefix + std::to_string(static_cast<int>(key));
+}
+
+std::string key_file_name(SDL_Scancode key) {
+    const std::string name = key_name(key);
+    if (name.find_first_of(",\"") == std::string::npos) {
+        return name;
+    }
+    std::string quoted = "\"";
+    for (char c : name) {
+        if (c == '"' || c == '\\') {
+            quoted += '\\';
+        }
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
+// A key by the name key_name gives it, in any case as SDL reads names; SDL_SCANCODE_UNKNOWN for
+// no key.
+static SDL_Scancode key_from_name(const std::string &name) {
+    if (name.compare(0, strlen(scancode_prefix), scancode_prefix) == 0) {
+        int number = 0;
+        if (whole_number(name.substr(strlen(scancode_prefix)), 3, number) && number > 0 &&
+            number < SDL_NUM_SCANCODES) {
+            return static_cast<SDL_Scancode>(number);
+        }
+        return SDL_SCANCODE_UNKNOWN;
+    }
+    return SDL_GetScancodeFromName(name.c_str());
+}
+
 const char *action_setting_name(key_action action) {
     return action_rows[action].setting;
 }
@@ -67,7 +115,7 @@ std::string binding_text(const key_binding &keys) {
         if (!text.empty()) {
             text += " / ";
         }
-        text += SDL_GetScancodeName(key);
+        text += key_name(key);
     }
     return text.empty() ? "(none)" : text;
 }
@@ -119,8 +167,7 @@ std::string rebind_action(game_settings &s, key_action action, SDL_Scancode key)
     for (int a = 0; a < action_count; ++a) {
         const auto other = static_cast<key_action>(a);
         if (other != action && key_bound(s, other, key) && key_count(s.keys[a]) == 1) {
-            return std::string(SDL_GetScancodeName(key)) + " is the only key of " +
-                   action_title(other);
+            return key_name(key) + " is the only key of " + action_title(other);
         }
     }
     for (int a = 0; a < action_count; ++a) {
@@ -203,23 +250,73 @@ static void read_window(const line_reader &in, const std::string &value, game_se
             "used");
 }
 
+// The next key name of a list from at: a quoted name, or the shortest run up to a comma that
+// names a key (so an unquoted "," or "Keypad ," of an older file still reads), else up to the
+// first comma. at is left after the name and the spaces behind it.
+static bool next_key_name(const std::string &value, size_t &at, std::string &name,
+                          std::string &problem) {
+    at = std::min(value.find_first_not_of(" \t", at), value.size());
+    if (at < value.size() && value[at] == '"') {
+        name.clear();
+        size_t i = at + 1;
+        for (; i < value.size() && value[i] != '"'; ++i) {
+            if (value[i] == '\\' && i + 1 < value.size()) {
+                ++i;
+            }
+            name += value[i];
+        }
+        if (i == value.size()) {
+            problem = "a key name's quotes are not closed";
+            return false;
+        }
+        at = std::min(value.find_first_not_of(" \t", i + 1), value.size());
+        if (at < value.size() && value[at] != ',') {
+            problem = "no comma after the key name \"" + name + "\"";
+            return false;
+        }
+        return true;
+    }
+    const size_t first_comma = value.find(',', at);
+    for (size_t comma = first_comma;; comma = value.find(',', comma + 1)) {
+        const size_t end = comma == std::string::npos ? value.size() : comma;
+        if (end - at > key_name_max) {
+            break;
+        }
+        const std::string run = trim(value.substr(at, end - at));
+        if (key_from_name(run) != SDL_SCANCODE_UNKNOWN) {
+            name = run;
+            at = end;
+            return true;
+        }
+        if (comma == std::string::npos) {
+            break;
+        }
+    }
+    // No run names a key: the first one is the name complained of.
+    name = trim(
+        value.substr(at, first_comma == std::string::npos ? std::string::npos : first_comma - at));
+    at = value.size();
+    return true;
+}
+
 // "A, Up, Space" into keys; false with a warning for a name SDL does not know, a key named
 // twice or more keys than an action holds.
 static bool read_key_list(const line_reader &in, const std::string &name, const std::string &value,
                           key_binding &keys) {
     key_binding read{};
     int n = 0;
-    size_t start = 0;
-    while (start <= value.size()) {
-        size_t comma = value.find(',', start);
-        if (comma == std::string::npos) {
-            comma = value.size();
+    size_t at = 0;
+    for (;;) {
+        std::string key_name_read;
+        std::string problem;
+        if (!next_key_name(value, at, key_name_read, problem)) {
+            in.warn(name + ": " + printable(problem) + "; the default is used");
+            return false;
         }
-        const std::string key_name = trim(value.substr(start, comma - start));
-        start = comma + 1;
-        const SDL_Scancode key = SDL_GetScancodeFromName(key_name.c_str());
+        const SDL_Scancode key = key_from_name(key_name_read);
         if (key == SDL_SCANCODE_UNKNOWN) {
-            in.warn(name + ": no key is called \"" + key_name + "\"; the default is used");
+            in.warn(name + ": no key is called \"" + printable(key_name_read) +
+                    "\"; the default is used");
             return false;
         }
         if (n == keys_per_action) {
@@ -229,12 +326,15 @@ static bool read_key_list(const line_reader &in, const std::string &name, const 
         }
         for (int i = 0; i < n; ++i) {
             if (read[i] == key) {
-                in.warn(name + " names " + SDL_GetScancodeName(key) +
-                        " twice; the default is used");
+                in.warn(name + " names " + key_name(key) + " twice; the default is used");
                 return false;
             }
         }
         read[n++] = key;
+        if (at >= value.size()) {
+            break;
+        }
+        ++at; // the comma
     }
     keys = read;
     return true;
@@ -253,7 +353,7 @@ static void read_binding(const line_reader &in, key_action action, const std::st
             if (a == action || !ex.set[a] || !key_bound(s, static_cast<key_action>(a), key)) {
                 continue;
             }
-            in.warn(name + ": " + SDL_GetScancodeName(key) + " is already bound to " +
+            in.warn(name + ": " + key_name(key) + " is already bound to " +
                     action_setting_name(static_cast<key_action>(a)) + " on line " +
                     std::to_string(ex.line[a]) + "; the default is used");
             return;
@@ -397,7 +497,7 @@ std::string format_settings(const game_settings &s) {
         std::string keys;
         for (SDL_Scancode k : s.keys[a]) {
             if (k != SDL_SCANCODE_UNKNOWN) {
-                keys += (keys.empty() ? "" : ", ") + std::string(SDL_GetScancodeName(k));
+                keys += (keys.empty() ? "" : ", ") + key_file_name(k);
             }
         }
         text += std::string(action_rows[a].setting) + " = " + keys + "\n";

@@ -59,6 +59,12 @@ bool save_settings_file(const std::string &path, const game_settings &s);
 // Names as the file and the screens write them.
 const char *action_setting_name(key_action action); // "key_jump"
 const char *action_title(key_action action);        // "Jump"
+// A key as players and the file read it: SDL's name, or "scancode N" for a key SDL names not
+// at all or by another key's name.
+std::string key_name(SDL_Scancode key);
+// key_name as the settings file writes it: in double quotes (a quote or backslash inside
+// escaped by a backslash) when it holds a comma or a quote, so that a key list splits back.
+std::string key_file_name(SDL_Scancode key);
 // The action's keys as players read them: "A / Up / Space".
 std::string binding_text(const key_binding &keys);
 

@@ -261,4 +261,88 @@ TEST_F(SettingsTest, RebindingMovesAKeyButNeverTakesAnActionsLastKey) {
     EXPECT_EQ(binding_text(s.keys[act_shoot]), "S / Right Ctrl");
 }
 
+// Whatever key the options screen can bind is written so that it reads back: names with a comma
+// or a quote in quotes, keys SDL names not at all (or by another key's name) by number.
+TEST_F(SettingsTest, EveryBindableKeyIsSavedAndReadBack) {
+    const struct {
+        key_binding keys;
+        const char *line; // as the file writes it
+    } cases[] = {
+        {keys({SDL_SCANCODE_COMMA}), "key_jump = \",\""},
+        {keys({SDL_SCANCODE_KP_COMMA}), "key_jump = \"Keypad ,\""},
+        {keys({SDL_SCANCODE_COMMA, SDL_SCANCODE_KP_COMMA, SDL_SCANCODE_BACKSLASH}),
+         "key_jump = \",\", \"Keypad ,\", \\"},
+        {keys({SDL_SCANCODE_RALT, SDL_SCANCODE_KP_00, SDL_SCANCODE_KP_SPACE}),
+         "key_jump = Right Alt, Keypad 00, Keypad Space"},
+        {keys({SDL_SCANCODE_EQUALS, SDL_SCANCODE_NONUSHASH, SDL_SCANCODE_SEMICOLON}),
+         "key_jump = =, #, ;"},
+        {keys({SDL_SCANCODE_APOSTROPHE, SDL_SCANCODE_GRAVE}), "key_jump = ', `"},
+        // The key beside left Shift on ISO keyboards has no name; the second Return shares one.
+        {keys({SDL_SCANCODE_NONUSBACKSLASH, SDL_SCANCODE_RETURN2, SDL_SCANCODE_INTERNATIONAL1}),
+         "key_jump = scancode 100, scancode 158, scancode 135"},
+    };
+    for (const auto &c : cases) {
+        game_settings s = default_settings();
+        s.keys[act_jump] = c.keys;
+        const std::string path = dir + "/settings.ini";
+        ASSERT_TRUE(save_settings_file(path, s));
+        EXPECT_NE(read(path).find(std::string("\n") + c.line + "\n"), std::string::npos)
+            << read(path);
+        testing::internal::CaptureStderr();
+        const game_settings r = load_settings_file(path);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << c.line;
+        EXPECT_EQ(r.keys[act_jump], c.keys) << c.line;
+    }
+    // Every key SDL can report, bound alone.
+    for (int k = 1; k < SDL_NUM_SCANCODES; ++k) {
+        const auto key = static_cast<SDL_Scancode>(k);
+        std::vector<std::string> warnings;
+        const game_settings r =
+            parse_settings("key_pause = " + key_file_name(key) + "\n", "f", warnings);
+        EXPECT_EQ(r.keys[act_pause], keys({key})) << k << " " << key_file_name(key);
+        for (const std::string &w : warnings) {
+            EXPECT_NE(w.find("is left without a key"), std::string::npos) << k << ": " << w;
+        }
+    }
+}
+
+// Files written before names were quoted read as before, and the comma keys they lost now read.
+TEST_F(SettingsTest, OlderKeyListsReadAsBefore) {
+    const struct {
+        const char *text;
+        key_binding keys;    // key_jump's
+        const char *warning; // "" for none
+    } cases[] = {
+        {"key_jump = A, Up, Space", keys({SDL_SCANCODE_A, SDL_SCANCODE_UP, SDL_SCANCODE_SPACE}),
+         ""},
+        {"key_jump = left ctrl,Right Ctrl", keys({SDL_SCANCODE_LCTRL, SDL_SCANCODE_RCTRL}), ""},
+        {"key_jump = ,", keys({SDL_SCANCODE_COMMA}), ""},
+        {"key_jump = Keypad ,", keys({SDL_SCANCODE_KP_COMMA}), ""},
+        {"key_jump = A, Keypad ,, ,",
+         keys({SDL_SCANCODE_A, SDL_SCANCODE_KP_COMMA, SDL_SCANCODE_COMMA}), ""},
+        {"key_jump = Z, \"Keypad ,\"", keys({SDL_SCANCODE_Z, SDL_SCANCODE_KP_COMMA}), ""},
+        {"key_jump = \"\\\\\"", keys({SDL_SCANCODE_BACKSLASH}), ""},
+        {"key_jump = A,", default_settings().keys[act_jump], "no key is called \"\""},
+        {"key_jump = Hyperspace, A", default_settings().keys[act_jump],
+         "no key is called \"Hyperspace\""},
+        {"key_jump = \xc3\x84", default_settings().keys[act_jump], "no key is called \"\xc3\x84\""},
+        {"key_jump = \"Left Ctrl", default_settings().keys[act_jump], "quotes are not closed"},
+        {"key_jump = \"A\" B", default_settings().keys[act_jump],
+         "no comma after the key name \"A\""},
+        {"key_jump = scancode 999", default_settings().keys[act_jump],
+         "no key is called \"scancode 999\""},
+    };
+    for (const auto &c : cases) {
+        std::vector<std::string> warnings;
+        const game_settings r = parse_settings(std::string(c.text) + "\n", "f", warnings);
+        EXPECT_EQ(r.keys[act_jump], c.keys) << c.text;
+        if (c.warning[0] == '\0') {
+            EXPECT_TRUE(warnings.empty()) << c.text << ": " << warnings[0];
+        } else {
+            ASSERT_EQ(warnings.size(), 1u) << c.text;
+            EXPECT_NE(warnings[0].find(c.warning), std::string::npos) << warnings[0];
+        }
+    }
+}
+
 } // namespace
