@@ -7,7 +7,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <csignal>
+
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,14 +43,56 @@ static bool make_directories(const std::string &dir, std::string &reason) {
     return true;
 }
 
-static bool write_all(int fd, const std::string &data) {
+void (*replace_file_pause)(const std::string &temp) = nullptr;
+
+void ignore_file_size_signal() {
+    signal(SIGXFSZ, SIG_IGN);
+}
+
+// Read once: setting the umask to read it is not safe while other threads make files.
+static mode_t new_file_mode() {
+    static const mode_t mask = [] {
+        const mode_t m = umask(0);
+        umask(m);
+        return m;
+    }();
+    return 0644 & ~mask;
+}
+
+static std::string failure(const char *what, const std::string &name) {
+    return std::string("cannot ") + what + " " + name + ": " + strerror(errno);
+}
+
+bool atomic_open(atomic_file &file, const std::string &path, std::string &reason) {
+    file = atomic_file{};
+    if (!make_directories(parent_of(path), reason)) {
+        return false;
+    }
+    std::string temp = path + ".XXXXXX";
+    const int fd = mkostemp(&temp[0], O_CLOEXEC);
+    if (fd < 0) {
+        reason = failure("write", temp);
+        return false;
+    }
+    // mkstemp makes the file private; the file it replaces was not.
+    fchmod(fd, new_file_mode());
+    file.fd = fd;
+    file.path = path;
+    file.temp = temp;
+    return true;
+}
+
+bool atomic_append(atomic_file &file, const void *data, size_t size, std::string &reason) {
+    const auto *bytes = static_cast<const char *>(data);
     size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = write(fd, data.data() + done, data.size() - done);
+    while (done < size) {
+        const ssize_t n = write(file.fd, bytes + done, size - done);
         if (n < 0 && errno == EINTR) {
             continue;
         }
         if (n <= 0) {
+            errno = n == 0 ? ENOSPC : errno;
+            reason = failure("write", file.temp);
             return false;
         }
         done += static_cast<size_t>(n);
@@ -55,45 +100,88 @@ static bool write_all(int fd, const std::string &data) {
     return true;
 }
 
-// The new text in a file of its own, on the disk before it replaces anything.
-static bool write_new_file(const std::string &temp, const std::string &data, std::string &reason) {
-    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        reason = "cannot write " + temp + ": " + strerror(errno);
+bool atomic_commit(atomic_file &file, std::string &reason) {
+    if (fsync(file.fd) != 0) {
+        reason = failure("write", file.temp);
+        atomic_close(file);
         return false;
     }
-    const bool ok = write_all(fd, data) && fsync(fd) == 0;
-    const int saved = errno;
-    if (close(fd) != 0 || !ok) {
-        reason = "cannot write " + temp + ": " + strerror(ok ? errno : saved);
+    const int closed = close(file.fd);
+    file.fd = -1;
+    if (closed != 0) {
+        reason = failure("write", file.temp);
         return false;
     }
-    return true;
-}
-
-bool replace_file(const std::string &path, const std::string &data, std::string &reason) {
-    const std::string dir = parent_of(path);
-    if (!make_directories(dir, reason)) {
+    if (replace_file_pause) {
+        replace_file_pause(file.temp);
+    }
+    if (rename(file.temp.c_str(), file.path.c_str()) != 0) {
+        reason = "cannot rename " + file.temp + " to " + file.path + ": " + strerror(errno);
         return false;
     }
-    const std::string temp = path + ".new";
-    if (!write_new_file(temp, data, reason)) {
-        unlink(temp.c_str());
-        return false;
-    }
-    if (rename(temp.c_str(), path.c_str()) != 0) {
-        reason = "cannot rename " + temp + " to " + path + ": " + strerror(errno);
-        unlink(temp.c_str());
-        return false;
-    }
-    // The rename itself reaches the disk with the directory.
-    const int dir_fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // The rename itself reaches the disk with the directory. A file system that cannot flush a
+    // directory has the file all the same.
+    const int dir_fd = open(parent_of(file.path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir_fd >= 0) {
         fsync(dir_fd);
         close(dir_fd);
     }
+    file.temp.clear();
+    return true;
+}
+
+void atomic_close(atomic_file &file) {
+    if (file.fd >= 0) {
+        close(file.fd);
+        file.fd = -1;
+    }
+}
+
+void atomic_discard(atomic_file &file) {
+    atomic_close(file);
+    if (!file.temp.empty()) {
+        unlink(file.temp.c_str());
+        file.temp.clear();
+    }
+}
+
+bool replace_file(const std::string &path, const std::string &data, std::string &reason) {
+    atomic_file file;
+    if (!atomic_open(file, path, reason)) {
+        return false;
+    }
+    if (!atomic_append(file, data.data(), data.size(), reason) || !atomic_commit(file, reason)) {
+        atomic_discard(file);
+        return false;
+    }
     file_replaced(path);
     return true;
+}
+
+int lock_beside(const std::string &path, std::string &reason) {
+    if (!make_directories(parent_of(path), reason)) {
+        return -1;
+    }
+    const std::string name = path + ".lock";
+    const int fd = open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, new_file_mode());
+    if (fd < 0) {
+        reason = failure("lock", name);
+        return -1;
+    }
+    while (flock(fd, LOCK_EX) != 0) {
+        if (errno != EINTR) {
+            reason = failure("lock", name);
+            close(fd);
+            return -1;
+        }
+    }
+    return fd;
+}
+
+void unlock_beside(int lock) {
+    if (lock >= 0) {
+        close(lock); // the lock goes with the descriptor
+    }
 }
 
 bool read_text_file(const std::string &path, size_t limit, std::string &text, std::string &reason,

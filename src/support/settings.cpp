@@ -213,8 +213,9 @@ static void read_volume(const line_reader &in, const std::string &name, const st
                         int &volume) {
     int v = 0;
     if (!number_up_to(value, volume_max, v)) {
-        in.warn(name + " \"" + value + "\" is not a whole number from 0 to 100; the default " +
-                std::to_string(volume) + " is used");
+        in.warn(name + " \"" + printable(value) +
+                "\" is not a whole number from 0 to 100; the default " + std::to_string(volume) +
+                " is used");
         return;
     }
     volume = v;
@@ -226,7 +227,7 @@ static void read_switch(const line_reader &in, const std::string &name, const st
         flag = value == "on";
         return;
     }
-    in.warn(name + " \"" + value + "\" is neither on nor off; the default " +
+    in.warn(name + " \"" + printable(value) + "\" is neither on nor off; the default " +
             (flag ? "on" : "off") + " is used");
 }
 
@@ -245,7 +246,7 @@ static void read_window(const line_reader &in, const std::string &value, game_se
         s.window_h = h;
         return;
     }
-    in.warn("window \"" + value +
+    in.warn("window \"" + printable(value) +
             "\" is not default, fullscreen or WIDTHxHEIGHT (1 to 16384 each); the default is "
             "used");
 }
@@ -416,7 +417,7 @@ static void read_line(const line_reader &in, const std::string &raw, game_settin
         index = name == action_rows[a].setting ? plain_setting_count + a : index;
     }
     if (index < 0) {
-        in.warn("unknown setting \"" + name + "\" ignored");
+        in.warn("unknown setting \"" + printable(name) + "\" ignored");
         return;
     }
     if (seen_at[index] != 0) {
@@ -520,12 +521,12 @@ game_settings load_settings_file(const std::string &path) {
     if (!read_text_file(path, settings_file_max, text, reason, missing)) {
         if (!missing) {
             fprintf(stderr, "Warning: cannot read %s: %s; the default settings are used\n",
-                    path.c_str(), reason.c_str());
+                    printable(path).c_str(), reason.c_str());
         }
         return default_settings();
     }
     std::vector<std::string> warnings;
-    game_settings s = parse_settings(text, path, warnings);
+    game_settings s = parse_settings(text, printable(path), warnings);
     for (const std::string &w : warnings) {
         fprintf(stderr, "Warning: %s\n", w.c_str());
     }
@@ -536,11 +537,12 @@ bool save_settings_file(const std::string &path, const game_settings &s) {
     static bool warned = false;
     std::string reason = "no XDG_CONFIG_HOME or HOME to keep them in";
     if (!path.empty() && replace_file(path, format_settings(s), reason)) {
+        warned = false; // the next failure is news again
         return true;
     }
     if (!warned) {
         fprintf(stderr, "Warning: the settings are not saved (%s); the game plays on\n",
-                reason.c_str());
+                printable(reason).c_str());
         warned = true;
     }
     return false;

@@ -53,7 +53,7 @@ std::string format_settings(const game_settings &s);
 std::string settings_path();
 // Reads path; a missing file means defaults, and each warning goes to standard error.
 game_settings load_settings_file(const std::string &path);
-// Saves atomically; false (after one warning a run) when it cannot be written.
+// Saves atomically; false when it cannot be written, after one warning (until a save succeeds).
 bool save_settings_file(const std::string &path, const game_settings &s);
 
 // Names as the file and the screens write them.

@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: 2026 Zarnok maintainers
 // SPDX-License-Identifier: Zlib
 // The settings file: a table of bad files with the warning each gives and what it keeps, the
-// round trip, the atomic save under a failing disk and an unwritable directory, and rebinding.
+// round trip, the save under a size limit and into an unwritable directory, rebinding, and the
+// key names the file writes.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include <dirent.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -155,7 +157,8 @@ TEST_F(SettingsTest, SavedSettingsReadBackTheSame) {
     EXPECT_TRUE(r.ghost && r.timer);
     EXPECT_EQ(r.window_w, 800);
     EXPECT_TRUE(r.calm_effects);
-    EXPECT_EQ(access((path + ".new").c_str(), F_OK), -1) << "no temporary file left";
+    EXPECT_EQ(system(("test \"$(ls '" + dir + "/deeper/zarnok')\" = settings.ini").c_str()), 0)
+        << "no temporary file left";
     // A missing file is the defaults, silently.
     testing::internal::CaptureStderr();
     const game_settings m = load_settings_file(dir + "/none/settings.ini");
@@ -163,16 +166,32 @@ TEST_F(SettingsTest, SavedSettingsReadBackTheSame) {
     EXPECT_EQ(format_settings(m), format_settings(default_settings()));
 }
 
-// The temporary file is the disk that fails: the write fails, and the old file stays whole.
-TEST_F(SettingsTest, AFailingDiskLeavesTheOldFileWhole) {
+// Past a size limit the save fails with one warning and the old file stays whole.
+TEST_F(SettingsTest, ASizeLimitWarnsOnceAndLeavesTheOldFileWhole) {
     const std::string path = dir + "/settings.ini";
-    write(path, "music_volume = 30\n");
-    ASSERT_EQ(symlink("/dev/full", (path + ".new").c_str()), 0);
-    std::string reason;
-    EXPECT_FALSE(replace_file(path, std::string(100000, 'x'), reason));
-    EXPECT_NE(reason.find("No space left on device"), std::string::npos) << reason;
-    EXPECT_EQ(read(path), "music_volume = 30\n");
-    EXPECT_EQ(access((path + ".new").c_str(), F_OK), -1) << "the temporary name is cleared";
+    game_settings quiet = default_settings();
+    quiet.music_volume = 30;
+    ASSERT_TRUE(save_settings_file(path, quiet)); // a save that works: the next failure warns
+    ignore_file_size_signal();
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    // Room for the captured warning, not for the settings.
+    rlimit low = old;
+    low.rlim_cur = 300;
+    ASSERT_GT(format_settings(default_settings()).size(), low.rlim_cur);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &low), 0);
+    testing::internal::CaptureStderr();
+    const bool saved = save_settings_file(path, default_settings());
+    const bool again = save_settings_file(path, default_settings());
+    const std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &old), 0);
+    EXPECT_FALSE(saved);
+    EXPECT_FALSE(again);
+    EXPECT_EQ(err.find("Warning: the settings are not saved (cannot write " + path + "."), 0u)
+        << err;
+    EXPECT_NE(err.find("File too large); the game plays on\n"), std::string::npos) << err;
+    EXPECT_EQ(err.find("Warning", 1), std::string::npos) << "one warning: " << err;
+    EXPECT_EQ(read(path), format_settings(quiet));
 }
 
 // A rename that fails (the target is a directory) leaves nothing beside the target.
@@ -213,6 +232,7 @@ TEST_F(SettingsTest, AFileOfExactlyTheReadLimitReads) {
 }
 
 TEST_F(SettingsTest, AnUnwritableDirectoryWarnsOnceAndTheGameGoesOn) {
+    ASSERT_TRUE(save_settings_file(dir + "/ok/settings.ini", default_settings()));
     if (geteuid() == 0) {
         // Root writes anyway: a plain file where the directory should be fails for everyone.
         write(dir + "/zarnok", "");
