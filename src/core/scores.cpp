@@ -3,10 +3,12 @@
 // Scores kept: the last game's score, the best score of each level set and their file.
 #include "core/scores.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "core/game.h"
 #include "support/atomic_file.h"
+#include "support/printable.h"
 #include "support/text.h"
 
 struct set_row {
@@ -46,7 +48,7 @@ static void read_score_line(const std::string &text, const std::string &where, s
             continue;
         }
         if (!whole_number(value, score_digits_max, t.best[set])) {
-            warnings.push_back(where + "\"" + value + "\" is not a score; " + name +
+            warnings.push_back(where + "\"" + printable(value) + "\" is not a score; " + name +
                                " counts from 0");
         }
         return;
@@ -108,12 +110,12 @@ void load_scores() {
     if (!read_text_file(path, scores_file_max, text, reason, missing)) {
         if (!missing) {
             fprintf(stderr, "Warning: cannot read %s: %s; it is replaced at the next best score\n",
-                    path.c_str(), reason.c_str());
+                    printable(path).c_str(), reason.c_str());
         }
         return;
     }
     std::vector<std::string> warnings;
-    best_scores = parse_scores(text, path, warnings);
+    best_scores = parse_scores(text, printable(path), warnings);
     for (const std::string &w : warnings) {
         fprintf(stderr, "Warning: %s; the file is replaced at the next best score\n", w.c_str());
     }
@@ -125,16 +127,42 @@ void begin_game() {
     game_set = custom_level ? -1 : cur_levels;
 }
 
-static void save_scores() ZNK_REQUIRES(game_lock) {
+score_table merge_scores(const score_table &mine, const std::string &stored_text) {
+    std::vector<std::string> ignored; // the damaged lines were named at start-up
+    score_table merged = parse_scores(stored_text, "", ignored);
+    for (size_t set = 0; set < set_rows.size(); ++set) {
+        merged.best[set] = std::max(merged.best[set], mine.best[set]);
+    }
+    return merged;
+}
+
+// Under the lock beside the file: the file read again, merged with the table and written back
+// when the table beats it, so two games at once never lose a best. The table becomes what the
+// file holds.
+static void save_scores(score_table &table) ZNK_REQUIRES(game_lock) {
     static bool warned = false;
     const std::string path = scores_path();
     std::string reason = "no XDG_DATA_HOME or HOME to keep it in";
-    if (!path.empty() && replace_file(path, format_scores(best_scores), reason)) {
-        return;
+    bool saved = false;
+    if (!path.empty()) {
+        const int lock = lock_beside(path, reason);
+        std::string text;
+        std::string unread;
+        bool missing = false;
+        read_text_file(path, scores_file_max, text, unread, missing);
+        const score_table merged = merge_scores(table, text);
+        std::vector<std::string> ignored;
+        const score_table stored = parse_scores(text, "", ignored);
+        saved = lock >= 0 &&
+                (merged.best == stored.best || replace_file(path, format_scores(merged), reason));
+        unlock_beside(lock);
+        table = merged;
     }
-    if (!warned) {
+    if (saved) {
+        warned = false; // the next failure is news again
+    } else if (!warned) {
         fprintf(stderr, "Warning: the best score is not saved (%s); the game plays on\n",
-                reason.c_str());
+                printable(reason).c_str());
         warned = true;
     }
 }
@@ -149,8 +177,6 @@ void end_game(int final_score) {
         return;
     }
     int &best = best_scores.best[static_cast<size_t>(game_set)];
-    if (final_score > best) {
-        best = final_score;
-        save_scores();
-    }
+    best = std::max(best, final_score);
+    save_scores(best_scores);
 }

@@ -1,12 +1,16 @@
 // SPDX-FileCopyrightText: 2026 Zarnok maintainers
 // SPDX-License-Identifier: Zlib
 // Scores kept: the score file's damaged lines, the last score's life on the menu, and the best
-// score of each level set written only when beaten.
+// score of each level set written only when beaten, and merged with the file under its lock so
+// that two games at once keep the higher best.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "core/game.h"
 #include "core/scores.h"
@@ -111,6 +115,79 @@ TEST_F(ScoresTest, AFailedSaveWarnsOnceAndPlayGoesOn) {
     EXPECT_EQ(err.find("Warning", 1), std::string::npos) << "one warning: " << err;
     EXPECT_EQ(last_game_score, 80);
     EXPECT_EQ(best_scores.best[0], 80) << "the best is still kept for this run";
+}
+
+// Two games at once: each read the file at its start, and the one that saves second has not
+// seen the other's best. In both orders, on one set and across the two, the file and the menu
+// keep the higher best of each set.
+TEST_F(ScoresTest, TwoGamesAtOnceKeepTheHigherBestOfEachSet) {
+    const struct {
+        int first_set, first_score;   // the game that ends first
+        int second_set, second_score; // started before that end, ends after it
+        int zarnok, brannock;         // the bests after both
+    } cases[] = {
+        {0, 50, 0, 30, 50, 0},
+        {0, 30, 0, 50, 50, 0},
+        {1, 40, 0, 30, 30, 40},
+        {0, 30, 1, 40, 30, 40},
+    };
+    for (const auto &c : cases) {
+        ASSERT_EQ(system(("rm -rf '" + dir + "/zarnok'").c_str()), 0);
+        load_scores();
+        const score_table second_read = best_scores; // the second game's start
+        load_scores();
+        play(c.first_set, c.first_score);
+        best_scores = second_read;
+        play(c.second_set, c.second_score);
+        EXPECT_EQ(best_scores.best[0], c.zarnok) << c.first_score << " then " << c.second_score;
+        EXPECT_EQ(best_scores.best[1], c.brannock) << c.first_score << " then " << c.second_score;
+        EXPECT_EQ(file(),
+                  "# Zarnok's best score of each level set.\nzarnok = " + std::to_string(c.zarnok) +
+                      "\nbrannock = " + std::to_string(c.brannock) + "\n");
+    }
+}
+
+// Many programs ending their games at the same moment take turns under the lock: none of the
+// bests is lost.
+TEST_F(ScoresTest, GamesEndingTogetherInManyProgramsLoseNoBest) {
+    const int programs = 8;
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    std::vector<pid_t> children;
+    for (int i = 0; i < programs; ++i) {
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(go[1]);
+            load_scores();
+            char byte = 0;
+            (void)!read(go[0], &byte, 1); // every program started before any ends its game
+            cur_levels = i % 2;
+            begin_game();
+            end_game(100 + i);
+            _exit(best_scores.best[static_cast<size_t>(i % 2)] >= 100 + i ? 0 : 1);
+        }
+        children.push_back(pid);
+    }
+    close(go[0]);
+    close(go[1]);
+    for (const pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    EXPECT_EQ(file(), "# Zarnok's best score of each level set.\nzarnok = " +
+                          std::to_string(100 + programs - 2) +
+                          "\nbrannock = " + std::to_string(100 + programs - 1) + "\n");
+}
+
+// The merge the page runs against what the browser's storage holds.
+TEST_F(ScoresTest, AMergeWithStoredTextKeepsTheBetterOfEach) {
+    const score_table mine{{70, 5}};
+    EXPECT_EQ(merge_scores(mine, "zarnok = 40\nbrannock = 90\n").best,
+              (std::array<int, level_set_count>{70, 90}));
+    EXPECT_EQ(merge_scores(mine, "").best, mine.best);
+    EXPECT_EQ(merge_scores(mine, "zarnok = lots\n\x01").best, mine.best);
 }
 
 } // namespace
