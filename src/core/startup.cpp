@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <glad/gles2.h>
@@ -19,6 +20,7 @@
 #include "level/level.h"
 #include "render/render.h"
 #include "screens/interface.h"
+#include "support/atomic_file.h"
 #include "support/files.h"
 #include "support/pixelbuffer.h"
 #include "support/settings.h"
@@ -115,7 +117,7 @@ static bool take_size(command_line &cl, const char *option, const char *w, const
 }
 
 static void unknown_option(const char *arg) {
-    fprintf(stderr, "Warning: unknown option %s ignored\n", arg);
+    fprintf(stderr, "Warning: unknown option %s ignored\n", printable(arg).c_str());
 }
 
 // Takes the demo and run options, each with its file, out of the command line; the rest is read
@@ -202,13 +204,30 @@ static void choose_run_level(const command_line &cl) ZNK_REQUIRES(game_lock) {
         return;
     }
     memcpy(custom_lvl, cl.run_file, strlen(cl.run_file));
-    const int probe = open_regular_file(custom_lvl, any_size);
-    if (probe >= 0) {
-        close(probe);
-        custom_level = 1;
-    } else {
-        fprintf(stderr, "Error level map %s not found!", custom_lvl);
+    const std::string shown = printable(custom_lvl);
+    struct stat info {};
+    if (stat(custom_lvl, &info) == 0 && !S_ISREG(info.st_mode)) {
+        // Named for what it is: "not found" would send the player looking for a missing file.
+        fprintf(stderr, "Error level map %s %s, playing the level sets\n", shown.c_str(),
+                S_ISDIR(info.st_mode) ? "is a directory" : "is not a regular file");
+        return;
     }
+    const int probe = open_regular_file(custom_lvl, any_size);
+    if (probe < 0) {
+        fprintf(stderr, "Error level map %s not found!", shown.c_str());
+        return;
+    }
+    // Played as it is (a short file's rest is empty, what lies past one level unread), but
+    // not without a word.
+    if (fstat(probe, &info) == 0 && info.st_size != static_cast<off_t>(sizeof(level_rec))) {
+        fprintf(stderr, "Warning: level map %s is %lld bytes, not the %zu bytes of one level; %s\n",
+                shown.c_str(), static_cast<long long>(info.st_size), sizeof(level_rec),
+                info.st_size < static_cast<off_t>(sizeof(level_rec))
+                    ? "the missing part is played as empty"
+                    : "only its first level is played");
+    }
+    close(probe);
+    custom_level = 1;
 }
 
 // Every picture drawn into front is kept in front's format: a blit from a loaded 24-bit picture
@@ -538,6 +557,9 @@ static int run_main_loop(const command_line &cl) {
 bool game_start_up(int argc, char **argv, command_line &line, int &status) {
     // Before anything opens a file or a connection: none of them may become standard error.
     open_standard_descriptors();
+    // A write past a size limit then fails with EFBIG, as on a full disk, instead of ending
+    // the program.
+    ignore_file_size_signal();
     // Line-buffered, so progress lines reach a pipe as they happen.
     setvbuf(stdout, nullptr, _IOLBF, 0);
     line = parse_command_line(argc, argv, WIDTH, HEIGHT);

@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include "support/printable.h"
 #include "support/regular_file.h"
 
 const char *const level_str[] = {"", "Brannock/", ""};
@@ -83,7 +84,7 @@ static void read_record(int file, level_rec *record) {
 static level_rec *load_reported(const char *path) ZNK_REQUIRES(game_lock) {
     level_rec *record = load_level(path);
     if (!record) {
-        fprintf(stderr, "Error level map %s not found!", path);
+        fprintf(stderr, "Error level map %s not found!", printable(path).c_str());
     }
     return record;
 }

@@ -52,6 +52,11 @@ def removed(*paths):
     return prepare
 
 
+def short_level(size):
+    return literal("Warning: level map bad.zlv is %d bytes, not the %d bytes of one level; the "
+                   "missing part is played as empty\n" % (size, zlevel.RECORD_SIZE))
+
+
 def level_file(make):
     """A --run level file written by make(path)."""
     def prepare(res):
@@ -175,16 +180,29 @@ def run_file_cases():
     yield case("--run missing file", args=("--run", "nothere.zlv"), play="bar",
                messages=[literal("Error level map nothere.zlv not found!")])
     yield case("--run empty file", level_file(write_bytes(b"")), ("--run", "bad.zlv"),
-               play=None, credits=False)
+               play=None, credits=False, messages=[short_level(0)])
     yield case("--run 300-byte file", level_file(write_bytes(bytes(rng.randrange(256)
                                                                    for _ in range(300)))),
-               ("--run", "bad.zlv"), play=None, credits=False)
+               ("--run", "bad.zlv"), play=None, credits=False, messages=[short_level(300)])
     yield case("--run random bytes", level_file(write_bytes(rng.randbytes(zlevel.RECORD_SIZE))),
                ("--run", "bad.zlv"), play=None, credits=False)
     yield case("--run file longer than a record",
-               level_file(write_bytes(good + rng.randbytes(5000))), ("--run", "bad.zlv"))
+               level_file(write_bytes(good + rng.randbytes(5000))), ("--run", "bad.zlv"),
+               messages=[literal("Warning: level map bad.zlv is %d bytes, not the %d bytes of "
+                                 "one level; only its first level is played\n"
+                                 % (zlevel.RECORD_SIZE + 5000, zlevel.RECORD_SIZE))])
     yield case("--run directory", lambda res: os.mkdir(os.path.join(res, "adir")),
-               ("--run", "adir"), play="bar", messages=[literal("Error level map adir not found!")])
+               ("--run", "adir"), play="bar",
+               messages=[literal("Error level map adir is a directory, playing the level sets\n")])
+    yield case("--run device", args=("--run", "/dev/null"), play="bar",
+               messages=[literal("Error level map /dev/null is not a regular file, playing the "
+                                 "level sets\n")])
+    # Text from the command line reaches the terminal escaped.
+    yield case("--run missing file named with escapes", args=("--run", "\x1b[2Jgone\x9b.zlv"),
+               play="bar", messages=[literal("Error level map \\x1b[2Jgone\\xc2\\x9b.zlv "
+                                             "not found!")])
+    yield case("unknown option with escapes", args=("--\x1b]0;title\x07",), play="bar",
+               messages=[literal("Warning: unknown option --\\x1b]0;title\\x07 ignored\n")])
     yield case("--run path of 300 characters", long_file, ("--run", long_path), play="bar",
                messages=[literal("Error level map path is longer than 255 bytes, playing the "
                                  "level sets\n")])
@@ -295,7 +313,8 @@ def file_kind_cases():
                replaced_by(zero_device, "snd/open.wav", "img/brick.bmp"),
                messages=[literal("Error couldnt load graphic img/brick.bmp: %s\n" % not_regular)])
     yield case("FIFO as the --run file", replaced_by(make_fifo, "bad.zlv"), ("--run", "bad.zlv"),
-               play="bar", messages=[literal("Error level map bad.zlv not found!")])
+               play="bar", messages=[literal("Error level map bad.zlv is not a regular file, "
+                                             "playing the level sets\n")])
     # Read once at start-up and again when the tour picks the first level set.
     yield case("FIFO as level/level1.zlv", replaced_by(make_fifo, "level/level1.zlv"), args=(),
                play=None, messages=[literal("Error level map level/level1.zlv not found!")] * 2)
