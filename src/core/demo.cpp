@@ -14,6 +14,7 @@
 
 #include "core/game.h"
 #include "screens/interface.h"
+#include "support/atomic_file.h"
 #include "support/files.h"
 #include "support/pixelbuffer.h"
 
@@ -40,7 +41,10 @@ void note_ending(playback_result &r) {
     r.game_over = r.game_over || (cur_scr == scr_menu && !r.exit_reached && r.lives < 0);
 }
 
-static FILE *record_file = nullptr; // the file beside the target, open from before play
+// The file beside the target, open from before play, and the bytes for its next flush.
+static atomic_file record_out;
+static std::vector<uint8_t> record_pending;
+static bool record_header_written = false; // a flush has put the whole header in the file
 static bool record_started = false;
 static bool record_failed = false; // the exit status is 1
 static uint32_t recorded_ticks = 0;
@@ -53,7 +57,7 @@ playback_result &recording_result() {
 }
 
 bool demo_recording() {
-    return record_file != nullptr && record_started;
+    return record_out.fd >= 0 && record_started;
 }
 
 static bool same_file(const char *a, const char *b) {
@@ -63,34 +67,41 @@ static bool same_file(const char *a, const char *b) {
 }
 
 // A failed write ends the recording: what was written before it stays in the file beside the
-// target, a demo cut short, and the target is left as it was.
+// target, a demo cut short, and the target is left as it was. A file without its whole header
+// plays back as nothing and is removed.
 static void stop_after_failed_write(int error) {
-    fprintf(stderr,
-            "Error: writing the demo %s failed: %s; the recording stops, what it holds is in "
-            "%s\n",
-            printable(record_path).c_str(), strerror(error), printable(record_temp).c_str());
-    fclose(record_file);
-    record_file = nullptr;
+    const bool kept = record_header_written;
+    fprintf(stderr, "Error: writing the demo %s failed: %s; the recording stops, %s%s\n",
+            printable(record_path).c_str(), strerror(error),
+            kept ? "what it holds is in " : "nothing of it is kept",
+            kept ? printable(record_temp).c_str() : "");
+    if (kept) {
+        atomic_close(record_out);
+    } else {
+        atomic_discard(record_out);
+    }
+    record_pending.clear();
     record_failed = true;
 }
 
 static bool write_bytes(const std::vector<uint8_t> &bytes) {
-    if (!record_file) {
+    if (record_out.fd < 0) {
         return false;
     }
-    if (fwrite(bytes.data(), 1, bytes.size(), record_file) != bytes.size()) {
-        stop_after_failed_write(errno);
-        return false;
-    }
+    record_pending.insert(record_pending.end(), bytes.begin(), bytes.end());
     return true;
 }
 
 static bool flush_recording() {
-    if (record_file && fflush(record_file) != 0) {
+    std::string reason;
+    if (record_out.fd >= 0 &&
+        !atomic_append(record_out, record_pending.data(), record_pending.size(), reason)) {
         stop_after_failed_write(errno);
         return false;
     }
-    return record_file != nullptr;
+    record_pending.clear();
+    record_header_written = record_out.fd >= 0;
+    return record_out.fd >= 0;
 }
 
 static bool refuse_target(const char *path, const char *why) {
@@ -121,38 +132,26 @@ bool demo_record_prepare(const char *path, const char *run_level) {
     } else if (errno != ENOENT) {
         return refuse_target(path, strerror(errno));
     }
-    std::string temp = std::string(path) + ".XXXXXX";
-    const int file = mkostemp(&temp[0], O_CLOEXEC);
-    if (file < 0) {
+    std::string reason;
+    if (!atomic_open(record_out, path, reason)) {
         return refuse_target(path, strerror(errno));
     }
-    // The demo gets the permissions a new file gets, not mkstemp's private ones.
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(file, 0666 & ~mask);
-    record_file = fdopen(file, "wb");
-    if (!record_file) {
-        const int error = errno;
-        close(file);
-        unlink(temp.c_str());
-        return refuse_target(path, strerror(error));
-    }
+    record_pending.clear();
+    record_header_written = false;
     record_path = path;
-    record_temp = temp;
+    record_temp = record_out.temp;
     return true;
 }
 
 // The file beside the target of a recording that never began.
 void demo_record_abandon() {
-    if (record_file && !record_started) {
-        fclose(record_file);
-        record_file = nullptr;
-        unlink(record_temp.c_str());
+    if (record_out.fd >= 0 && !record_started) {
+        atomic_discard(record_out);
     }
 }
 
 bool demo_record_begin(const char *path) {
-    if (!record_file && !demo_record_prepare(path, nullptr)) {
+    if (record_out.fd < 0 && !demo_record_prepare(path, nullptr)) {
         return false;
     }
     const char *level_path = loaded_level_path();
@@ -198,7 +197,7 @@ bool demo_record_begin(const char *path) {
 }
 
 void demo_record_tick(const demo_entry &entry) {
-    if (!record_file || !record_started) {
+    if (record_out.fd < 0 || !record_started) {
         return;
     }
     std::vector<uint8_t> bytes;
@@ -213,7 +212,7 @@ void demo_record_tick(const demo_entry &entry) {
 }
 
 void demo_record_end() {
-    if (!record_file || !record_started) {
+    if (record_out.fd < 0 || !record_started) {
         return;
     }
     std::vector<uint8_t> bytes;
@@ -221,18 +220,12 @@ void demo_record_end() {
     if (!write_bytes(bytes) || !flush_recording()) {
         return;
     }
-    const int closed = fclose(record_file);
-    const int error = errno;
-    record_file = nullptr;
-    if (closed != 0) {
-        fprintf(stderr, "Error: writing the demo %s failed: %s; what it holds is in %s\n",
-                printable(record_path).c_str(), strerror(error), printable(record_temp).c_str());
-        record_failed = true;
-        return;
-    }
-    if (rename(record_temp.c_str(), record_path.c_str()) != 0) {
-        fprintf(stderr, "Error: the demo cannot be put in %s: %s; it is in %s\n",
-                printable(record_path).c_str(), strerror(errno), printable(record_temp).c_str());
+    std::string reason;
+    if (!atomic_commit(record_out, reason)) {
+        fprintf(stderr, "Error: the demo cannot be put in %s (%s); what it holds is in %s\n",
+                printable(record_path).c_str(), printable(reason).c_str(),
+                printable(record_temp).c_str());
+        atomic_close(record_out);
         record_failed = true;
         return;
     }

@@ -65,9 +65,6 @@ static std::string failure(const char *what, const std::string &name) {
 
 bool atomic_open(atomic_file &file, const std::string &path, std::string &reason) {
     file = atomic_file{};
-    if (!make_directories(parent_of(path), reason)) {
-        return false;
-    }
     std::string temp = path + ".XXXXXX";
     const int fd = mkostemp(&temp[0], O_CLOEXEC);
     if (fd < 0) {
@@ -147,7 +144,7 @@ void atomic_discard(atomic_file &file) {
 
 bool replace_file(const std::string &path, const std::string &data, std::string &reason) {
     atomic_file file;
-    if (!atomic_open(file, path, reason)) {
+    if (!make_directories(parent_of(path), reason) || !atomic_open(file, path, reason)) {
         return false;
     }
     if (!atomic_append(file, data.data(), data.size(), reason) || !atomic_commit(file, reason)) {

@@ -15,11 +15,11 @@ struct atomic_file {
     std::string temp;
 };
 
-// Makes the directories up to path's own and opens the temporary file (its mode as any new
-// file's: 0644 less the umask). False with the reason, nothing made, otherwise.
+// Opens the temporary file beside path (its mode as any new file's: 0644 less the umask).
+// False with the reason (errno kept), nothing made, otherwise.
 bool atomic_open(atomic_file &file, const std::string &path, std::string &reason);
-// Appends size bytes. False with the reason (a full disk, EFBIG past a size limit); the file is
-// left open for atomic_discard or atomic_close.
+// Appends size bytes. False with the reason (a full disk, EFBIG past a size limit; errno kept);
+// the file is left open for atomic_discard or atomic_close.
 bool atomic_append(atomic_file &file, const void *data, size_t size, std::string &reason);
 // Flushes the temporary file to the disk, closes it and renames it over path, then flushes the
 // directory (a file system that cannot, as the page's, still has the file: not a failure).
@@ -30,7 +30,8 @@ void atomic_discard(atomic_file &file);
 // Closes the temporary file and leaves it, with what was written, under its own name.
 void atomic_close(atomic_file &file);
 
-// The whole of a write through the above: path holds either its old text or data, never a
+// The whole of a write through the above, the directories up to path's own made first: path
+// holds either its old text or data, never a
 // part, and no temporary file is left. False with the reason otherwise. Settings, scores and
 // best runs are saved through it.
 bool replace_file(const std::string &path, const std::string &data, std::string &reason);

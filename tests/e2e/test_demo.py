@@ -306,8 +306,9 @@ class DemoTest(zdriver.GameTestCase):
                 self.assertEqual(files_in(game.res), before, "files changed or left behind")
 
     def test_a_failed_write_or_a_killed_game_leaves_a_demo_cut_short(self):
-        # The file may grow to a header and about fifty entries: the disk is then full.
-        game = self.start_recording(wrap='ulimit -f 9; trap "" XFSZ; exec "$0" "$@"')
+        # The file may grow to a header and about fifty entries: the disk is then full. The
+        # limit is set as a shell would set it: the program ignores SIGXFSZ itself.
+        game = self.start_recording(wrap='exec prlimit --fsize=4608 "$0" "$@"')
         game.key("Right", until=lambda: "writing the demo" in game.stderr())
         game.key("Escape")
         self.wait_for_screen(game, "menu")
@@ -337,6 +338,23 @@ class DemoTest(zdriver.GameTestCase):
                 self.assertEqual(status, 3, game.stderr())
                 self.assertIn("is cut short", game.stderr())
                 self.assertIsNotNone(summary, game.stdout())
+
+    def test_a_size_limit_below_the_header_ends_the_recording_as_it_begins(self):
+        game = zdriver.Game("zarnok", args=["--run", "walk.zlv", "--record", "walk.zdm"],
+                            prepare=walk_level, env={"MESA_SHADER_CACHE_DISABLE": "true"})
+        self.addCleanup(game.close)
+        game.args = ["-c", 'exec prlimit --fsize=2000 "$0" "$@"', game.binary, *game.args]
+        game.binary = "/bin/sh"
+        game.start()
+        self.assertTrue(game.wait_for("znk: initialized"), game.stderr())
+        self.assertIsNotNone(game.find_window(), "no game window")
+        self.wait_for_screen(game, "menu")
+        self.open_first_level_set(game)
+        game.key("Return", until=lambda: game.proc.poll() is not None)
+        self.assertEqual(game.wait(zdriver.TIMEOUT), 1, game.stderr())
+        self.assertIn("Error: writing the demo walk.zdm failed: File too large; the recording "
+                      "stops, nothing of it is kept", game.stderr())
+        self.assertEqual(glob.glob(os.path.join(game.res, "walk.zdm*")), [], "nothing left")
 
     def test_two_games_recording_into_one_file_leave_one_whole_demo(self):
         shared = os.path.join(self.keep_dir(), "shared.zdm")

@@ -298,5 +298,58 @@ class SettingsTest(zdriver.GameTestCase):
         self.assert_clean_exit(game)
 
 
+    def limited(self, fsize):
+        """A game whose files may grow to fsize bytes (prlimit --fsize), started as it would be
+        under a limit set in the shell: the program itself must ignore SIGXFSZ."""
+        game = zdriver.Game("zarnok", env={"MESA_SHADER_CACHE_DISABLE": "true"})
+        self.addCleanup(game.close)
+        game.args = ["-c", 'exec prlimit --fsize=%d "$0" "$@"' % fsize, game.binary]
+        game.binary = "/bin/sh"
+        game.start()
+        self.assertTrue(game.wait_for("znk: initialized"), game.stderr())
+        self.assertIsNotNone(game.find_window(), "no game window")
+        return game
+
+    def test_a_size_limit_makes_the_options_save_one_warning(self):
+        game = self.limited(0)
+        self.wait_for_screen(game, "menu")
+        for _ in range(2):
+            game.key("o")
+            self.assertTrue(zdriver.wait_until(lambda: self.options_shown(game)), "options shown")
+            game.key("Left")
+            game.key("Escape")
+            self.wait_for_screen(game, "menu")
+        self.assertTrue(game.wait_for("Warning: the settings are not saved", stream=game.err),
+                        game.stderr())
+        game.key("Escape")
+        self.assert_clean_exit(game)
+        self.assertEqual(game.stderr().count("Warning: the settings are not saved"), 1,
+                         game.stderr())
+        self.assertIn("File too large); the game plays on", game.stderr())
+        self.assertEqual(os.listdir(os.path.dirname(config_file(game))), [],
+                         "no temporary file left")
+
+    def test_a_comma_bound_on_the_options_screen_is_read_back(self):
+        game = self.run_game("zarnok")
+        self.wait_for_screen(game, "menu")
+        game.key("o")
+        self.assertTrue(zdriver.wait_until(lambda: self.options_shown(game)), "options shown")
+        for _ in range(5):
+            game.key("Down")
+        game.key("Return")
+        game.key("comma")
+        game.key("Escape")
+        self.wait_for_screen(game, "menu")
+        self.assertTrue(zdriver.wait_until(lambda: os.path.exists(config_file(game))))
+        with open(config_file(game)) as f:
+            self.assertIn('key_jump = ","\n', f.read())
+        game.key("Escape")
+        self.assert_clean_exit(game)
+        again = self.run_game("zarnok", env={"XDG_CONFIG_HOME": os.path.join(game.dir, "config")})
+        self.wait_for_screen(again, "menu")
+        again.key("Escape")
+        self.assert_clean_exit(again)
+        self.assertNotIn("key_jump", again.stderr())
+
 if __name__ == "__main__":
     unittest.main()

@@ -9,11 +9,13 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "core/game.h"
 #include "core/scores.h"
+#include "support/atomic_file.h"
 #include "temp_dir.h"
 
 namespace {
@@ -188,6 +190,50 @@ TEST_F(ScoresTest, AMergeWithStoredTextKeepsTheBetterOfEach) {
               (std::array<int, level_set_count>{70, 90}));
     EXPECT_EQ(merge_scores(mine, "").best, mine.best);
     EXPECT_EQ(merge_scores(mine, "zarnok = lots\n\x01").best, mine.best);
+}
+
+// Past a file-size limit a best is not saved: one warning naming the reason, the old file whole
+// and nothing beside it; the menu still shows the new best for this run.
+TEST_F(ScoresTest, ASizeLimitWarnsOnceAndKeepsTheOldFile) {
+    load_scores();
+    play(0, 40);
+    const std::string before = file();
+    ignore_file_size_signal();
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit none = old;
+    none.rlim_cur = 0;
+    // Standard error into a pipe, which no size limit reaches.
+    int err_pipe[2];
+    ASSERT_EQ(pipe(err_pipe), 0);
+    const int saved_err = dup(2);
+    dup2(err_pipe[1], 2);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &none), 0);
+    play(0, 70);
+    play(1, 80);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &old), 0);
+    dup2(saved_err, 2);
+    close(saved_err);
+    close(err_pipe[1]);
+    std::string err;
+    char buf[4096];
+    for (ssize_t n; (n = read(err_pipe[0], buf, sizeof buf)) > 0;) {
+        err.append(buf, static_cast<size_t>(n));
+    }
+    close(err_pipe[0]);
+    EXPECT_EQ(
+        err.find("Warning: the best score is not saved (cannot write " + dir + "/zarnok/scores."),
+        0u)
+        << err;
+    EXPECT_NE(err.find("File too large); the game plays on\n"), std::string::npos) << err;
+    EXPECT_EQ(err.find("Warning", 1), std::string::npos) << "one warning: " << err;
+    EXPECT_EQ(file(), before);
+    EXPECT_EQ(best_scores.best[0], 70);
+    EXPECT_EQ(
+        system(
+            ("test \"$(ls '" + dir + "/zarnok' | tr '\\n' ' ')\" = 'scores scores.lock '").c_str()),
+        0)
+        << "no temporary file left";
 }
 
 } // namespace
