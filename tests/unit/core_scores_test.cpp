@@ -27,6 +27,7 @@ struct ScoresTest : ::testing::Test {
     void SetUp() override {
         setenv("XDG_DATA_HOME", dir.c_str(), 1);
         custom_level = 0;
+        load_scores(); // this test's empty file, not what the last test left or the player's
     }
     void TearDown() override {
         unsetenv("XDG_DATA_HOME");
@@ -195,7 +196,6 @@ TEST_F(ScoresTest, AMergeWithStoredTextKeepsTheBetterOfEach) {
 // Past a file-size limit a best is not saved: one warning naming the reason, the old file whole
 // and nothing beside it; the menu still shows the new best for this run.
 TEST_F(ScoresTest, ASizeLimitWarnsOnceAndKeepsTheOldFile) {
-    load_scores();
     play(0, 40);
     const std::string before = file();
     ignore_file_size_signal();
