@@ -334,7 +334,7 @@ class SettingsTest(zdriver.GameTestCase):
         self.wait_for_screen(game, "menu")
         game.key("o")
         self.assertTrue(zdriver.wait_until(lambda: self.options_shown(game)), "options shown")
-        for _ in range(5):
+        for _ in range(7):  # music, effects, calm, ghost, timer, walk left and right: jump
             game.key("Down")
         game.key("Return")
         game.key("comma")
