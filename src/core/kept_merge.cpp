@@ -36,11 +36,7 @@ static bool merge_scores_copy(const std::string &path, const std::string &other_
     if (!read_copy(other_copy, text)) {
         return false;
     }
-    std::vector<std::string> warnings;
-    const score_table other = parse_scores(text, path, warnings);
-    for (size_t set = 0; set < best_scores.best.size(); ++set) {
-        best_scores.best[set] = std::max(best_scores.best[set], other.best[set]);
-    }
+    best_scores = merge_scores(best_scores, text);
     save(path, format_scores(best_scores));
     return true;
 }
