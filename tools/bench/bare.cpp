@@ -2,13 +2,13 @@
 // SPDX-License-Identifier: Zlib
 // The bare floor program: the least a program must do to show frames as the game does, built
 // with the benchmark and timed beside the real game. It starts SDL with the game's subsystems,
-// opens the same full-screen-desktop GL ES window, then draws one letterboxed 640x480 picture
-// per frame with the game's 10 ms sleep until it is asked to quit, and closes again. It opens and
-// closes the sound device as the game does, with the game's parameters, and plays nothing: the
-// close waits for the device's own thread, a cost every program with this sound pays. Like the
-// game's logo second, a one-second timer that does nothing starts as it is about to show its
-// first frame: the benchmark counts both programs' frames from its end. It prints the game's
-// progress lines, so the benchmark reads both programs the same way.
+// opens the same full-screen GL ES window (the game's window flags and GL attributes), then draws
+// one letterboxed 640x480 picture per frame with the game's 10 ms sleep until it is asked to quit,
+// and closes again. It opens and closes the sound device as the game does, with the game's
+// parameters, and plays nothing: the close waits for the device's own thread, a cost every program
+// with this sound pays. Like the game's logo second, a one-second timer that does nothing starts as
+// it is about to show its first frame: the benchmark counts both programs' frames from its end. It
+// prints the game's progress lines, so the benchmark reads both programs the same way.
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <glad/gles2.h>
@@ -17,13 +17,12 @@
 #include <cstdio>
 #include <vector>
 
+#include "core/game.h"
 #include "floor.h"
 #include "screens/interface.h"
 
 constexpr Uint32 subsystems =
     SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER;
-constexpr Uint32 window_flags =
-    SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE;
 constexpr int frame_sleep_ms = 10;
 // The game's sound device: 44.1 kHz, 16-bit stereo, 4096-sample buffers.
 constexpr int audio_rate = 44100;
@@ -52,7 +51,7 @@ static SDL_Window *open_window(int &w, int &h) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_FRAMEBUFFER_SRGB_CAPABLE, 0);
     return SDL_CreateWindow("Zarnok bare floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
-                            h, window_flags);
+                            h, fullscreen_flags);
 }
 
 static Uint32 end_of_second(Uint32, void *) {

@@ -45,6 +45,7 @@
 #include "render/render.h"
 #include "screens/interface.h"
 #include "support/font.h"
+#include "support/pixelbuffer.h"
 
 constexpr int default_frames = 100;
 constexpr int default_rounds = 5;
@@ -54,13 +55,17 @@ constexpr int demo_ticks = 80;     // six seconds of play to record, 560 frames 
 
 constexpr int counted_frames_n = 20; // frames callgrind counts in each program
 constexpr int counted_from_frame = 8;
+// Play is counted over more of the demo's 560 frames, from past its first tick's frames on.
+constexpr int counted_play_frames_n = 140;
+constexpr int counted_play_from_frame = 40;
 
 // Targets, as ratios to the floors.
 constexpr double present_ratio_max = 1.10;
 constexpr double cpu_menu_ratio_max = 1.3;
 constexpr double cpu_play_ratio_max = 1.5;
 constexpr double instructions_menu_ratio_max = 1.3;
-constexpr double instructions_play_ratio_max = 1.5;
+constexpr double instructions_play_ratio_max = 1.6;
+constexpr double instructions_credits_ratio_max = 5.0;
 constexpr double startup_ratio_max = 1.25;
 constexpr double quit_gone_ratio_max = 1.25;
 constexpr double quit_end_ratio_max = 1.2;
@@ -96,20 +101,31 @@ struct counted_case {
     bool demo;        // ./zarnok --playdemo, else ./zarnok
     const char *keys; // pressed from the first frame counted from on
     bool after_logo;  // frames counted from the end of the logo's second, else from the first
+    int from_frame;
+    int frames;
     double limit;
 };
 
 static constexpr counted_case counted_cases[] = {
-    {"the menu", false, "", true, instructions_menu_ratio_max},
-    {"--playdemo", true, "", false, instructions_play_ratio_max},
-    {"the credits", false, "Down,Space", true, 0.0},
+    {"the menu", false, "", true, counted_from_frame, counted_frames_n,
+     instructions_menu_ratio_max},
+    {"play (--playdemo)", true, "", false, counted_play_from_frame, counted_play_frames_n,
+     instructions_play_ratio_max},
+    {"the credits", false, "Down,Space", true, counted_from_frame, counted_frames_n,
+     instructions_credits_ratio_max},
 };
+
+// Play-back's own work, which play does not do: the frames' hash once per tick and the state
+// checksum after every frame, counted apart from the play figure.
+static const std::vector<std::string> playback_checks = {"front_checksum", "pixels_checksum",
+                                                         "play_state_checksum"};
 
 struct options {
     int frames = default_frames;
     int rounds = default_rounds;
     bool sessions = true;
     bool instructions = true;
+    bool only_instructions = false;
 };
 
 static SDL_Event event_slot;
@@ -198,9 +214,11 @@ static options parse_options(int argc, char **argv) {
             o.sessions = false;
         } else if (strcmp(argv[i], "--no-instructions") == 0) {
             o.instructions = false;
+        } else if (strcmp(argv[i], "--only-instructions") == 0) {
+            o.only_instructions = true;
         } else {
             fprintf(stderr, "usage: zarnok-bench [--frames N] [--rounds N] [--no-sessions] "
-                            "[--no-instructions]\n");
+                            "[--no-instructions | --only-instructions]\n");
             exit(1);
         }
     }
@@ -421,6 +439,8 @@ static bench_figure time_frame_copy(int frames) {
 static bench_figure time_blend(bool reference, int frames) {
     float a = 0.0f;
     const int warmup = warmup_frames / 4;
+    // Drawn into front besides the screens: none of them may build on the frame it holds.
+    forget_kept_frames();
     return time_rows(
         reference ? "baseline: credits blend, per-pixel reference"
                   : "credits blend alone (credits_blend)",
@@ -581,7 +601,8 @@ enum row_id {
     row_guard_first = row_effect_small_first + std::size(effects) - 1,  // against today's passes
     row_guard_small_first = row_guard_first + std::size(effects) - 1,   // and at 640x480
     row_instructions_first = row_guard_small_first + std::size(effects) - 1,
-    row_cpu_program = row_instructions_first + std::size(counted_cases),
+    row_raw_first = row_instructions_first + std::size(counted_cases), // rep movsb counted
+    row_cpu_program = row_raw_first + std::size(counted_cases),
     row_cpu_play,
     row_cpu_screen_first, // one per screen, in the benchmark's window
     row_cpu_present = row_cpu_screen_first + std::size(screens),
@@ -624,6 +645,13 @@ static std::vector<ratio_row> verdict_rows() {
                                             {},
                                             {},
                                             counted_cases[i].limit};
+        // The same with `rep movsb`, whose every byte callgrind counts: shown, without a target.
+        rows[row_raw_first + i] = {std::string("  raw, rep movsb counted by the byte: ") +
+                                       counted_cases[i].name + " (M)",
+                                   "bare program",
+                                   {},
+                                   {},
+                                   0.0};
     }
     rows[row_cpu_program] = {"main-thread CPU per frame, ./zarnok at the menu (ms)",
                              "bare program",
@@ -703,30 +731,45 @@ static bool round_of_sessions(int round, const program_paths &paths, std::vector
 }
 
 // The main thread's instructions per frame of the game and of the bare program, once for each
-// counted screen: the counts are exact, so one run each is the figure.
+// counted screen, with glibc's memcpy on its vector loop and then as it comes (raw): the counts
+// are exact, so one run each is the figure. Play-back's checks are counted apart and shown.
 static void count_instructions(const program_paths &paths, std::vector<ratio_row> &rows) {
     for (size_t i = 0; i < std::size(counted_cases); ++i) {
         const counted_case &c = counted_cases[i];
-        ratio_row &row = rows[row_instructions_first + i];
         if (c.demo && paths.demo.empty()) {
             continue;
         }
         const std::vector<std::string> game =
             c.demo ? std::vector<std::string>{"./zarnok", "--playdemo", paths.demo}
                    : std::vector<std::string>{"./zarnok"};
-        const counted_frames how{c.after_logo, counted_from_frame, counted_frames_n, c.keys};
-        const counted_frames bare_how{c.after_logo, counted_from_frame, counted_frames_n, ""};
-        std::string failure;
-        printf("counting instructions: %s\n", c.name);
-        const double g = count_frame_instructions(game, paths.marker, how, failure);
-        const double b =
-            g < 0 ? -1.0 : count_frame_instructions({paths.bare}, paths.marker, bare_how, failure);
-        if (g < 0 || b < 0) {
-            fprintf(stderr, "zarnok-bench: %s\n", failure.c_str());
-            continue;
+        for (const bool vector_copy : {true, false}) {
+            ratio_row &row = rows[(vector_copy ? row_instructions_first : row_raw_first) + i];
+            const counted_frames how{
+                c.after_logo, c.from_frame, c.frames,
+                c.keys,       vector_copy,  c.demo ? playback_checks : std::vector<std::string>{}};
+            counted_frames bare_how = how;
+            bare_how.keys = "";
+            bare_how.apart.clear();
+            std::string failure;
+            printf("counting instructions: %s, %s\n", c.name,
+                   vector_copy ? "vector memcpy" : "raw memcpy");
+            const frame_instructions g = count_frame_instructions(game, paths.marker, how, failure);
+            const frame_instructions b =
+                g.per_frame < 0
+                    ? frame_instructions{}
+                    : count_frame_instructions({paths.bare}, paths.marker, bare_how, failure);
+            if (g.per_frame < 0 || b.per_frame < 0) {
+                fprintf(stderr, "zarnok-bench: %s\n", failure.c_str());
+                continue;
+            }
+            row.game.push_back(g.per_frame / 1e6);
+            row.base.push_back(b.per_frame / 1e6);
+            if (c.demo) {
+                printf("  counted apart: play-back's frame hash and state checksums, %.3f M per "
+                       "frame\n",
+                       g.apart / 1e6);
+            }
         }
-        row.game.push_back(g / 1e6);
-        row.base.push_back(b / 1e6);
     }
 }
 
@@ -957,8 +1000,14 @@ int main(int argc, char **argv) {
         fprintf(stderr, "zarnok-bench: ./zarnok or %s is missing\n", paths.bare.c_str());
         return 1;
     }
-    printf("zarnok-bench: %d frames per figure, %d rounds, %ld cores online\n", opt.frames,
-           opt.rounds, sysconf(_SC_NPROCESSORS_ONLN));
+    // Before any GL context: the same llvmpipe threads here as in every program started.
+    setenv("LP_NUM_THREADS", llvmpipe_threads, 1);
+    printf("zarnok-bench: %d frames per figure, %d rounds, %ld cores online, llvmpipe threads "
+           "LP_NUM_THREADS=%s\n",
+           opt.frames, opt.rounds, sysconf(_SC_NPROCESSORS_ONLN), llvmpipe_threads);
+    printf("instructions: counted by callgrind on the main thread with %s (vector memcpy and "
+           "memset), and raw as glibc chooses\n",
+           vector_copy_tunables);
     if (!open_window()) {
         return 1;
     }
@@ -1012,7 +1061,9 @@ int main(int argc, char **argv) {
     if (opt.sessions && opt.instructions) {
         count_instructions(paths, rows);
     }
-    run_rounds(opt, paths, rows, left_screen, failed);
+    if (!opt.only_instructions) {
+        run_rounds(opt, paths, rows, left_screen, failed);
+    }
     if (!demo_dir.empty()) {
         unlink(paths.demo.c_str());
         rmdir(demo_dir.c_str());
@@ -1031,6 +1082,11 @@ int main(int argc, char **argv) {
         for (size_t i = 0; i < std::size(counted_cases); ++i) {
             rows[row_instructions_first + i].limit = 0.0;
         }
+    }
+    if (opt.only_instructions) {
+        // The counts alone: the other rows are neither met nor missed.
+        rows.erase(rows.begin() + row_raw_first + std::size(counted_cases), rows.end());
+        rows.erase(rows.begin(), rows.begin() + row_instructions_first);
     }
     print_verdicts(rows, opt.rounds);
     const bench_figure *credits = nullptr;

@@ -59,17 +59,33 @@ bool run_session(const std::vector<std::string> &argv, const std::string &marker
 // Which frames of a run callgrind counts: from frame from_frame, counted from the end of the
 // logo's second (the bare program's like timer) or else from the first swap, for frames
 // frames; keys (SDL key names, comma-separated) are pressed one per frame from frame 1 on.
+// With vector_copy glibc's memcpy and memset copy on their vector loops whatever the size: on
+// `rep movsb` (glibc's choice for large copies, as llvmpipe's texture upload) callgrind counts
+// every byte moved as an instruction. The functions named in apart (by name, without the
+// argument list) are counted apart, with all they call.
 struct counted_frames {
     bool after_logo;
     int from_frame;
     int frames;
     std::string keys;
+    bool vector_copy;
+    std::vector<std::string> apart;
 };
-// Runs the program under valgrind's callgrind with the marker library; returns its main
-// thread's instructions per counted frame, or -1 with the reason in failure.
-double count_frame_instructions(const std::vector<std::string> &argv,
-                                const std::string &marker_library, const counted_frames &how,
-                                std::string &failure);
+// The tunables that keep glibc's memcpy and memset off `rep movsb` and `rep stosb`.
+extern const char *const vector_copy_tunables;
+// llvmpipe's drawing threads in every program the benchmark starts (LP_NUM_THREADS): with the
+// count left to the cores it sees, a machine with one core visible draws on the main thread.
+extern const char *const llvmpipe_threads;
+// Main-thread instructions per counted frame: the frames' count less what was counted apart,
+// and that apart (-1: no count, the reason in failure).
+struct frame_instructions {
+    double per_frame = -1;
+    double apart = 0;
+};
+// Runs the program under valgrind's callgrind with the marker library.
+frame_instructions count_frame_instructions(const std::vector<std::string> &argv,
+                                            const std::string &marker_library,
+                                            const counted_frames &how, std::string &failure);
 // Plays demo_path with program --timedemo; returns its frames per second.
 double run_timedemo(const std::string &program, const std::string &demo_path, std::string &failure);
 

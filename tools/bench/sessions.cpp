@@ -30,6 +30,10 @@ constexpr int timedemo_timeout_ms = 120000;
 constexpr int frames_before_quit = 100;
 constexpr int cpu_count_from = 20; // past the first frames of the menu, which warm the caches
 
+const char *const vector_copy_tunables =
+    "glibc.cpu.x86_rep_movsb_threshold=1000000000:glibc.cpu.x86_rep_stosb_threshold=1000000000";
+const char *const llvmpipe_threads = "2";
+
 const char *const session_call_names[session_calls] = {"SDL_CreateWindow",
                                                        "SDL_SetWindowFullscreen", "Mix_CloseAudio",
                                                        "SDL_HideWindow", "SDL_DestroyWindow"};
@@ -130,6 +134,7 @@ static void start_child(int out_fd, const std::vector<std::string> &argv,
     }
     // Without a sound device the game runs silent; the dummy driver keeps that quick and sure.
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("LP_NUM_THREADS", llvmpipe_threads, 1);
     std::vector<char *> args;
     for (const std::string &a : argv) {
         args.push_back(const_cast<char *>(a.c_str()));
@@ -284,30 +289,81 @@ static std::string on_path(const char *name) {
     return "";
 }
 
+// A callgrind dump's function name table: "fn=(7) name" names 7, a later "fn=(7)" refers to it.
+static std::string dump_name(const std::string &rest, std::vector<std::string> &names) {
+    if (rest.empty() || rest[0] != '(') {
+        return rest;
+    }
+    const size_t close = rest.find(')');
+    if (close == std::string::npos) {
+        return rest;
+    }
+    const size_t id = static_cast<size_t>(atol(rest.c_str() + 1));
+    if (names.size() <= id) {
+        names.resize(id + 1);
+    }
+    if (close + 1 < rest.size()) {
+        names[id] = rest.substr(close + 2);
+    }
+    return names[id];
+}
+
+static bool named_apart(const std::string &fn, const std::vector<std::string> &apart) {
+    for (const std::string &a : apart) {
+        if (fn.compare(0, a.size() + 1, a + "(") == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The main thread's instruction total of the dump the marker asked for: callgrind writes it as
-// PREFIX.1-01 (first dump, thread 1) with "summary: N".
-static long long read_main_thread_dump(const std::string &dir, std::string &failure) {
+// PREFIX.1-01 (first dump, thread 1) with "summary: N". The calls into the functions named apart
+// from functions not named are summed too: the cost line after each "calls=" is the call's
+// inclusive cost, the only event being instructions.
+static long long read_main_thread_dump(const std::string &dir,
+                                       const std::vector<std::string> &apart,
+                                       long long &apart_total, std::string &failure) {
     long long total = -1;
+    apart_total = 0;
     DIR *d = opendir(dir.c_str());
     if (!d) {
         failure = "no callgrind output in " + dir;
         return -1;
     }
-    std::vector<std::string> names;
+    std::vector<std::string> files;
     while (dirent *e = readdir(d)) {
-        names.push_back(e->d_name);
+        files.push_back(e->d_name);
     }
     closedir(d);
-    for (const std::string &name : names) {
+    for (const std::string &name : files) {
         const std::string path = dir + "/" + name;
         const size_t tail = name.size() >= 5 ? name.size() - 5 : 0;
         if (name.compare(tail, 5, ".1-01") == 0) {
             std::ifstream in(path);
             std::string line;
+            std::vector<std::string> names;
             bool asked = false;
+            bool caller_apart = false;
+            bool callee_apart = false;
+            bool cost_of_call = false;
             while (std::getline(in, line)) {
                 asked = asked || line.find("Client Request") != std::string::npos;
-                if (asked && line.compare(0, 9, "summary: ") == 0) {
+                if (cost_of_call) {
+                    cost_of_call = false;
+                    long long cost = 0;
+                    char first[32];
+                    if (callee_apart && !caller_apart &&
+                        sscanf(line.c_str(), "%31s %lld", first, &cost) == 2) {
+                        apart_total += cost;
+                    }
+                } else if (line.compare(0, 3, "fn=") == 0) {
+                    caller_apart = named_apart(dump_name(line.substr(3), names), apart);
+                } else if (line.compare(0, 4, "cfn=") == 0) {
+                    callee_apart = named_apart(dump_name(line.substr(4), names), apart);
+                } else if (line.compare(0, 6, "calls=") == 0) {
+                    cost_of_call = true;
+                } else if (asked && line.compare(0, 9, "summary: ") == 0) {
                     total = atoll(line.c_str() + 9);
                 }
             }
@@ -323,36 +379,47 @@ static long long read_main_thread_dump(const std::string &dir, std::string &fail
     return total;
 }
 
-double count_frame_instructions(const std::vector<std::string> &argv,
-                                const std::string &marker_library, const counted_frames &how,
-                                std::string &failure) {
+frame_instructions count_frame_instructions(const std::vector<std::string> &argv,
+                                            const std::string &marker_library,
+                                            const counted_frames &how, std::string &failure) {
+    frame_instructions out;
     const std::string valgrind = on_path("valgrind");
     if (valgrind.empty()) {
         failure = "valgrind is not installed: no instruction counts";
-        return -1.0;
+        return out;
     }
     char pattern[] = "/tmp/zarnok-bench-cg-XXXXXX";
     if (!mkdtemp(pattern)) {
         failure = "no directory for callgrind's output";
-        return -1.0;
+        return out;
     }
     const std::string dir = pattern;
     std::vector<std::string> args = {valgrind, "--tool=callgrind", "--separate-threads=yes",
                                      "--dump-instr=no", "--callgrind-out-file=" + dir + "/cg.%p"};
     args.insert(args.end(), argv.begin(), argv.end());
-    const env_list env = {
+    env_list env = {
         {"ZNK_BENCH_FROM_TIMER_MS", how.after_logo ? std::to_string(logo_delay_ms) : "0"},
         {"ZNK_BENCH_COUNT_FRAMES", std::to_string(how.frames)},
         {"ZNK_BENCH_CPU_FROM", std::to_string(how.from_frame)},
         {"ZNK_BENCH_KEYS", how.keys}};
+    if (how.vector_copy) {
+        env.emplace_back("GLIBC_TUNABLES", vector_copy_tunables);
+    }
     const session_marks m = run_child(args, marker_library, counted_timeout_ms, failure, env);
+    long long apart = 0;
     if (!failure.empty() || m.counted != how.frames) {
         if (failure.empty()) {
             failure = argv[0] + " under callgrind counted no frames; it printed:\n" + m.other;
         }
-        read_main_thread_dump(dir, failure);
-        return -1.0;
+        read_main_thread_dump(dir, how.apart, apart, failure);
+        return out;
     }
-    const long long total = read_main_thread_dump(dir, failure);
-    return total < 0 ? -1.0 : static_cast<double>(total) / static_cast<double>(how.frames);
+    const long long total = read_main_thread_dump(dir, how.apart, apart, failure);
+    if (total < 0) {
+        return out;
+    }
+    const double frames = static_cast<double>(how.frames);
+    out.apart = static_cast<double>(apart) / frames;
+    out.per_frame = static_cast<double>(total - apart) / frames;
+    return out;
 }
