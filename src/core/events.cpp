@@ -9,12 +9,20 @@
 #include "level/level.h"
 #include "render/render.h"
 #include "screens/interface.h"
+#include "support/pixelbuffer.h"
 #include "support/settings.h"
 
 static SDL_Event e;
 
 void draw_current_screen() {
     trace_frame();
+    // A screen that draws only what changed finds the last frame it drew in front only when no
+    // other screen has drawn since.
+    static int drawn_last = -1;
+    if (cur_scr != drawn_last) {
+        forget_kept_frames();
+        drawn_last = cur_scr;
+    }
     switch (cur_scr) {
     case scr_intro:
         render_enter_level();

@@ -451,6 +451,7 @@ void free_assets() {
     }
     free_surface(vlm);
     free_surface(logo);
+    forget_credits_pictures();
     free_chunk(fire_snd);
     free_chunk(collect_snd);
     free_chunk(intro_snd);

@@ -9,6 +9,7 @@
 
 #include "level/level.h"
 #include "screens/interface.h"
+#include "support/pixelbuffer.h"
 
 bool game_shutting_down = false;
 
@@ -87,6 +88,9 @@ void forget_assets() {
     forget_enemy_pictures();
     forget_menu_layer();
     forget_map_layer();
+    forget_credits_pictures();
+    // The frames the screens drew are of pictures that are going.
+    forget_kept_frames();
     note_sprite_sizes();
 }
 

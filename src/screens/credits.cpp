@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "core/game.h"
 #include "level/level.h"
@@ -107,9 +108,14 @@ static void poly_mul_mod(const lfg_poly &a, const lfg_poly &b, lfg_poly &out) {
     }
 }
 
-// Moves the window w (31 consecutive values, oldest first) on by steps values without making
-// them one by one: x[n + steps] is the combination of the window that x^steps reduces to.
-static void lfg_jump(uint32_t *w, int steps) {
+// x^steps mod the polynomial, kept for the last steps asked: every frame jumps as far.
+static lfg_poly jump_poly;
+static int jump_poly_steps = -1;
+
+static const lfg_poly &jump_poly_for(int steps) {
+    if (steps == jump_poly_steps) {
+        return jump_poly;
+    }
     lfg_poly r = {1};
     lfg_poly base = {0, 1};
     for (int e = steps; e > 0; e >>= 1) {
@@ -121,6 +127,17 @@ static void lfg_jump(uint32_t *w, int steps) {
         poly_mul_mod(base, base, t);
         std::copy(t, t + lfg_degree, base);
     }
+    std::copy(r, r + lfg_degree, jump_poly);
+    jump_poly_steps = steps;
+    return jump_poly;
+}
+
+// Moves the window w (31 consecutive values, oldest first) on by steps values without making
+// them one by one: x[n + steps] is the combination of the window that x^steps reduces to.
+static void lfg_jump(uint32_t *w, int steps) {
+    lfg_poly r;
+    const lfg_poly &jump = jump_poly_for(steps);
+    std::copy(jump, jump + lfg_degree, r);
     uint32_t next[lfg_degree];
     for (int k = 0; k < lfg_degree; ++k) {
         uint32_t v = 0;
@@ -381,17 +398,18 @@ struct blend_frame {
 // One row of the blend. k_odd and k_even are the truncated cosine and sine of the factor, each
 // -1, 0 or 1, fixed per instance so that a zero part costs nothing; layout is the rows' layout.
 template <int k_odd, int k_even, int layout>
-static void blend_row(const blend_frame &fr, int y, const uint8_t *lp, const uint8_t *bp,
-                      Uint32 *out) {
+static void blend_row(const blend_frame &fr, int y, int x0, int x1, const uint8_t *lp,
+                      const uint8_t *bp, Uint32 *out) {
     // Locals, so the stores into out cannot make the compiler reload them.
-    const int w = fr.w;
     const int h = fr.h;
     const Uint32 *map_r = fr.maps.r;
     const Uint32 *map_g = fr.maps.g;
     const Uint32 *map_b = fr.maps.b;
     constexpr row_layout l = row_layouts[layout];
-    int draw = y; // this pixel's draw: x * h + y
-    for (int x = 0; x < w; ++x, lp += l.step, bp += l.step, draw += h) {
+    lp += l.step * x0;
+    bp += l.step * x0;
+    int draw = x0 * h + y; // this pixel's draw: x * h + y
+    for (int x = x0; x < x1; ++x, lp += l.step, bp += l.step, draw += h) {
         const uint8_t l_r = lp[l.r];
         const uint8_t l_b = lp[l.b];
         const uint8_t b_g = bp[l.g];
@@ -411,7 +429,8 @@ static void blend_row(const blend_frame &fr, int y, const uint8_t *lp, const uin
     }
 }
 
-using blend_row_fn = void (*)(const blend_frame &, int, const uint8_t *, const uint8_t *, Uint32 *);
+using blend_row_fn = void (*)(const blend_frame &, int, int, int, const uint8_t *, const uint8_t *,
+                              Uint32 *);
 
 // Indexed by the layout, k_odd + 1 and k_even + 1.
 template <int layout>
@@ -426,7 +445,205 @@ static blend_row_fn blend_row_for(int layout, int k_odd, int k_even) {
                                   : blend_rows_in<loaded_layout>[k_odd + 1][k_even + 1];
 }
 
-void credits_blend(SDL_Surface *dst, SDL_Surface *logo_pic, SDL_Surface *bg_pic, float a) {
+// The columns of row y outside the hole: [0, w) or the parts left and right of it.
+struct row_spans {
+    int n;
+    int from[2];
+    int to[2];
+};
+
+static row_spans spans_of(int y, int w, const SDL_Rect &hole) {
+    if (hole.w <= 0 || y < hole.y || y >= hole.y + hole.h) {
+        return row_spans{1, {0, 0}, {w, 0}};
+    }
+    row_spans s{0, {0, 0}, {0, 0}};
+    if (hole.x > 0) {
+        s.from[s.n] = 0;
+        s.to[s.n++] = hole.x;
+    }
+    if (hole.x + hole.w < w) {
+        s.from[s.n] = hole.x + hole.w;
+        s.to[s.n++] = w;
+    }
+    return s;
+}
+
+namespace {
+
+// The two pictures hold few distinct pairs of a logo pixel and a background pixel (the game's
+// own about 13,000 of 307,200 pixels), and a pair's blended colour depends on the pair and the
+// factor alone: outside the factors whose offsets need the draws, each frame blends every pair
+// once and gives each pixel its pair's colour. Each channel's distinct (logo, background) values
+// are fewer still, so the channel arithmetic runs once per channel pair.
+constexpr size_t pairs_max = 65535;
+constexpr uint32_t no_entry = 0xffffffffu;
+
+struct picture_id {
+    const SDL_Surface *surface;
+    const void *pixels;
+    Uint32 format;
+    int w, h, pitch;
+};
+
+bool operator==(const picture_id &a, const picture_id &b) {
+    return a.surface == b.surface && a.pixels == b.pixels && a.format == b.format && a.w == b.w &&
+           a.h == b.h && a.pitch == b.pitch;
+}
+
+picture_id id_of(const SDL_Surface *s) {
+    if (!s) {
+        return picture_id{nullptr, nullptr, 0, 0, 0, 0};
+    }
+    return picture_id{s, s->pixels, s->format->format, s->w, s->h, s->pitch};
+}
+
+struct pair_palette {
+    picture_id logo{}, bg{};
+    int w = 0, h = 0;
+    bool made = false;
+    bool usable = false;
+    std::vector<uint16_t> index;           // each pixel's pair, row after row
+    std::vector<uint8_t> channel_logo[3];  // each channel's distinct pairs of values
+    std::vector<uint8_t> channel_bg[3];    //
+    std::vector<uint16_t> pair_channel[3]; // each pair's entry in each channel's list
+    std::vector<Uint32> channel_colour[3]; // this frame's mapped value of each entry
+    std::vector<Uint32> colour;            // this frame's colour of each pair
+};
+
+pair_palette palette;
+
+// Numbers the pairs of the pictures' pixels, in the layout l; false when there are too many.
+bool number_pairs(const picture_reader &lr, const picture_reader &br, int w, int h,
+                  const row_layout &l) {
+    pair_palette &p = palette;
+    p.index.assign(static_cast<size_t>(w) * h, 0);
+    for (int c = 0; c < 3; ++c) {
+        p.channel_logo[c].clear();
+        p.channel_bg[c].clear();
+        p.pair_channel[c].clear();
+    }
+    // Open addressing on the 48-bit pair; twice as many slots as pairs at most.
+    constexpr size_t slots = 131072;
+    std::vector<uint64_t> keys(slots, ~uint64_t{0});
+    std::vector<uint16_t> values(slots, 0);
+    std::vector<uint32_t> channel_entry[3];
+    for (auto &e : channel_entry) {
+        e.assign(65536, no_entry);
+    }
+    size_t pairs = 0;
+    const int offs[3] = {l.r, l.g, l.b};
+    for (int y = 0; y < h; ++y) {
+        const uint8_t *lg = row_at(lr, y, w, l, logo_row);
+        const uint8_t *bk = row_at(br, y, w, l, bg_row);
+        for (int x = 0; x < w; ++x, lg += l.step, bk += l.step) {
+            uint64_t key = 0;
+            for (int c = 0; c < 3; ++c) {
+                key = key << 16 | static_cast<uint64_t>(lg[offs[c]]) << 8 | bk[offs[c]];
+            }
+            size_t slot = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 47);
+            while (keys[slot] != key && keys[slot] != ~uint64_t{0}) {
+                slot = (slot + 1) & (slots - 1);
+            }
+            if (keys[slot] != key) {
+                if (pairs == pairs_max) {
+                    return false;
+                }
+                keys[slot] = key;
+                values[slot] = static_cast<uint16_t>(pairs++);
+                for (int c = 0; c < 3; ++c) {
+                    const uint32_t v = static_cast<uint32_t>(lg[offs[c]]) << 8 | bk[offs[c]];
+                    if (channel_entry[c][v] == no_entry) {
+                        channel_entry[c][v] = static_cast<uint32_t>(p.channel_logo[c].size());
+                        p.channel_logo[c].push_back(lg[offs[c]]);
+                        p.channel_bg[c].push_back(bk[offs[c]]);
+                    }
+                    p.pair_channel[c].push_back(static_cast<uint16_t>(channel_entry[c][v]));
+                }
+            }
+            p.index[static_cast<size_t>(y) * w + x] = values[slot];
+        }
+    }
+    for (int c = 0; c < 3; ++c) {
+        p.channel_colour[c].assign(p.channel_logo[c].size(), 0);
+    }
+    p.colour.assign(pairs, 0);
+    return true;
+}
+
+// The palette for these pictures and this frame size, numbered on first use; false when they
+// hold too many pairs for it.
+bool palette_for(const picture_reader &lr, const picture_reader &br, SDL_Surface *logo_pic,
+                 SDL_Surface *bg_pic, int w, int h, const row_layout &l) {
+    pair_palette &p = palette;
+    const picture_id logo_id = id_of(logo_pic);
+    const picture_id bg_id = id_of(bg_pic);
+    if (!p.made || !(p.logo == logo_id) || !(p.bg == bg_id) || p.w != w || p.h != h) {
+        p.logo = logo_id;
+        p.bg = bg_id;
+        p.w = w;
+        p.h = h;
+        p.made = true;
+        p.usable = number_pairs(lr, br, w, h, l);
+        if (!p.usable) {
+            p.index = {};
+        }
+    }
+    return p.usable;
+}
+
+// This frame's colour of every pair: the channel arithmetic of fill_blend_table, once per
+// channel pair, then each pair's three mapped channels.
+void colour_pairs(float a, const channel_maps &maps) {
+    pair_palette &p = palette;
+    const float keep = 1.0f - a;
+    float logo_part[256];
+    float bg_part[256];
+    for (int v = 0; v < 256; ++v) {
+        logo_part[v] = static_cast<float>(static_cast<int>(static_cast<float>(v) * a) & 255);
+        bg_part[v] = static_cast<float>(v) * keep;
+    }
+    const Uint32 *map[3] = {maps.r, maps.g, maps.b};
+    for (int c = 0; c < 3; ++c) {
+        const uint8_t *lv = p.channel_logo[c].data();
+        const uint8_t *bv = p.channel_bg[c].data();
+        Uint32 *out = p.channel_colour[c].data();
+        const size_t n = p.channel_logo[c].size();
+        for (size_t i = 0; i < n; ++i) {
+            out[i] = map[c][static_cast<int>(logo_part[lv[i]] + bg_part[bv[i]]) & 255];
+        }
+    }
+    const uint16_t *ir = p.pair_channel[0].data();
+    const uint16_t *ig = p.pair_channel[1].data();
+    const uint16_t *ib = p.pair_channel[2].data();
+    const Uint32 *cr = p.channel_colour[0].data();
+    const Uint32 *cg = p.channel_colour[1].data();
+    const Uint32 *cb = p.channel_colour[2].data();
+    Uint32 *colour = p.colour.data();
+    const size_t n = p.colour.size();
+    for (size_t i = 0; i < n; ++i) {
+        colour[i] = cr[ir[i]] | cg[ig[i]] | cb[ib[i]];
+    }
+}
+
+void paint_pairs(uint8_t *out, int pitch, const SDL_Rect &hole) {
+    const pair_palette &p = palette;
+    const Uint32 *colour = p.colour.data();
+    for (int y = 0; y < p.h; ++y) {
+        const uint16_t *index = p.index.data() + static_cast<size_t>(y) * p.w;
+        auto *row = reinterpret_cast<Uint32 *>(out + static_cast<size_t>(y) * pitch);
+        const row_spans spans = spans_of(y, p.w, hole);
+        for (int s = 0; s < spans.n; ++s) {
+            for (int x = spans.from[s]; x < spans.to[s]; ++x) {
+                row[x] = colour[index[x]];
+            }
+        }
+    }
+}
+
+} // namespace
+
+void credits_blend_around(SDL_Surface *dst, SDL_Surface *logo_pic, SDL_Surface *bg_pic, float a,
+                          const SDL_Rect *hole) {
     if (!dst || dst->w > blend_max_w || dst->h > blend_max_h) {
         return;
     }
@@ -440,12 +657,16 @@ void credits_blend(SDL_Surface *dst, SDL_Surface *logo_pic, SDL_Surface *bg_pic,
     static blend_frame fr;
     fr.w = dst->w;
     fr.h = dst->h;
+    SDL_Rect inside{0, 0, 0, 0};
+    const SDL_Rect whole{0, 0, fr.w, fr.h};
+    if (hole && !SDL_IntersectRect(hole, &whole, &inside)) {
+        inside = SDL_Rect{0, 0, 0, 0};
+    }
     // Both truncate to 0 for every a but a few; then the draws only need to be made.
     const int k_odd = static_cast<int>(cosf(a));
     const int k_even = static_cast<int>(sinf(a));
-    draw_frame_rands(fr.w * fr.h, k_odd != 0 || k_even != 0);
-    fill_reciprocals();
-    fill_blend_table(a);
+    const bool offsets = k_odd != 0 || k_even != 0;
+    draw_frame_rands(fr.w * fr.h, offsets);
     fill_channel_maps(dst->format, fr.maps);
 
     const picture_reader lr = open_reader(logo_pic);
@@ -455,16 +676,34 @@ void credits_blend(SDL_Surface *dst, SDL_Surface *logo_pic, SDL_Surface *bg_pic,
             ? frame_layout
             : loaded_layout;
     const row_layout &l = row_layouts[layout];
-    const blend_row_fn blend_one_row = blend_row_for(layout, k_odd, k_even);
-    for (int y = 0; y < fr.h; ++y) {
-        const uint8_t *lg = row_at(lr, y, fr.w, l, logo_row);
-        const uint8_t *bk = row_at(br, y, fr.w, l, bg_row);
-        blend_one_row(fr, y, lg, bk,
-                      reinterpret_cast<Uint32 *>(out + static_cast<size_t>(y) * dst->pitch));
+    if (!offsets && palette_for(lr, br, logo_pic, bg_pic, fr.w, fr.h, l)) {
+        colour_pairs(a, fr.maps);
+        paint_pairs(out, dst->pitch, inside);
+    } else {
+        fill_reciprocals();
+        fill_blend_table(a);
+        const blend_row_fn blend_one_row = blend_row_for(layout, k_odd, k_even);
+        for (int y = 0; y < fr.h; ++y) {
+            const uint8_t *lg = row_at(lr, y, fr.w, l, logo_row);
+            const uint8_t *bk = row_at(br, y, fr.w, l, bg_row);
+            auto *row = reinterpret_cast<Uint32 *>(out + static_cast<size_t>(y) * dst->pitch);
+            const row_spans spans = spans_of(y, fr.w, inside);
+            for (int s = 0; s < spans.n; ++s) {
+                blend_one_row(fr, y, spans.from[s], spans.to[s], lg, bk, row);
+            }
+        }
     }
     close_reader(lr);
     close_reader(br);
     unlock(dst);
+}
+
+void credits_blend(SDL_Surface *dst, SDL_Surface *logo_pic, SDL_Surface *bg_pic, float a) {
+    credits_blend_around(dst, logo_pic, bg_pic, a, nullptr);
+}
+
+void forget_credits_pictures() {
+    palette = pair_palette{};
 }
 
 float credits_next_alpha(float a) {
@@ -476,6 +715,15 @@ float credits_alpha() {
     return alpha;
 }
 
+void set_credits_alpha(float a) {
+    alpha = a;
+}
+
+static SDL_Rect enemy_rect() {
+    SDL_Surface *enemy = evil_gfx[0].gfx[0];
+    return enemy ? SDL_Rect{520 - enemy->w, 315, enemy->w, enemy->h} : SDL_Rect{0, 0, 0, 0};
+}
+
 static void draw_mirrored_enemy() {
     SDL_Surface *enemy = evil_gfx[0].gfx[0];
     if (!enemy) {
@@ -483,8 +731,86 @@ static void draw_mirrored_enemy() {
     }
     const Uint32 key = white_key(enemy);
     const SDL_Rect src{0, 0, enemy->w, enemy->h};
-    const SDL_Rect at{520 - enemy->w, 315, enemy->w, enemy->h};
+    const SDL_Rect at = enemy_rect();
     SDL_ReverseBlt(enemy, &src, front, &at, key);
+}
+
+namespace {
+
+constexpr SDL_Rect panel{100, 300, 440, 100};
+constexpr int jump_x = 125;
+constexpr int jump_y = 315;
+
+// What the credits draw over the blend, in drawing order: the panel, the jumping hero, the
+// mirrored enemy, the title and the motto.
+struct over_blend {
+    SDL_Surface *jump;
+    SDL_Surface *enemy;
+    text_draw title;
+    text_draw motto;
+};
+
+// The frame last drawn, and what it showed over the blend.
+kept_frame kept;
+over_blend shown;
+int frames_in_part = 0;
+
+void draw_over_blend(const over_blend &o) ZNK_REQUIRES(game_lock) {
+    SDL_Rect box = panel;
+    fill_rect(front, &box, 0);
+    blit_keyed(o.jump, jump_x, jump_y);
+    draw_mirrored_enemy();
+    print_text_draw(front, o.title);
+    print_text_draw(front, o.motto);
+}
+
+// Each piece that meets r, clipped to it, over the panel's part of r: the blend outside the
+// panel is this frame's already.
+void redraw_within(const over_blend &o, const SDL_Rect &r) ZNK_REQUIRES(game_lock) {
+    SDL_Rect box{};
+    if (SDL_IntersectRect(&panel, &r, &box)) {
+        fill_rect(front, &box, 0);
+    }
+    SDL_SetClipRect(front, &r);
+    const SDL_Rect jump_at = picture_rect(o.jump, jump_x, jump_y);
+    if (SDL_HasIntersection(&jump_at, &r)) {
+        blit_keyed(o.jump, jump_x, jump_y);
+    }
+    const SDL_Rect enemy_at = enemy_rect();
+    if (SDL_HasIntersection(&enemy_at, &r)) {
+        draw_mirrored_enemy();
+    }
+    for (const text_draw *t : {&o.title, &o.motto}) {
+        if (SDL_HasIntersection(&t->at, &r)) {
+            print_text_draw(front, *t);
+        }
+    }
+    SDL_SetClipRect(front, nullptr);
+}
+
+bool inside_panel(const SDL_Rect &r) {
+    return r.w <= 0 || r.h <= 0 ||
+           (r.x >= panel.x && r.y >= panel.y && r.x + r.w <= panel.x + panel.w &&
+            r.y + r.h <= panel.y + panel.h);
+}
+
+// A piece drawn again: both its places when it changed, and its place when any of it lies
+// outside the panel, where this frame's blend went over it.
+void add_piece(changed_rects &c, bool same, const SDL_Rect &was, const SDL_Rect &now) {
+    if (!same) {
+        add_changed(c, was, front_w, front_h);
+    }
+    if (!same || !inside_panel(now)) {
+        add_changed(c, now, front_w, front_h);
+    }
+}
+
+} // namespace
+
+bool credits_keeps_frame = true;
+
+int credits_frames_in_part() {
+    return frames_in_part;
 }
 
 void render_credits() {
@@ -493,12 +819,41 @@ void render_credits() {
     if (cur_scr == scr_menu) {
         return;
     }
-    credits_blend(front, logo, bg, alpha);
+    // The panel covers its part of the blend at once.
+    credits_blend_around(front, logo, bg, alpha, &panel);
     alpha = credits_next_alpha(alpha);
-    SDL_Rect panel{100, 300, 440, 100};
-    fill_rect(front, &panel, 0);
-    blit_keyed(hgfx[4], 125, 315);
-    draw_mirrored_enemy();
-    SDL_PrintText(front, font, 170, 310, SDL_MapRGB(front->format, 255, 255, 255), credits_title);
-    SDL_PrintText(front, cfont, 170, 340, random_colour(), credits_motto);
+    over_blend now{hgfx[4], evil_gfx[0].gfx[0], {}, {}};
+    set_text_draw(now.title, front, font, 170, 310, SDL_MapRGB(front->format, 255, 255, 255),
+                  credits_title);
+    set_text_draw(now.motto, front, cfont, 170, 340, random_colour(), credits_motto);
+    const bool same_pictures = now.jump == shown.jump && now.enemy == shown.enemy;
+    const bool whole_frame = front->w == front_w && front->h == front_h;
+    if (!credits_keeps_frame) {
+        // Drawn whole and left out of the frame kept: nothing of it changes what that holds.
+        if (kept.surface == front) {
+            kept.held = false;
+        }
+        draw_over_blend(now);
+        return;
+    }
+    if (!frame_held(kept, front) || !same_pictures || !whole_frame) {
+        draw_over_blend(now);
+    } else {
+        changed_rects changed;
+        add_piece(changed, true, picture_rect(now.jump, jump_x, jump_y),
+                  picture_rect(now.jump, jump_x, jump_y));
+        add_piece(changed, true, enemy_rect(), enemy_rect());
+        add_piece(changed, now.title == shown.title, shown.title.at, now.title.at);
+        add_piece(changed, now.motto == shown.motto, shown.motto.at, now.motto.at);
+        if (changed.whole) {
+            draw_over_blend(now);
+        } else {
+            for (int i = 0; i < changed.n; ++i) {
+                redraw_within(now, changed.at[i]);
+            }
+            ++frames_in_part;
+        }
+    }
+    shown = now;
+    hold_frame(kept, front);
 }

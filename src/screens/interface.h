@@ -79,6 +79,8 @@ void render_start() ZNK_REQUIRES(game_lock);
 extern bool menu_keeps_layer ZNK_GUARDED_BY(game_lock);
 // How many times the layer has been drawn: once, and again whenever what it shows changed.
 int menu_layer_draws() ZNK_REQUIRES(game_lock);
+// How many frames were drawn in part: over the frame before, only where something changed.
+int menu_frames_in_part() ZNK_REQUIRES(game_lock);
 // Drops the layer: the pictures it was drawn from are going, and new ones may come at their
 // addresses.
 void forget_menu_layer();
@@ -122,25 +124,44 @@ extern bool map_keeps_layer ZNK_GUARDED_BY(game_lock);
 // How many times the layer has been drawn: once, and again whenever the view scrolled or what
 // it shows changed.
 int map_layer_draws() ZNK_REQUIRES(game_lock);
+// How many frames were drawn in part: over the frame before, only where something changed.
+int map_frames_in_part() ZNK_REQUIRES(game_lock);
 // Drops the layer: the pictures it was drawn from are going, and new ones may come at their
 // addresses.
 void forget_map_layer();
 
 // Level intro.
 void render_enter_level() ZNK_REQUIRES(game_lock);
+// Whether the intro draws only what changed over the frame before (else all of it), and how
+// many frames it drew so.
+extern bool intro_keeps_frame ZNK_GUARDED_BY(game_lock);
+int intro_frames_in_part() ZNK_REQUIRES(game_lock);
 
 // Credits.
 void render_credits() ZNK_REQUIRES(game_lock);
+// How many frames were drawn in part: the blend whole, over the panel only what changed.
+int credits_frames_in_part() ZNK_REQUIRES(game_lock);
+// Whether the credits draw over the panel only what changed (else all of it, every frame).
+extern bool credits_keeps_frame ZNK_GUARDED_BY(game_lock);
 // The animated blend of logo_pic and bg_pic at blend factor a into every pixel of dst (a
 // 32-bit target of at most 640 x 480; any other is left alone); draws one rand() per pixel,
 // column after column. Positions outside a picture, or a missing picture, read as black.
 // rand()'s state is advanced in place while it runs, so nothing may call rand() on another
 // thread without game_lock meanwhile.
 void credits_blend(SDL_Surface *dst, SDL_Surface *logo_pic, SDL_Surface *bg_pic, float a);
+// The pictures are read once, on their first blend, and known again by their surface, pixels,
+// format and size: their pixels must not change while they are in use, and before others may
+// come at their addresses the blend forgets them.
+void forget_credits_pictures();
+// The same blend, with the draws of every pixel, but the pixels inside hole (when not null)
+// left as they were: the credits' panel covers them.
+void credits_blend_around(SDL_Surface *dst, SDL_Surface *logo_pic, SDL_Surface *bg_pic, float a,
+                          const SDL_Rect *hole);
 // The blend factor of the next credits frame after a.
 float credits_next_alpha(float a);
-// The blend factor the next credits frame will use (kept across visits).
+// The blend factor the next credits frame will use (kept across visits), and setting it.
 float credits_alpha();
+void set_credits_alpha(float a);
 
 // Options screen (options.cpp).
 void render_options() ZNK_REQUIRES(game_lock);

@@ -42,29 +42,70 @@ static std::string keys_of(key_action action) ZNK_REQUIRES(game_lock) {
 }
 
 // The controls of the device in use: the bound keys, or the controller's buttons.
-static void draw_controls() ZNK_REQUIRES(game_lock) {
+static int read_controls(text_draw *lines) ZNK_REQUIRES(game_lock) {
     const Uint32 grey = SDL_MapRGB(front->format, 190, 190, 190);
     if (device_in_use == device_pad) {
-        SDL_PrintText(front, font, text_x, controls_y, grey, device_hints.intro_play);
-        SDL_PrintText(front, font, text_x, controls_y + controls_step_px, grey,
+        set_text_draw(lines[0], front, font, text_x, controls_y, grey, device_hints.intro_play);
+        set_text_draw(lines[1], front, font, text_x, controls_y + controls_step_px, grey,
                       device_hints.intro_more);
-        return;
+        return 2;
     }
-    const std::string lines[] = {
+    const std::string texts[] = {
         "Walk: " + keys_of(act_left) + " / " + keys_of(act_right) + "   Jump: " + keys_of(act_jump),
         "Shoot: " + keys_of(act_shoot) +
             (joystick_build ? std::string() : "   Pause: " + keys_of(act_pause)),
         "Menu: " + keys_of(act_back) + "   Start the level: Return",
     };
     int y = controls_y;
-    for (const std::string &line : lines) {
-        SDL_PrintText(front, font, text_x, y, grey, line.c_str());
+    for (int i = 0; i < 3; ++i) {
+        set_text_draw(lines[i], front, font, text_x, y, grey, texts[i].c_str());
         y += controls_step_px;
     }
+    return 3;
 }
 
-// Each time line in its place, nothing where there is none: the free space stays black.
-static void draw_times() ZNK_REQUIRES(game_lock) {
+namespace {
+
+constexpr SDL_Rect box{50, 50, 540, 380};
+constexpr int hero_x = 100;
+constexpr int hero_y = 100;
+// The title, the lives, the prompt twice, up to three lines of controls and three of times.
+constexpr int intro_texts_max = 10;
+
+// The intro as a frame draws it, in drawing order: the backdrop, the box, the hero, the texts,
+// the maker's logo.
+struct intro_pieces {
+    SDL_Surface *backdrop;
+    SDL_Surface *hero;
+    SDL_Surface *maker;
+    int texts;
+    text_draw text[intro_texts_max];
+};
+
+kept_frame kept;
+intro_pieces shown;
+int frames_in_part = 0;
+
+SDL_Rect maker_rect(const SDL_Surface *maker) {
+    return maker ? SDL_Rect{0, frame_h - maker->h, maker->w, maker->h} : SDL_Rect{0, 0, 0, 0};
+}
+
+void read_pieces(intro_pieces &p) ZNK_REQUIRES(game_lock) {
+    p.backdrop = current_backdrop();
+    p.hero = hgfx[0];
+    p.maker = vlm;
+    format_lines();
+    const Uint32 title_colour = SDL_MapRGB(front->format, 255, 255, flashing_channel(2));
+    set_text_draw(p.text[0], front, font, text_x, 100, title_colour, sbuf);
+    set_text_draw(p.text[1], front, cfont, text_x, 175, SDL_MapRGB(front->format, 255, 255, 255),
+                  lifebuf);
+    // Drawn twice, each in its own colour, so the prompt flickers in a blend of two.
+    set_text_draw(p.text[2], front, font, text_x, 200, flashing_colour(3),
+                  "Press Start to Play Level");
+    set_text_draw(p.text[3], front, font, text_x, 200, flashing_colour(4),
+                  "Press Start to Play Level");
+    p.texts = 4 + read_controls(p.text + 4);
+    // Each time line in its place, nothing where there is none: the free space stays black.
     const intro_times t = current_intro_times();
     const Uint32 gold = SDL_MapRGB(front->format, 255, 215, 90);
     const Uint32 pale = SDL_MapRGB(front->format, 220, 220, 220);
@@ -72,33 +113,108 @@ static void draw_times() ZNK_REQUIRES(game_lock) {
     const Uint32 colours[] = {gold, pale, gold};
     for (size_t i = 0; i < 3; ++i) {
         if (!lines[i]->empty()) {
-            SDL_PrintText(front, font, text_x, times_y + static_cast<int>(i) * times_step_px,
-                          colours[i], lines[i]->c_str());
+            set_text_draw(p.text[p.texts++], front, font, text_x,
+                          times_y + static_cast<int>(i) * times_step_px, colours[i],
+                          lines[i]->c_str());
         }
     }
 }
 
-void render_enter_level() {
-    SDL_Surface *backdrop = current_backdrop();
-    if (backdrop) {
-        SDL_Rect at{0, 0, backdrop->w, backdrop->h};
-        SDL_BlitSurface(backdrop, nullptr, front, &at);
+void draw_pieces(const intro_pieces &p) {
+    if (p.backdrop) {
+        SDL_Rect at{0, 0, p.backdrop->w, p.backdrop->h};
+        SDL_BlitSurface(p.backdrop, nullptr, front, &at);
     }
-    SDL_Rect box{50, 50, 540, 380};
-    fill_rect(front, &box, 0);
-    blit_keyed(hgfx[0], 100, 100);
-    format_lines();
-    const Uint32 title_colour = SDL_MapRGB(front->format, 255, 255, flashing_channel(2));
-    SDL_PrintText(front, font, text_x, 100, title_colour, sbuf);
-    SDL_PrintText(front, cfont, text_x, 175, SDL_MapRGB(front->format, 255, 255, 255), lifebuf);
-    // Drawn twice, each in its own colour, so the prompt flickers in a blend of two.
-    SDL_PrintText(front, font, text_x, 200, flashing_colour(3), "Press Start to Play Level");
-    SDL_PrintText(front, font, text_x, 200, flashing_colour(4), "Press Start to Play Level");
-    draw_controls();
-    draw_times();
-    if (vlm) {
-        SDL_Rect at{0, frame_h - vlm->h, vlm->w, vlm->h};
-        SDL_BlitSurface(vlm, nullptr, front, &at);
+    SDL_Rect inside = box;
+    fill_rect(front, &inside, 0);
+    blit_keyed(p.hero, hero_x, hero_y);
+    for (int i = 0; i < p.texts; ++i) {
+        print_text_draw(front, p.text[i]);
+    }
+    if (p.maker) {
+        SDL_Rect at = maker_rect(p.maker);
+        SDL_BlitSurface(p.maker, nullptr, front, &at);
+    }
+}
+
+// Each piece that meets r, clipped to it; the backdrop covers the frame, copied.
+void redraw_within(const intro_pieces &p, const SDL_Rect &r) {
+    SDL_Rect from = r;
+    SDL_Rect to = r;
+    SDL_BlitSurface(p.backdrop, &from, front, &to);
+    SDL_Rect inside{};
+    if (SDL_IntersectRect(&box, &r, &inside)) {
+        fill_rect(front, &inside, 0);
+    }
+    SDL_SetClipRect(front, &r);
+    const SDL_Rect hero_at = picture_rect(p.hero, hero_x, hero_y);
+    if (SDL_HasIntersection(&hero_at, &r)) {
+        blit_keyed(p.hero, hero_x, hero_y);
+    }
+    for (int i = 0; i < p.texts; ++i) {
+        if (SDL_HasIntersection(&p.text[i].at, &r)) {
+            print_text_draw(front, p.text[i]);
+        }
+    }
+    SDL_Rect maker_at = maker_rect(p.maker);
+    if (p.maker && SDL_HasIntersection(&maker_at, &r)) {
+        SDL_BlitSurface(p.maker, nullptr, front, &maker_at);
+    }
+    SDL_SetClipRect(front, nullptr);
+}
+
+// Only where a text changed, over the frame before, when front holds it and the pictures are
+// the same; a backdrop that does not cover the frame keeps what front held, so then whole.
+bool draw_in_part(const intro_pieces &now) ZNK_REQUIRES(game_lock) {
+    if (!intro_keeps_frame || !frame_held(kept, front) || now.backdrop != shown.backdrop ||
+        now.hero != shown.hero || now.maker != shown.maker ||
+        !covers_whole_frame(now.backdrop, front)) {
+        return false;
+    }
+    changed_rects changed;
+    // A text there in one frame only (the controls' lines for another device) counts as changed.
+    for (int i = 0; i < now.texts || i < shown.texts; ++i) {
+        const bool in_now = i < now.texts;
+        const bool in_shown = i < shown.texts;
+        if (in_now && in_shown && now.text[i] == shown.text[i]) {
+            continue;
+        }
+        if (in_shown) {
+            add_changed(changed, shown.text[i].at, front->w, front->h);
+        }
+        if (in_now) {
+            add_changed(changed, now.text[i].at, front->w, front->h);
+        }
+    }
+    if (changed.whole) {
+        return false;
+    }
+    for (int i = 0; i < changed.n; ++i) {
+        redraw_within(now, changed.at[i]);
+    }
+    ++frames_in_part;
+    return true;
+}
+
+} // namespace
+
+bool intro_keeps_frame = true;
+
+int intro_frames_in_part() {
+    return frames_in_part;
+}
+
+void render_enter_level() {
+    static intro_pieces now;
+    read_pieces(now);
+    if (!draw_in_part(now)) {
+        draw_pieces(now);
+    }
+    if (intro_keeps_frame) {
+        shown = now;
+        hold_frame(kept, front);
+    } else if (kept.surface == front) {
+        kept.held = false;
     }
     check_enter_in();
 }

@@ -19,11 +19,12 @@
 #include "support/settings.h"
 
 // Drawing position of the view cell being drawn; kept for the whole run.
+constexpr int timer_y = 53; // below the top bar (y 15 to 45), above the view (from y 75)
+
 static int bx = view_x;
 static int by = view_y;
 static int startby = view_y;
 static char buf[256];
-constexpr int timer_y = 53; // below the top bar (y 15 to 45), above the view (from y 75)
 
 static void start_walk() {
     startby = view_y;
@@ -71,14 +72,18 @@ static void draw_tiles(SDL_Surface *target, const level_rec *record) ZNK_REQUIRE
     }
 }
 
-static void draw_top_bar(SDL_Surface *target, const level_rec *record) ZNK_REQUIRES(game_lock) {
-    SDL_Rect bar{25, 15, 590, 30};
-    fill_rect(target, &bar, 0);
-    char title[sizeof(record->title)];
-    const size_t n = strnlen(record->title, sizeof(title) - 1);
-    memcpy(title, record->title, n);
-    title[n] = '\0';
-    SDL_PrintText(target, font, 25, 25, SDL_MapRGB(target->format, 255, 255, 255), title);
+namespace {
+
+constexpr SDL_Rect top_bar{25, 15, 590, 30};
+
+// The level's title in white, and the score line.
+void read_top_bar(SDL_Surface *target, const level_rec *record, text_draw &title, text_draw &line)
+    ZNK_REQUIRES(game_lock) {
+    char text[sizeof(record->title)];
+    const size_t n = strnlen(record->title, sizeof(text) - 1);
+    memcpy(text, record->title, n);
+    text[n] = '\0';
+    set_text_draw(title, target, font, 25, 25, SDL_MapRGB(target->format, 255, 255, 255), text);
 
     memset(buf, 0, sizeof(buf));
     snprintf(buf, sizeof(buf), "Score: %d Lives: %d", score, lives);
@@ -87,20 +92,54 @@ static void draw_top_bar(SDL_Surface *target, const level_rec *record) ZNK_REQUI
     const int second = rand();
     const Uint32 colour = SDL_MapRGB(target->format, static_cast<Uint8>(second % 255),
                                      static_cast<Uint8>(first % 255), 255);
-    SDL_PrintText(target, cfont, 350, 25, colour, buf);
+    set_text_draw(line, target, cfont, 350, 25, colour, buf);
 }
 
-// The level's time so far, in the free space between the top bar and the view (timer = on).
-static void draw_level_timer(SDL_Surface *target) ZNK_REQUIRES(game_lock) {
-    if (!settings.timer) {
-        return;
-    }
-    const std::string text = "Time: " + run_seconds_text(level_run_ticks()) + " s";
-    SDL_PrintText(target, font, view_x, timer_y, SDL_MapRGB(target->format, 230, 230, 230),
+// The level's time so far, in the free space between the top bar and the view (timer = on);
+// an empty text, drawing nothing, when it is off.
+void read_level_timer(SDL_Surface *target, text_draw &timer) ZNK_REQUIRES(game_lock) {
+    const std::string text =
+        settings.timer ? "Time: " + run_seconds_text(level_run_ticks()) + " s" : std::string();
+    set_text_draw(timer, target, font, view_x, timer_y, SDL_MapRGB(target->format, 230, 230, 230),
                   text.c_str());
 }
 
-static void draw_hero(SDL_Surface *target, int j) ZNK_REQUIRES(game_lock) {
+// One sprite as the frame draws it: where, and whether mirrored.
+struct sprite_draw {
+    SDL_Surface *picture;
+    int x, y;
+    int mirrored_rows; // 0: drawn as it is; else mirrored, this many rows of w - 1 columns
+};
+
+bool operator==(const sprite_draw &a, const sprite_draw &b) {
+    return a.picture == b.picture && a.x == b.x && a.y == b.y && a.mirrored_rows == b.mirrored_rows;
+}
+
+constexpr int sprite_draws_max = 1 + max_shots + 2 * max_enemies;
+
+struct sprite_list {
+    int n = 0;
+    sprite_draw at[sprite_draws_max];
+};
+
+void add_sprite(sprite_list &list, SDL_Surface *picture, int mirrored_rows) {
+    if (list.n < sprite_draws_max) {
+        list.at[list.n++] = sprite_draw{picture, bx, by, mirrored_rows};
+    }
+}
+
+void draw_sprite(SDL_Surface *target, const sprite_draw &d) {
+    if (d.mirrored_rows == 0) {
+        blit_at(d.picture, target, d.x, d.y);
+    } else {
+        blit_mirrored(d.picture, d.picture->w - 1, d.mirrored_rows, target, d.x, d.y,
+                      white_key(d.picture));
+    }
+}
+
+} // namespace
+
+static void list_hero(sprite_list &list, int j) ZNK_REQUIRES(game_lock) {
     if (hero.frame < 0 || hero.frame >= hgfx_slots || hero.cell != j) {
         return;
     }
@@ -109,23 +148,19 @@ static void draw_hero(SDL_Surface *target, int j) ZNK_REQUIRES(game_lock) {
         return;
     }
     white_key(picture);
-    if (hero.facing == 1) {
-        blit_at(picture, target, bx, by);
-        return;
-    }
-    blit_mirrored(picture, picture->w - 1, picture->h - 1, target, bx, by, white_key(picture));
+    add_sprite(list, picture, hero.facing == 1 ? 0 : picture->h - 1);
 }
 
-static void draw_shot(SDL_Surface *target) {
+static void list_shot(sprite_list &list) {
     SDL_Surface *picture = particles[0];
     if (!picture) {
         return;
     }
     white_key(picture);
-    blit_at(picture, target, bx, by);
+    add_sprite(list, picture, 0);
 }
 
-static void draw_enemy(SDL_Surface *target, const enemy_rec &e, int64_t cell) {
+static void list_enemy(sprite_list &list, const enemy_rec &e, int64_t cell) {
     if (e.kind == -1 || e.cell != cell || !e.sprites || e.frame < 0 ||
         e.frame >= enemy_drawn_frames) {
         return;
@@ -134,21 +169,17 @@ static void draw_enemy(SDL_Surface *target, const enemy_rec &e, int64_t cell) {
     if (!picture) {
         return;
     }
-    if (e.dir == 1) {
-        white_key(picture);
-        blit_at(picture, target, bx, by);
-    } else {
-        blit_mirrored(picture, picture->w - 1, picture->h, target, bx, by, white_key(picture));
-    }
+    white_key(picture);
+    add_sprite(list, picture, e.dir == 1 ? 0 : picture->h);
 }
 
-static void draw_item(SDL_Surface *target, const level_item &item, int64_t cell) {
+static void list_item(sprite_list &list, const level_item &item, int64_t cell) {
     if (item.type == 0 || item.cell != cell || !collect_index_valid(item.type)) {
         return;
     }
     SDL_Surface *picture = collect[item.type];
     white_key(picture);
-    blit_at(picture, target, bx, by);
+    add_sprite(list, picture, 0);
 }
 
 // The sprites of each view cell, in drawing order, sorted out once per frame: looking for them
@@ -212,21 +243,23 @@ static void sort_sprites(const level_rec *record) ZNK_REQUIRES(game_lock) {
     }
 }
 
-// View cell by view cell: the hero, the shots, then enemies and items by slot number.
-static void draw_sprites(SDL_Surface *target, const level_rec *record) ZNK_REQUIRES(game_lock) {
+// View cell by view cell, in drawing order: the hero, the shots, then enemies and items by
+// slot number.
+static void list_sprites(sprite_list &list, const level_rec *record) ZNK_REQUIRES(game_lock) {
     sort_sprites(record);
     start_walk();
+    list.n = 0;
     for (int j = 0; j < view_cells; ++j) {
         const int64_t cell = static_cast<int64_t>(offset) + j;
-        draw_hero(target, j);
+        list_hero(list, j);
         for (int i = sorted.first[j]; i < sorted.first[j + 1]; ++i) {
             const sprite_ref r = sorted.at[i];
             if (r.kind == sprite_kind::shot) {
-                draw_shot(target);
+                list_shot(list);
             } else if (r.kind == sprite_kind::enemy) {
-                draw_enemy(target, evil[r.slot], cell);
+                list_enemy(list, evil[r.slot], cell);
             } else {
-                draw_item(target, record->items[r.slot], cell);
+                list_item(list, record->items[r.slot], cell);
             }
         }
         advance_walk(j);
@@ -296,9 +329,12 @@ bool layer_can_stand_in(SDL_Surface *target, SDL_Surface *backdrop) ZNK_REQUIRES
     return map_keeps_layer && covers_whole_frame(backdrop, target);
 }
 
-bool draw_tiles_through_layer(SDL_Surface *target, SDL_Surface *backdrop, const level_rec *record)
+// The layer, drawn again when what it shows changed (then redrawn is set); false when there is
+// none to be had.
+bool layer_ready(SDL_Surface *target, SDL_Surface *backdrop, const level_rec *record, bool &redrawn)
     ZNK_REQUIRES(game_lock) {
     tile_inputs now = read_tile_inputs(target, backdrop, record);
+    redrawn = false;
     if (!layer.pixels || !(now == layer.drawn_for)) {
         if (!layer_like(layer.pixels, target)) {
             return false;
@@ -307,9 +343,130 @@ bool draw_tiles_through_layer(SDL_Surface *target, SDL_Surface *backdrop, const 
         draw_tiles(layer.pixels, record);
         ++layer.draws;
         layer.drawn_for = now;
+        redrawn = true;
     }
-    SDL_BlitSurface(layer.pixels, nullptr, target, nullptr);
     return true;
+}
+
+// What a frame drawn through the layer shows over it, in drawing order: the top bar (its box,
+// the title, the score line) and the sprites.
+struct over_layer {
+    text_draw title;
+    text_draw line;
+    text_draw timer;
+    sprite_list sprites;
+};
+
+// The frame last drawn through the layer, and what it showed.
+kept_frame kept;
+over_layer shown;
+int frames_in_part = 0;
+
+void draw_over_layer(SDL_Surface *target, const over_layer &o) {
+    SDL_Rect bar = top_bar;
+    fill_rect(target, &bar, 0);
+    print_text_draw(target, o.title);
+    print_text_draw(target, o.line);
+    if (o.timer.text[0] != '\0') {
+        print_text_draw(target, o.timer);
+    }
+    for (int i = 0; i < o.sprites.n; ++i) {
+        draw_sprite(target, o.sprites.at[i]);
+    }
+}
+
+// Each piece of the frame that meets r, clipped to it, over the layer's part of it.
+void redraw_within(SDL_Surface *target, const over_layer &o, const SDL_Rect &r) {
+    SDL_Rect from = r;
+    SDL_Rect to = r;
+    SDL_BlitSurface(layer.pixels, &from, target, &to);
+    SDL_SetClipRect(target, &r);
+    SDL_Rect bar{};
+    if (SDL_IntersectRect(&top_bar, &r, &bar)) {
+        fill_rect(target, &bar, 0);
+    }
+    for (const text_draw *t : {&o.title, &o.line, &o.timer}) {
+        if (t->text[0] != '\0' && SDL_HasIntersection(&t->at, &r)) {
+            print_text_draw(target, *t);
+        }
+    }
+    for (int i = 0; i < o.sprites.n; ++i) {
+        const sprite_draw &d = o.sprites.at[i];
+        const SDL_Rect at = picture_rect(d.picture, d.x, d.y);
+        if (SDL_HasIntersection(&at, &r)) {
+            draw_sprite(target, d);
+        }
+    }
+    SDL_SetClipRect(target, nullptr);
+}
+
+// Where the pieces of now differ from those of was: both places of a text that changed, and of
+// every sprite that is not drawn alike in both. A sprite's place fixes its drawing order (the
+// view cell, and within it the kind and slot), so sprites drawn alike keep their order.
+void add_changes(const over_layer &was, const over_layer &now, changed_rects &c, int w, int h) {
+    if (!(was.title == now.title)) {
+        add_changed(c, was.title.at, w, h);
+        add_changed(c, now.title.at, w, h);
+    }
+    if (!(was.line == now.line)) {
+        add_changed(c, was.line.at, w, h);
+        add_changed(c, now.line.at, w, h);
+    }
+    if (!(was.timer == now.timer)) {
+        add_changed(c, was.timer.at, w, h);
+        add_changed(c, now.timer.at, w, h);
+    }
+    bool matched[sprite_draws_max] = {};
+    for (int i = 0; i < now.sprites.n; ++i) {
+        const sprite_draw &d = now.sprites.at[i];
+        int found = -1;
+        if (i < was.sprites.n && !matched[i] && was.sprites.at[i] == d) {
+            found = i;
+        }
+        for (int k = 0; found < 0 && k < was.sprites.n; ++k) {
+            if (!matched[k] && was.sprites.at[k] == d) {
+                found = k;
+            }
+        }
+        if (found >= 0) {
+            matched[found] = true;
+        } else {
+            add_changed(c, picture_rect(d.picture, d.x, d.y), w, h);
+        }
+    }
+    for (int k = 0; k < was.sprites.n; ++k) {
+        if (!matched[k]) {
+            const sprite_draw &d = was.sprites.at[k];
+            add_changed(c, picture_rect(d.picture, d.x, d.y), w, h);
+        }
+    }
+}
+
+// The frame over the layer: only what changed when the target still holds the last such
+// frame over the same layer, else the whole of it.
+void draw_through_layer(SDL_Surface *target, const level_rec *record, bool layer_redrawn)
+    ZNK_REQUIRES(game_lock) {
+    static over_layer now;
+    read_top_bar(target, record, now.title, now.line);
+    read_level_timer(target, now.timer);
+    list_sprites(now.sprites, record);
+    changed_rects changed;
+    if (layer_redrawn || !frame_held(kept, target)) {
+        changed.whole = true;
+    } else {
+        add_changes(shown, now, changed, target->w, target->h);
+    }
+    if (changed.whole) {
+        SDL_BlitSurface(layer.pixels, nullptr, target, nullptr);
+        draw_over_layer(target, now);
+    } else {
+        for (int i = 0; i < changed.n; ++i) {
+            redraw_within(target, now, changed.at[i]);
+        }
+        ++frames_in_part;
+    }
+    shown = now;
+    hold_frame(kept, target);
 }
 
 } // namespace
@@ -318,7 +475,12 @@ int map_layer_draws() {
     return layer.draws;
 }
 
+int map_frames_in_part() {
+    return frames_in_part;
+}
+
 void forget_map_layer() {
+    kept.held = false;
     layer.drawn_for = tile_inputs{};
     SDL_FreeSurface(layer.pixels);
     layer.pixels = nullptr;
@@ -327,20 +489,28 @@ void forget_map_layer() {
 void render_map(SDL_Surface *target, const level_rec *record) {
     start_walk();
     SDL_Surface *backdrop = current_backdrop();
-    const bool layered = record && target && layer_can_stand_in(target, backdrop) &&
-                         draw_tiles_through_layer(target, backdrop, record);
-    if (!layered) {
-        if (backdrop && target) {
-            SDL_UpperBlit(backdrop, nullptr, target, nullptr);
-        }
-        if (!record || !target) {
-            return;
-        }
-        draw_tiles(target, record);
+    bool layer_redrawn = false;
+    if (record && target && layer_can_stand_in(target, backdrop) &&
+        layer_ready(target, backdrop, record, layer_redrawn)) {
+        draw_through_layer(target, record, layer_redrawn);
+        return;
     }
-    draw_top_bar(target, record);
-    draw_level_timer(target);
-    draw_sprites(target, record);
+    // Drawn whole without the layer: the next frame through it cannot build on this one.
+    if (kept.surface == target) {
+        kept.held = false;
+    }
+    if (backdrop && target) {
+        SDL_UpperBlit(backdrop, nullptr, target, nullptr);
+    }
+    if (!record || !target) {
+        return;
+    }
+    draw_tiles(target, record);
+    static over_layer direct;
+    read_top_bar(target, record, direct.title, direct.line);
+    read_level_timer(target, direct.timer);
+    list_sprites(direct.sprites, record);
+    draw_over_layer(target, direct);
 }
 
 void play_map_frame(SDL_Surface *target) {

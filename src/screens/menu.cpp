@@ -162,6 +162,20 @@ static void draw_flashing_cursor() ZNK_REQUIRES(game_lock) {
                   "=)>");
 }
 
+// The two flashing texts as this frame draws them, their colours taken in the order above.
+struct flashing_texts {
+    text_draw title;
+    text_draw cursor;
+};
+
+static void read_flashing_texts(flashing_texts &t) ZNK_REQUIRES(game_lock) {
+    const char *title = menu_level == 1 ? "Zarnok Play New Game" : "Zarnok-Velmora";
+    set_text_draw(t.title, front, font, title_x, title_y, flashing_colour(0), title);
+    const int row = menu_level == 1 ? cl2_pos : cl_pos;
+    set_text_draw(t.cursor, front, font, cursor_x, first_row_y + row_step_px * row,
+                  flashing_colour(1), "=)>");
+}
+
 // The whole frame, one piece after the other.
 static void draw_menu_directly() ZNK_REQUIRES(game_lock) {
     const SDL_Rect box = menu_box(front);
@@ -277,8 +291,30 @@ void draw_layer(SDL_Surface *dst) ZNK_REQUIRES(game_lock) {
     draw_menu_hints(dst);
 }
 
+// The frame last drawn through the layer, and its flashing texts.
+kept_frame kept;
+flashing_texts shown;
+int frames_in_part = 0;
+
+// The layer's part of r, and each flashing text that meets r, clipped to it.
+void redraw_within(const flashing_texts &t, const SDL_Rect &r) {
+    SDL_Rect from = r;
+    SDL_Rect to = r;
+    SDL_BlitSurface(layer.pixels, &from, front, &to);
+    SDL_SetClipRect(front, &r);
+    for (const text_draw *d : {&t.title, &t.cursor}) {
+        if (SDL_HasIntersection(&d->at, &r)) {
+            print_text_draw(front, *d);
+        }
+    }
+    SDL_SetClipRect(front, nullptr);
+}
+
+// The still part from the layer and the flashing texts over it: where front still holds the
+// last such frame over the same layer, only the texts' old and new places.
 bool draw_menu_through_layer() ZNK_REQUIRES(game_lock) {
     still_inputs now = read_still_inputs();
+    bool redrawn = false;
     if (!layer.pixels || !(now == layer.drawn_for)) {
         if (!layer_like(layer.pixels, front)) {
             return false;
@@ -286,10 +322,31 @@ bool draw_menu_through_layer() ZNK_REQUIRES(game_lock) {
         draw_layer(layer.pixels);
         ++layer.draws;
         layer.drawn_for = std::move(now);
+        redrawn = true;
     }
-    SDL_BlitSurface(layer.pixels, nullptr, front, nullptr);
-    draw_flashing_title();
-    draw_flashing_cursor();
+    flashing_texts texts;
+    read_flashing_texts(texts);
+    if (redrawn || !frame_held(kept, front)) {
+        SDL_BlitSurface(layer.pixels, nullptr, front, nullptr);
+        print_text_draw(front, texts.title);
+        print_text_draw(front, texts.cursor);
+    } else {
+        changed_rects changed;
+        if (!(texts.title == shown.title)) {
+            add_changed(changed, shown.title.at, front->w, front->h);
+            add_changed(changed, texts.title.at, front->w, front->h);
+        }
+        if (!(texts.cursor == shown.cursor)) {
+            add_changed(changed, shown.cursor.at, front->w, front->h);
+            add_changed(changed, texts.cursor.at, front->w, front->h);
+        }
+        for (int i = 0; i < changed.n; ++i) {
+            redraw_within(texts, changed.at[i]);
+        }
+        ++frames_in_part;
+    }
+    shown = texts;
+    hold_frame(kept, front);
     return true;
 }
 
@@ -299,15 +356,28 @@ int menu_layer_draws() {
     return layer.draws;
 }
 
+int menu_frames_in_part() {
+    return frames_in_part;
+}
+
 void forget_menu_layer() {
+    kept.held = false;
     layer.drawn_for = still_inputs{};
     SDL_FreeSurface(layer.pixels);
     layer.pixels = nullptr;
 }
 
+// front drawn otherwise than through the layer: the next frame through it starts whole.
+static void drop_kept_frame() {
+    if (kept.surface == front) {
+        kept.held = false;
+    }
+}
+
 void render_start() {
     // During the first second only the logo is visible.
     if (shown_logo != 1) {
+        drop_kept_frame();
         if (logo) {
             SDL_Rect at{0, 0, logo->w, logo->h};
             SDL_BlitSurface(logo, nullptr, front, &at);
@@ -317,6 +387,7 @@ void render_start() {
     if (layer_can_stand_in() && draw_menu_through_layer()) {
         return;
     }
+    drop_kept_frame();
     draw_menu_directly();
 }
 

@@ -38,37 +38,46 @@ void drop_kept(size_t i) {
     kept.pop_back();
 }
 
-// The text's surface in colour c, rendered on first use; null when it cannot be rendered.
-SDL_Surface *kept_text_in(TTF_Font *ttf, const char *text, Uint32 wrap, SDL_Color c) {
-    kept_text *found = nullptr;
+// The text's kept surface in whatever colour it holds, rendered in c on first use; null when
+// it cannot be rendered.
+kept_text *kept_text_for(TTF_Font *ttf, const char *text, Uint32 wrap, SDL_Color c) {
     for (kept_text &k : kept) {
         if (k.ttf == ttf && k.wrap == wrap && k.text == text) {
-            found = &k;
-            break;
+            k.used = ++draws;
+            return &k;
         }
     }
+    SDL_Surface *shape = TTF_RenderUTF8_Blended_Wrapped(ttf, text, c, wrap);
+    if (!shape) {
+        return nullptr;
+    }
+    if (kept.size() == kept_texts_max) {
+        size_t oldest = 0;
+        for (size_t i = 1; i < kept.size(); ++i) {
+            oldest = kept[i].used < kept[oldest].used ? i : oldest;
+        }
+        drop_kept(oldest);
+    }
+    kept.push_back(kept_text{ttf, wrap, text, shape, ++draws, c});
+    return &kept.back();
+}
+
+// The text's surface in colour c, rendered on first use; null when it cannot be rendered.
+SDL_Surface *kept_text_in(TTF_Font *ttf, const char *text, Uint32 wrap, SDL_Color c) {
+    kept_text *found = kept_text_for(ttf, text, wrap, c);
     if (!found) {
-        SDL_Surface *shape = TTF_RenderUTF8_Blended_Wrapped(ttf, text, c, wrap);
-        if (!shape) {
-            return nullptr;
-        }
-        if (kept.size() == kept_texts_max) {
-            size_t oldest = 0;
-            for (size_t i = 1; i < kept.size(); ++i) {
-                oldest = kept[i].used < kept[oldest].used ? i : oldest;
-            }
-            drop_kept(oldest);
-        }
-        kept.push_back(kept_text{ttf, wrap, text, shape, 0, c});
-        found = &kept.back();
+        return nullptr;
     }
-    found->used = ++draws;
     const SDL_Color &now = found->colour;
     if (now.r != c.r || now.g != c.g || now.b != c.b) {
         recolour_text(found->shape, c);
         found->colour = c;
     }
     return found->shape;
+}
+
+Uint32 wrap_at(const SDL_Surface *dst, int x) {
+    return x < dst->w ? static_cast<Uint32>(dst->w - x) : 0;
 }
 
 } // namespace
@@ -143,14 +152,42 @@ int SDL_PrintText(SDL_Surface *dst, SDL_Font *font, int x, int y, Uint32 colour,
     if (!dst || !font || !font->ttf || !text) {
         return 1;
     }
-    const Uint32 wrap = x < dst->w ? static_cast<Uint32>(dst->w - x) : 0;
-    SDL_Surface *rendered = kept_text_in(font->ttf, text, wrap, colour_of(dst, colour));
+    SDL_Surface *rendered = kept_text_in(font->ttf, text, wrap_at(dst, x), colour_of(dst, colour));
     if (!rendered) {
         return 1;
     }
     SDL_Rect at{x, y, rendered->w, rendered->h};
     SDL_BlitSurface(rendered, nullptr, dst, &at);
     return 0;
+}
+
+SDL_Rect text_rect(const SDL_Surface *dst, SDL_Font *font, int x, int y, const char *text) {
+    if (!dst || !font || !font->ttf || !text) {
+        return SDL_Rect{x, y, 0, 0};
+    }
+    const kept_text *k =
+        kept_text_for(font->ttf, text, wrap_at(dst, x), SDL_Color{255, 255, 255, 255});
+    return k ? SDL_Rect{x, y, k->shape->w, k->shape->h} : SDL_Rect{x, y, 0, 0};
+}
+
+void set_text_draw(text_draw &t, const SDL_Surface *dst, SDL_Font *font, int x, int y,
+                   Uint32 colour, const char *text) {
+    t.font = font;
+    t.colour = colour;
+    t.x = x;
+    t.y = y;
+    snprintf(t.text, sizeof t.text, "%s", text ? text : "");
+    // An empty text draws nothing, and is not laid out.
+    t.at = t.text[0] != '\0' ? text_rect(dst, font, x, y, t.text) : SDL_Rect{x, y, 0, 0};
+}
+
+bool operator==(const text_draw &a, const text_draw &b) {
+    return a.font == b.font && a.colour == b.colour && a.x == b.x && a.y == b.y &&
+           strcmp(a.text, b.text) == 0;
+}
+
+void print_text_draw(SDL_Surface *dst, const text_draw &t) {
+    SDL_PrintText(dst, t.font, t.x, t.y, t.colour, t.text);
 }
 
 void SDL_PrintTextScaled(SDL_Surface *dst, SDL_Font *font, int x, int y, int w, int h,

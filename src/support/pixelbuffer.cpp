@@ -111,15 +111,17 @@ void SDL_ReverseBlt(SDL_Surface *src, const SDL_Rect *src_rect, SDL_Surface *dst
         const uint16_t src_pitch = static_cast<uint16_t>(src->pitch);
         const uint16_t dst_pitch = static_cast<uint16_t>(dst->pitch);
         const bool rgb_from_value = src_bpp != 24;
+        SDL_Rect clip{0, 0, dst->w, dst->h};
+        SDL_GetClipRect(dst, &clip);
         for (int c = w - 1; c >= 1; --c) {
             const int dx = dst_rect->x + (w - 1 - c);
             // Sprites near the frame's edges reach past it; those pixels are dropped.
-            if (dx < 0 || dx >= dst->w) {
+            if (dx < clip.x || dx >= clip.x + clip.w) {
                 continue;
             }
             for (int r = 0; r < h; ++r) {
                 const int dy = dst_rect->y + r;
-                if (dy < 0 || dy >= dst->h) {
+                if (dy < clip.y || dy >= clip.y + clip.h) {
                     continue;
                 }
                 uint8_t rgb[3] = {0, 0, 0};
@@ -269,6 +271,58 @@ bool covers_whole_frame(SDL_Surface *picture, SDL_Surface *frame) {
     return SDL_GetSurfaceBlendMode(picture, &blend) == 0 && blend == SDL_BLENDMODE_NONE &&
            !SDL_HasColorKey(picture) && clip.x == 0 && clip.y == 0 && clip.w == frame->w &&
            clip.h == frame->h;
+}
+
+void add_changed(changed_rects &c, const SDL_Rect &r, int w, int h) {
+    if (c.whole) {
+        return;
+    }
+    const SDL_Rect frame{0, 0, w, h};
+    SDL_Rect cut{};
+    if (!SDL_IntersectRect(&r, &frame, &cut)) {
+        return;
+    }
+    // Merged until it meets none of the others.
+    for (int i = 0; i < c.n;) {
+        if (SDL_HasIntersection(&cut, &c.at[i])) {
+            SDL_UnionRect(&cut, &c.at[i], &cut);
+            c.at[i] = c.at[--c.n];
+            i = 0;
+        } else {
+            ++i;
+        }
+    }
+    if (c.n == changed_rects_max) {
+        c.whole = true;
+        return;
+    }
+    c.at[c.n++] = cut;
+}
+
+static unsigned long kept_era = 1;
+
+void forget_kept_frames() {
+    ++kept_era;
+}
+
+bool frame_held(const kept_frame &k, const SDL_Surface *frame) {
+    if (!k.held || k.era != kept_era || !frame || k.surface != frame || k.pixels != frame->pixels) {
+        return false;
+    }
+    SDL_Rect clip{};
+    SDL_GetClipRect(const_cast<SDL_Surface *>(frame), &clip);
+    return clip.x == 0 && clip.y == 0 && clip.w == frame->w && clip.h == frame->h;
+}
+
+void hold_frame(kept_frame &k, const SDL_Surface *frame) {
+    k.surface = frame;
+    k.pixels = frame ? frame->pixels : nullptr;
+    k.held = frame != nullptr;
+    k.era = kept_era;
+}
+
+SDL_Rect picture_rect(const SDL_Surface *picture, int x, int y) {
+    return picture ? SDL_Rect{x, y, picture->w, picture->h} : SDL_Rect{x, y, 0, 0};
 }
 
 SDL_Surface *layer_like(SDL_Surface *&layer, const SDL_Surface *frame) {

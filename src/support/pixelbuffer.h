@@ -20,7 +20,8 @@ uint32_t getpixel(SDL_Surface *surface, int x, int y, uint8_t depth, uint16_t pi
 
 // Copies the source's top-left src_rect.w x src_rect.h region mirrored left to right to
 // dst_rect.x, dst_rect.y, skipping pixels equal to key (a value in the source's format).
-// Source column 0 is not copied. Pixels that would land outside dst are skipped.
+// Source column 0 is not copied. Pixels that would land outside dst's clip rectangle are
+// skipped, as SDL's blits skip them.
 void SDL_ReverseBlt(SDL_Surface *src, const SDL_Rect *src_rect, SDL_Surface *dst,
                     const SDL_Rect *dst_rect, uint32_t key);
 // Mirrored sprites drawn from copies made once at load: reversing a sprite pixel by pixel on
@@ -52,6 +53,35 @@ bool covers_whole_frame(SDL_Surface *picture, SDL_Surface *frame);
 // The layer in frame's size and format: kept when it already is, else made (again), without
 // blending. Null when it cannot be made.
 SDL_Surface *layer_like(SDL_Surface *&layer, const SDL_Surface *frame);
+// Drawing only what changed. A screen that keeps its frame knows what it drew there last, and
+// the frame still holds that while nothing else drew into it: the next frame differs only where
+// a piece moved, came, went or changed colour, so only those rectangles are drawn again, each
+// with every piece that meets it, in the order of the whole frame and clipped to it. What the
+// frame holds then is byte for byte the frame drawn whole.
+constexpr int changed_rects_max = 32;
+struct changed_rects {
+    int n = 0;
+    bool whole = false; // more than fit: the whole frame is to be drawn
+    SDL_Rect at[changed_rects_max];
+};
+// Adds r, cut to the w x h frame (nothing when that leaves it empty); one that meets a
+// rectangle already there is merged with it into the rectangle around both.
+void add_changed(changed_rects &c, const SDL_Rect &r, int w, int h);
+// The frame a screen drew into last, and whether that drawing was whole and unclipped.
+struct kept_frame {
+    const SDL_Surface *surface = nullptr;
+    const void *pixels = nullptr; // a new surface at the same address has other pixels
+    bool held = false;
+    unsigned long era = 0; // forget_kept_frames ends every hold of an earlier era
+};
+// Whether frame, unclipped, still holds what the screen drew into it last.
+bool frame_held(const kept_frame &k, const SDL_Surface *frame);
+void hold_frame(kept_frame &k, const SDL_Surface *frame);
+// Something else drew into the frames (another screen, a test): no screen may take what it
+// drew there last for what they hold.
+void forget_kept_frames();
+// The rectangle where a picture drawn with its top-left corner at x, y lands (before clipping).
+SDL_Rect picture_rect(const SDL_Surface *picture, int x, int y);
 // A checksum of the pixels of a 32-bit surface, row by row, eight bytes at a time (FNV-1a's
 // step over 64-bit words, folded to 32 bits): any one changed pixel changes it. Byte by byte it
 // cost a million instructions a frame in play-back. The surface must be locked if it needs it.

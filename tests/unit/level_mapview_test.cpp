@@ -214,6 +214,7 @@ TEST_F(level_map_view, kept_mirrored_copies_draw_the_same_frame) {
         keep_mirrored_copy(picture, picture->w - 1);
     }
     hero.cell = cell_at(3, 23);
+    forget_kept_frames(); // drawn whole again, from the copies
     srand(1);
     draw();
     const std::vector<uint8_t> from_copies(static_cast<uint8_t *>(f->pixels),
@@ -394,8 +395,10 @@ TEST_F(level_map_view, the_tile_layer_gives_the_frame_drawn_piece_by_piece) {
         const int draws_before = map_layer_draws();
         SDL_Surface *frames[2] = {frame(), plain};
         for (int way = 0; way < 2; ++way) {
-            // What the frame held before: a layer must never stand in for it.
+            // What the frame held before: a layer must never stand in for it, nor the frame
+            // drawn last.
             SDL_FillRect(frames[way], nullptr, SDL_MapRGB(frames[way]->format, 90, 40, 160));
+            forget_kept_frames();
             SDL_SetClipRect(frames[way], s.clipped ? &clip : nullptr);
             map_keeps_layer = way == 0;
             srand(11); // the score line's colour
@@ -409,4 +412,119 @@ TEST_F(level_map_view, the_tile_layer_gives_the_frame_drawn_piece_by_piece) {
                          static_cast<size_t>(frames[0]->pitch) * front_h),
                   0);
     }
+}
+
+// Drawn over the frame before, only where something changed: after every step the frame is
+// byte for byte the frame drawn whole (into a frame of its own, without the layer), with the
+// same rand() calls; the steps build on each other, and each says whether the frame is drawn
+// in part or whole.
+TEST_F(level_map_view, drawn_where_it_changed_the_frame_is_the_frame_drawn_whole) {
+    const char *dir = getenv("ZNK_GAME_DIR");
+    const std::string path = std::string(dir ? dir : ".") + "/font/DejaVuSans.ttf";
+    font = SDL_InitFont(path.c_str(), 12);
+    cfont = SDL_InitFont(path.c_str(), 16);
+    SDL_Surface *whole =
+        own(SDL_CreateRGBSurfaceWithFormat(0, front_w, front_h, 32, SDL_PIXELFORMAT_ABGR8888));
+    SDL_Surface *other =
+        own(SDL_CreateRGBSurfaceWithFormat(0, front_w, front_h, 32, SDL_PIXELFORMAT_ABGR8888));
+    for (int c = 0; c < 60; ++c) {
+        r->cells[c * cells_per_column + c % 20].tile = c % 15;
+    }
+    snprintf(r->title, sizeof(r->title), "Meadow");
+    score = 120;
+    hero.cell = cell_at(5, 10);
+    r->items[3] = {static_cast<int32_t>(cell_at(9, 10)), 2};
+    r->items[4] = {static_cast<int32_t>(cell_at(20, 23)), 4};
+    SDL_Surface *target = frame();
+    const SDL_Rect clip{10, 10, 300, 200};
+    bool clipped = false;
+    struct step {
+        const char *what;
+        std::function<void()> change;
+        bool in_part; // drawn over the frame before, where it changed
+    };
+    const step steps[] = {
+        {"the first frame", [] {}, false},
+        {"the same view again: the score line's colour", [] {}, true},
+        {"the hero one cell on", [] { hero.cell = cell_at(6, 10); }, true},
+        {"the hero turned round", [] { hero.facing = 0; }, true},
+        {"the hero in another frame", [] { hero.frame = 3; }, true},
+        {"an enemy comes into view", [] { fill_evil(&evil[2], cell_at(8, 10), 0); }, true},
+        {"the enemy over the item",
+         [] {
+             evil[2].cell = cell_at(9, 10);
+             evil[2].dir = 1;
+         },
+         true},
+        {"the enemy past the item, over the hero", [] { evil[2].cell = cell_at(7, 10); }, true},
+        {"a shot flies", [] { rls_particle(emiter, cell_at(10, 11), 1, 1); }, true},
+        {"the shot on", [] { emiter[0].cell = cell_at(12, 11); }, true},
+        {"the item collected",
+         [&] {
+             r->items[3] = {0, 0};
+         },
+         true},
+        {"a longer score", [] { score = 123456; }, true},
+        {"a life lost", [] { lives = 9; }, true},
+        {"another title", [&] { snprintf(r->title, sizeof(r->title), "Mountain pass"); }, true},
+        {"the enemy gone", [] { evil[2].kind = -1; }, true},
+        {"sprites at the frame's bottom edge",
+         [] {
+             hero.cell = cell_at(3, 23);
+             fill_evil(&evil[5], cell_at(28, 23), 0);
+         },
+         true},
+        {"many sprites changed at once",
+         [] {
+             for (int k = 1; k < 60; ++k) {
+                 rls_particle(emiter, cell_at(1 + k % 30, 2 + k % 19), 1, k % 2);
+             }
+         },
+         false},
+        {"all of them still", [] {}, true},
+        {"scrolled one column", [] { offset += cells_per_column; }, false},
+        {"a tile changed in view", [&] { r->cells[offset + 30].tile = 7; }, false},
+        {"the hero again, after the tiles", [] { hero.cell = cell_at(4, 23); }, true},
+        {"something else drew into the frame",
+         [&] {
+             SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 90, 40, 160));
+             forget_kept_frames();
+         },
+         false},
+        {"the frame clipped", [&] { clipped = true; }, false},
+        {"no longer clipped", [&] { clipped = false; }, false},
+        {"into another frame", [&] { target = other; }, false},
+        {"into that frame again", [] { hero.cell = cell_at(5, 23); }, true},
+        {"back into the first frame", [&] { target = frame(); }, false},
+    };
+    lock_hold hold(game_lock);
+    for (const step &s : steps) {
+        SCOPED_TRACE(s.what);
+        s.change();
+        const int in_part_before = map_frames_in_part();
+        SDL_SetClipRect(target, clipped ? &clip : nullptr);
+        srand(11);
+        render_map(target, level);
+        const int next_kept = rand();
+        SDL_SetClipRect(target, nullptr);
+        // The frame whole, without the layer, over what the kept frame held before it.
+        map_keeps_layer = false;
+        SDL_FillRect(whole, nullptr, SDL_MapRGB(whole->format, 90, 40, 160));
+        SDL_SetClipRect(whole, clipped ? &clip : nullptr);
+        srand(11);
+        render_map(whole, level);
+        const int next_whole = rand();
+        SDL_SetClipRect(whole, nullptr);
+        map_keeps_layer = true;
+        EXPECT_EQ(map_frames_in_part() - in_part_before, s.in_part ? 1 : 0);
+        EXPECT_EQ(next_kept, next_whole) << "the same rand() calls";
+        if (clipped) {
+            continue; // the frame outside the clip holds what it held: compared once unclipped
+        }
+        EXPECT_EQ(
+            memcmp(target->pixels, whole->pixels, static_cast<size_t>(whole->pitch) * front_h), 0);
+    }
+    SDL_FreeFont(font);
+    SDL_FreeFont(cfont);
+    font = cfont = nullptr;
 }

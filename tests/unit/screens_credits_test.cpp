@@ -7,14 +7,18 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/game.h"
 #include "credits_reference.h"
 #include "level/level.h"
 #include "screens/interface.h"
+#include "support/font.h"
 #include "support/pixelbuffer.h"
+#include "support/settings.h"
 
 namespace {
 
@@ -32,6 +36,21 @@ void fill_pattern(SDL_Surface *s, unsigned seed) {
             v = v * 1103515245u + 12345u;
             const Uint32 p =
                 SDL_MapRGB(s->format, (v >> 8) & 255, (v >> 16) & 255, (v >> 24) & 255);
+            setpixel(static_cast<uint8_t *>(s->pixels), x, y, p, s->format->BitsPerPixel,
+                     static_cast<uint16_t>(s->pitch));
+        }
+    }
+}
+
+// The same with each channel one of four values: a picture of at most 64 colours, as drawn
+// pictures are, whose pairs with another such picture are few.
+void fill_few_colours(SDL_Surface *s, unsigned seed) {
+    unsigned v = seed * 2654435761u + 12345u;
+    const auto level = [](unsigned bits) { return static_cast<Uint8>(37 + 70 * (bits & 3)); };
+    for (int y = 0; y < s->h; ++y) {
+        for (int x = 0; x < s->w; ++x) {
+            v = v * 1103515245u + 12345u;
+            const Uint32 p = SDL_MapRGB(s->format, level(v >> 8), level(v >> 16), level(v >> 24));
             setpixel(static_cast<uint8_t *>(s->pixels), x, y, p, s->format->BitsPerPixel,
                      static_cast<uint16_t>(s->pitch));
         }
@@ -72,7 +91,7 @@ difference compare(SDL_Surface *a, SDL_Surface *b) {
 
 enum class picture_kind { bgr24, rgb24, argb32, abgr32, rgb565, index8, missing };
 
-surface_ptr make_picture(picture_kind kind, int w, int h, unsigned seed) {
+surface_ptr make_picture(picture_kind kind, int w, int h, unsigned seed, bool few = false) {
     surface_ptr s(nullptr, SDL_FreeSurface);
     switch (kind) {
     case picture_kind::bgr24:
@@ -103,7 +122,11 @@ surface_ptr make_picture(picture_kind kind, int w, int h, unsigned seed) {
     case picture_kind::missing:
         return s;
     }
-    fill_pattern(s.get(), seed);
+    if (few) {
+        fill_few_colours(s.get(), seed);
+    } else {
+        fill_pattern(s.get(), seed);
+    }
     return s;
 }
 
@@ -114,12 +137,21 @@ struct blend_case {
     int logo_w, logo_h;
     picture_kind bg_kind;
     int bg_w, bg_h;
+    bool few = false; // pictures of few colours, as the game's: few pairs of pixels to blend
 };
 
 // The game's own case (pictures of the frame's size, converted at load to the frame's format),
 // pictures as loaded (24-bit) and pictures that are smaller, of
-// other depths or missing; the small frames exercise the plain rand() path as well.
+// other depths or missing; the small frames exercise the plain rand() path as well. Busy
+// pictures of the frame's size hold too many pairs of pixels to blend pair by pair; pictures
+// of few colours, small ones and the game's own do not.
 const blend_case blend_cases[] = {
+    {"full_frame_few_colours", 640, 480, picture_kind::abgr32, 640, 480, picture_kind::abgr32, 640,
+     480, true},
+    {"full_frame_24bit_few_colours", 640, 480, picture_kind::bgr24, 640, 480, picture_kind::bgr24,
+     640, 480, true},
+    {"small_logo_few_colours", 640, 480, picture_kind::bgr24, 200, 90, picture_kind::argb32, 640,
+     400, true},
     {"full_frame_frame_format", 640, 480, picture_kind::abgr32, 640, 480, picture_kind::abgr32, 640,
      480},
     {"frame_format_beside_24bit", 64, 48, picture_kind::abgr32, 64, 48, picture_kind::bgr24, 64,
@@ -139,8 +171,9 @@ struct BlendMatchesReference : ::testing::TestWithParam<blend_case> {};
 
 TEST_P(BlendMatchesReference, SamePixelsAndSameRandSequence) {
     const blend_case &c = GetParam();
-    surface_ptr lg = make_picture(c.logo_kind, c.logo_w, c.logo_h, 1);
-    surface_ptr bgp = make_picture(c.bg_kind, c.bg_w, c.bg_h, 2);
+    forget_credits_pictures(); // those of the case before may have left their addresses
+    surface_ptr lg = make_picture(c.logo_kind, c.logo_w, c.logo_h, 1, c.few);
+    surface_ptr bgp = make_picture(c.bg_kind, c.bg_w, c.bg_h, 2, c.few);
     surface_ptr fast = make_surface(c.dst_w, c.dst_h, 32, SDL_PIXELFORMAT_ABGR8888);
     surface_ptr slow = make_surface(c.dst_w, c.dst_h, 32, SDL_PIXELFORMAT_ABGR8888);
     for (float a : blend_alphas) {
@@ -161,8 +194,48 @@ TEST_P(BlendMatchesReference, SamePixelsAndSameRandSequence) {
 INSTANTIATE_TEST_SUITE_P(Pictures, BlendMatchesReference, ::testing::ValuesIn(blend_cases),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// Around a hole, as under the credits' panel: the pixels outside it are the whole blend's, those
+// inside are left as they were, and rand() has moved on by one draw per pixel all the same.
+// Holes cut the rows at either edge, inside, and not at all.
+TEST(CreditsBlend, AroundAHoleTheRestIsTheWholeBlend) {
+    const SDL_Rect holes[] = {{100, 300, 440, 100}, {0, 0, 50, 480}, {600, 0, 100, 20},
+                              {-20, 470, 700, 40},  {700, 10, 5, 5}, {10, 10, 0, 30}};
+    for (const bool few : {true, false}) {
+        forget_credits_pictures();
+        surface_ptr lg = make_picture(picture_kind::abgr32, 640, 480, 11, few);
+        surface_ptr bgp = make_picture(picture_kind::abgr32, 640, 480, 12, few);
+        surface_ptr whole = make_surface(640, 480, 32, SDL_PIXELFORMAT_ABGR8888);
+        surface_ptr around = make_surface(640, 480, 32, SDL_PIXELFORMAT_ABGR8888);
+        for (const SDL_Rect &hole : holes) {
+            for (const float a : {0.0f, 0.7f, 5.3f}) {
+                SCOPED_TRACE(testing::Message() << few << " " << hole.x << "," << hole.y << " "
+                                                << hole.w << "x" << hole.h << " at " << a);
+                const Uint32 before = 0x12345678u;
+                SDL_FillRect(around.get(), nullptr, before);
+                srand(31);
+                credits_blend(whole.get(), lg.get(), bgp.get(), a);
+                const int next_whole = rand();
+                srand(31);
+                credits_blend_around(around.get(), lg.get(), bgp.get(), a, &hole);
+                EXPECT_EQ(rand(), next_whole);
+                int wrong = 0;
+                for (int y = 0; y < 480; ++y) {
+                    for (int x = 0; x < 640; ++x) {
+                        const SDL_Point p{x, y};
+                        const Uint32 want =
+                            SDL_PointInRect(&p, &hole) ? before : pixel_at(whole.get(), x, y);
+                        wrong += pixel_at(around.get(), x, y) != want;
+                    }
+                }
+                EXPECT_EQ(wrong, 0);
+            }
+        }
+    }
+}
+
 // Two frames in a row and an srand in between: the state written back is rand()'s own.
 TEST(CreditsBlend, ConsecutiveFramesFollowRandAcrossReseeds) {
+    forget_credits_pictures();
     surface_ptr lg = make_picture(picture_kind::bgr24, 640, 480, 3);
     surface_ptr bgp = make_picture(picture_kind::bgr24, 640, 480, 4);
     surface_ptr fast = make_surface(640, 480, 32, SDL_PIXELFORMAT_ABGR8888);
@@ -183,6 +256,7 @@ TEST(CreditsBlend, ConsecutiveFramesFollowRandAcrossReseeds) {
 
 // The channel arithmetic on uniform pictures, worked out by hand.
 TEST(CreditsBlend, ChannelValuesAtTheDocumentedFactors) {
+    forget_credits_pictures();
     surface_ptr lg = make_surface(4, 3, 24, SDL_PIXELFORMAT_BGR24);
     surface_ptr bgp = make_surface(4, 3, 24, SDL_PIXELFORMAT_BGR24);
     surface_ptr out = make_surface(4, 3, 32, SDL_PIXELFORMAT_ABGR8888);
@@ -206,6 +280,7 @@ TEST(CreditsBlend, ChannelValuesAtTheDocumentedFactors) {
 // At a = 0 the background comes through exactly; an odd draw then subtracts L_blue / (L_red + 1)
 // from the whole pixel value, here borrowing from green.
 TEST(CreditsBlend, FirstFrameSubtractsAcrossChannelsOnOddDraws) {
+    forget_credits_pictures();
     surface_ptr lg = make_surface(4, 3, 24, SDL_PIXELFORMAT_BGR24);
     surface_ptr bgp = make_surface(4, 3, 24, SDL_PIXELFORMAT_BGR24);
     surface_ptr out = make_surface(4, 3, 32, SDL_PIXELFORMAT_ABGR8888);
@@ -257,6 +332,8 @@ struct CreditsScreen : ::testing::Test {
     surface_ptr enemy = make_picture(picture_kind::bgr24, 32, 64, 8);
 
     void SetUp() override {
+        forget_credits_pictures();
+        forget_kept_frames();
         front = frame.get();
         logo = lg.get();
         bg = bgp.get();
@@ -313,6 +390,102 @@ TEST_F(CreditsScreen, MissingPicturesLeaveTheRestDrawn) {
     // colour; the panel is drawn as usual.
     EXPECT_EQ(pixel_at(front, 10, 10), SDL_MapRGB(front->format, 0, 0, 0));
     EXPECT_EQ(cur_scr, scr_credits);
+}
+
+// Drawn over the frame before: the blend whole, over the panel only what changed (the motto's
+// colour, a piece reaching out of the panel, where the blend went over it). After every step
+// the frame is byte for byte the credits drawn whole (into a frame of their own, at the same
+// factor), with the same rand() calls; the steps build on each other.
+TEST_F(CreditsScreen, DrawnWhereItChangedIsTheFrameDrawnWhole) {
+    const char *dir = getenv("ZNK_GAME_DIR");
+    const std::string path = std::string(dir ? dir : ".") + "/font/DejaVuSans.ttf";
+    font = SDL_InitFont(path.c_str(), 12);
+    cfont = SDL_InitFont(path.c_str(), 16);
+    SDL_Font *const motto_font = cfont;
+    surface_ptr few_logo = make_picture(picture_kind::abgr32, 640, 480, 21, true);
+    surface_ptr few_bg = make_picture(picture_kind::abgr32, 640, 480, 22, true);
+    surface_ptr tall_enemy = make_picture(picture_kind::bgr24, 32, 120, 23);
+    surface_ptr other_jump = make_picture(picture_kind::bgr24, 30, 60, 24);
+    surface_ptr whole = make_surface(640, 480, 32, SDL_PIXELFORMAT_ABGR8888);
+    surface_ptr other = make_surface(640, 480, 32, SDL_PIXELFORMAT_ABGR8888);
+    SDL_Surface *kept_front = frame.get();
+    logo = few_logo.get();
+    bg = few_bg.get();
+    const bool calm = settings.calm_effects;
+    struct step {
+        const char *what;
+        std::function<void()> change;
+        bool in_part;
+    };
+    const step steps[] = {
+        {"the first frame", [] {}, false},
+        {"the next: another factor, the motto's colour", [] {}, true},
+        {"the factor 0, whose offsets take the draws", [] { set_credits_alpha(0.0f); }, true},
+        {"the factor after it", [] {}, true},
+        {"calm colours: the motto held", [] { settings.calm_effects = true; }, true},
+        {"busy pictures, blended pixel by pixel",
+         [&] {
+             logo = lg.get();
+             bg = bgp.get();
+         },
+         true},
+        {"an enemy reaching out of the panel", [&] { evil_gfx[0].gfx[0] = tall_enemy.get(); },
+         false},
+        {"the same again: the enemy drawn over the blend", [] {}, true},
+        {"no motto font", [] { cfont = nullptr; }, true},
+        {"the motto font again", [&] { cfont = motto_font; }, true},
+        {"another hero picture", [&] { hgfx[4] = other_jump.get(); }, false},
+        {"something else drew into the frame",
+         [&] {
+             SDL_FillRect(kept_front, nullptr, 0x11223344);
+             forget_kept_frames();
+         },
+         false},
+        {"into another frame", [&] { kept_front = other.get(); }, false},
+        {"that frame again", [] { settings.calm_effects = false; }, true},
+    };
+    for (const step &s : steps) {
+        SCOPED_TRACE(s.what);
+        s.change();
+        const size_t bytes = static_cast<size_t>(kept_front->pitch) * kept_front->h;
+        // Calm colours are held for a third of a second: both frames must fall in one period.
+        // Another attempt draws over the first's frame, in part.
+        int in_part = -1;
+        for (int attempt = 0;; ++attempt) {
+            const Uint32 period = SDL_GetTicks() / 334;
+            const float a = credits_alpha();
+            const int in_part_before = credits_frames_in_part();
+            front = kept_front;
+            srand(3);
+            render_credits();
+            const int next_kept = rand();
+            if (attempt == 0) {
+                in_part = credits_frames_in_part() - in_part_before;
+            }
+            const float next_a = credits_alpha();
+            front = whole.get();
+            credits_keeps_frame = false;
+            SDL_FillRect(front, nullptr, 0x55667788);
+            set_credits_alpha(a);
+            srand(3);
+            render_credits();
+            const int next_whole = rand();
+            credits_keeps_frame = true;
+            EXPECT_EQ(credits_alpha(), next_a);
+            if (SDL_GetTicks() / 334 != period && attempt < 5) {
+                continue;
+            }
+            EXPECT_EQ(memcmp(kept_front->pixels, whole->pixels, bytes), 0);
+            EXPECT_EQ(in_part, s.in_part ? 1 : 0);
+            EXPECT_EQ(next_kept, next_whole) << "the same rand() calls";
+            break;
+        }
+    }
+    front = frame.get();
+    settings.calm_effects = calm;
+    SDL_FreeFont(motto_font);
+    SDL_FreeFont(font);
+    font = cfont = nullptr;
 }
 
 } // namespace

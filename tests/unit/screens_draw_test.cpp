@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -16,6 +17,7 @@
 #include "core/scores.h"
 #include "level/level.h"
 #include "screens/interface.h"
+#include "support/pixelbuffer.h"
 #include "support/settings.h"
 
 namespace {
@@ -135,6 +137,7 @@ TEST_F(ScreenDrawTest, MenuFrameIsTheWholeLogoWithTheBoxOverIt) {
     render_start();
     const std::string drawn(static_cast<char *>(front->pixels), bytes);
     SDL_BlitSurface(logo, nullptr, front, nullptr);
+    forget_kept_frames(); // drawn over by something else: the menu cannot build on its frame
     srand(7);
     render_start();
     EXPECT_TRUE(drawn == std::string(static_cast<char *>(front->pixels), bytes));
@@ -287,6 +290,7 @@ TEST_F(ScreenDrawTest, IntroAndPauseShowThePlayedSetsBackdrop) {
         const Uint32 expected = c.shows_own ? rgb(60, 50, 40) : rgb(90, 40, 160);
         cur_scr = scr_intro;
         SDL_FillRect(front, nullptr, rgb(1, 2, 3));
+        forget_kept_frames(); // the intro must draw the whole frame over the fill
         render_enter_level();
         EXPECT_EQ(at(600, 240), expected) << "intro";
         cur_scr = scr_pause;
@@ -416,6 +420,200 @@ TEST_F(ScreenDrawTest, MenuThroughItsLayerIsTheFrameDrawnPieceByPiece) {
     best_scores = saved_best;
     last_game_score = saved_last;
     device_in_use = saved_device;
+}
+
+// The menu drawn over its frame before, only where the flashing title and cursor were and are:
+// after every step the frame is byte for byte the menu drawn whole (into a frame of its own,
+// without the layer), with the same rand() calls. The steps build on each other; each says
+// whether the frame is drawn in part or whole.
+TEST_F(ScreenDrawTest, MenuDrawnWhereItChangedIsTheMenuDrawnWhole) {
+    auto *p = static_cast<uint8_t *>(logo_pic->pixels);
+    for (int y = 0; y < logo_pic->h; ++y) {
+        for (int x = 0; x < logo_pic->w * 3; ++x) {
+            p[y * logo_pic->pitch + x] = static_cast<uint8_t>(x * 7 + y * 13);
+        }
+    }
+    surface_ptr whole = make_surface(640, 480, 32, SDL_PIXELFORMAT_ABGR8888);
+    surface_ptr other = make_surface(640, 480, 32, SDL_PIXELFORMAT_ABGR8888);
+    const game_settings saved = settings;
+    SDL_Surface *kept_front = front;
+    logo = logo_pic.get();
+    hgfx[0] = hero_pic.get();
+    shown_logo = 1;
+    settings.calm_effects = false;
+    struct step {
+        const char *what;
+        std::function<void()> change;
+        bool in_part;
+    };
+    const step steps[] = {
+        {"the first frame", [] {}, false},
+        {"the next: new colours", [] {}, true},
+        {"cursor on row 1", [] { cl_pos = 1; }, true},
+        {"cursor on row 2", [] { cl_pos = 2; }, true},
+        {"calm colours, held", [] { settings.calm_effects = true; }, true},
+        {"calm colours again", [] {}, true},
+        {"calm effects off", [] { settings.calm_effects = false; }, true},
+        {"a last game's score: the still part changed", [] { last_game_score = 77; }, false},
+        {"the level-set menu", [] { menu_level = 1; }, false},
+        {"its second row", [] { cl2_pos = 1; }, true},
+        {"the logo second", [] { shown_logo = 0; }, false},
+        {"the menu after it", [] { shown_logo = 1; }, false},
+        {"the menu again", [] {}, true},
+        {"something else drew into the frame",
+         [&] {
+             SDL_FillRect(front, nullptr, 0x11223344);
+             forget_kept_frames();
+         },
+         false},
+        {"the menu again, after it", [] {}, true},
+        {"another front", [&] { kept_front = other.get(); }, false},
+        {"another front again", [] { cl2_pos = 0; }, true},
+    };
+    for (const step &s : steps) {
+        SCOPED_TRACE(s.what);
+        front = kept_front;
+        s.change();
+        const size_t bytes = static_cast<size_t>(front->pitch) * front->h;
+        // Calm colours are held for a third of a second: both frames must fall in one period.
+        // Another attempt draws over the first's frame, in part.
+        int in_part = -1;
+        for (int attempt = 0;; ++attempt) {
+            const Uint32 period = SDL_GetTicks() / 334;
+            const int in_part_before = menu_frames_in_part();
+            front = kept_front;
+            srand(5);
+            render_start();
+            const int next_kept = rand();
+            if (attempt == 0) {
+                in_part = menu_frames_in_part() - in_part_before;
+            }
+            const std::string kept(static_cast<char *>(front->pixels), bytes);
+            front = whole.get();
+            menu_keeps_layer = false;
+            SDL_FillRect(front, nullptr, 0x11223344);
+            srand(5);
+            render_start();
+            const int next_whole = rand();
+            menu_keeps_layer = true;
+            const std::string drawn_whole(static_cast<char *>(front->pixels), bytes);
+            if (SDL_GetTicks() / 334 != period && attempt < 5) {
+                continue;
+            }
+            EXPECT_TRUE(kept == drawn_whole);
+            EXPECT_EQ(in_part, s.in_part ? 1 : 0);
+            if (!settings.calm_effects) {
+                EXPECT_EQ(next_kept, next_whole) << "the same rand() calls";
+            }
+            break;
+        }
+    }
+    front = frame.get();
+    settings = saved;
+    last_game_score = -1;
+}
+
+// The intro drawn over its frame before, only where a text changed (the title's and the
+// prompt's colours every frame): after every step the frame is byte for byte the intro drawn
+// whole (into a frame of its own), with the same rand() calls; the steps build on each other.
+TEST_F(ScreenDrawTest, IntroDrawnWhereItChangedIsTheIntroDrawnWhole) {
+    auto pattern = [](SDL_Surface *s, int seed) {
+        auto *p = static_cast<uint8_t *>(s->pixels);
+        for (int y = 0; y < s->h; ++y) {
+            for (int x = 0; x < s->w * s->format->BytesPerPixel; ++x) {
+                p[y * s->pitch + x] = static_cast<uint8_t>(x * 7 + y * 13 + seed);
+            }
+        }
+    };
+    surface_ptr backdrop = make_surface(640, 480, 24, SDL_PIXELFORMAT_BGR24);
+    pattern(backdrop.get(), 3);
+    surface_ptr small_backdrop = make_surface(320, 240, 24, SDL_PIXELFORMAT_BGR24);
+    pattern(small_backdrop.get(), 4);
+    surface_ptr other_hero = make_surface(40, 70, 24, SDL_PIXELFORMAT_BGR24);
+    pattern(other_hero.get(), 9);
+    surface_ptr whole = make_surface(640, 480, 32, SDL_PIXELFORMAT_ABGR8888);
+    const game_settings saved = settings;
+    const input_device saved_device = device_in_use;
+    const int saved_lives = lives;
+    auto *record = static_cast<level_rec *>(calloc(1, sizeof(level_rec)));
+    ASSERT_NE(record, nullptr);
+    snprintf(record->title, sizeof record->title, "Meadow Road");
+    level = record;
+    bg = backdrop.get();
+    hgfx[0] = hero_pic.get();
+    cur_scr = scr_intro;
+    settings.calm_effects = false;
+    device_in_use = device_keyboard;
+    struct step {
+        const char *what;
+        std::function<void()> change;
+        bool in_part;
+    };
+    const step steps[] = {
+        {"the first frame", [] {}, false},
+        {"the next: new colours", [] {}, true},
+        {"a life fewer", [] { lives = 2; }, true},
+        {"another level's title", [&] { snprintf(record->title, 64, "The Red Halls"); }, true},
+        {"the pad in use: two lines of controls for three", [] { device_in_use = device_pad; },
+         true},
+        {"the keyboard again", [] { device_in_use = device_keyboard; }, true},
+        {"calm colours", [] { settings.calm_effects = true; }, true},
+        {"calm effects off", [] { settings.calm_effects = false; }, true},
+        {"another hero picture", [&] { hgfx[0] = other_hero.get(); }, false},
+        {"a backdrop smaller than the frame", [&] { bg = small_backdrop.get(); }, false},
+        {"the full backdrop again", [&] { bg = backdrop.get(); }, false},
+        {"something else drew into the frame",
+         [&] {
+             SDL_FillRect(frame.get(), nullptr, 0x11223344);
+             forget_kept_frames();
+         },
+         false},
+        {"the intro again, after it", [] {}, true},
+    };
+    for (const step &s : steps) {
+        SCOPED_TRACE(s.what);
+        s.change();
+        const size_t bytes = static_cast<size_t>(frame->pitch) * frame->h;
+        // Calm colours are held for a third of a second: both frames must fall in one period.
+        // Another attempt draws over the first's frame, in part.
+        int in_part = -1;
+        for (int attempt = 0;; ++attempt) {
+            const Uint32 period = SDL_GetTicks() / 334;
+            const int in_part_before = intro_frames_in_part();
+            front = frame.get();
+            const std::string before(static_cast<char *>(frame->pixels), bytes);
+            srand(8);
+            render_enter_level();
+            const int next_kept = rand();
+            if (attempt == 0) {
+                in_part = intro_frames_in_part() - in_part_before;
+            }
+            // Whole, over what the kept frame held before it: a backdrop smaller than the frame
+            // leaves the rest as it was.
+            front = whole.get();
+            intro_keeps_frame = false;
+            memcpy(whole->pixels, before.data(), bytes);
+            srand(8);
+            render_enter_level();
+            const int next_whole = rand();
+            intro_keeps_frame = true;
+            if (SDL_GetTicks() / 334 != period && attempt < 5) {
+                continue;
+            }
+            EXPECT_EQ(memcmp(frame->pixels, whole->pixels, bytes), 0);
+            EXPECT_EQ(in_part, s.in_part ? 1 : 0);
+            if (!settings.calm_effects) {
+                EXPECT_EQ(next_kept, next_whole) << "the same rand() calls";
+            }
+            break;
+        }
+    }
+    front = frame.get();
+    level = nullptr;
+    release_level(record);
+    settings = saved;
+    device_in_use = saved_device;
+    lives = saved_lives;
 }
 
 } // namespace
