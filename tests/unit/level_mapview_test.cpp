@@ -467,6 +467,16 @@ TEST_F(level_map_view, drawn_where_it_changed_the_frame_is_the_frame_drawn_whole
         {"a longer score", [] { score = 123456; }, true},
         {"a life lost", [] { lives = 9; }, true},
         {"another title", [&] { snprintf(r->title, sizeof(r->title), "Mountain pass"); }, true},
+        {"the level timer on", [] { settings.timer = true; }, true},
+        {"the timer on a tick", [] { count_run_tick(); }, true},
+        {"the timer on ten seconds",
+         [] {
+             for (int k = 0; k < 140; ++k) {
+                 count_run_tick();
+             }
+         },
+         true},
+        {"the level timer off", [] { settings.timer = false; }, true},
         {"the enemy gone", [] { evil[2].kind = -1; }, true},
         {"sprites at the frame's bottom edge",
          [] {
@@ -524,6 +534,7 @@ TEST_F(level_map_view, drawn_where_it_changed_the_frame_is_the_frame_drawn_whole
         EXPECT_EQ(
             memcmp(target->pixels, whole->pixels, static_cast<size_t>(whole->pitch) * front_h), 0);
     }
+    settings.timer = false;
     SDL_FreeFont(font);
     SDL_FreeFont(cfont);
     font = cfont = nullptr;
