@@ -95,6 +95,9 @@ test)
         -DZNK_THREAD_SAFETY=ON -DBUILD_TESTING=OFF -DCMAKE_C_COMPILER=clang \
         -DCMAKE_CXX_COMPILER=clang++
     cmake --build "$top/build-lockcheck" -j "$jobs" --target zarnok zarnok-js
+    # The folders stay in layers: no include of a layer above, no circle, SDL_mixer and GL
+    # only through their own headers (today's exceptions are in tools/layers-known.txt).
+    python3 "$top/tools/layers.py"
     # The house format stays applied to every C++ file.
     find "$top/src" "$top/tests" "$top/tools" -name '*.cpp' -o -name '*.h' |
         xargs clang-format --dry-run --Werror
