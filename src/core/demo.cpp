@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/clock.h"
 #include "core/game.h"
 #include "screens/interface.h"
 #include "support/atomic_file.h"
@@ -50,11 +51,6 @@ static bool record_failed = false; // the exit status is 1
 static uint32_t recorded_ticks = 0;
 static std::string record_path;
 static std::string record_temp;
-static playback_result recorded{};
-
-playback_result &recording_result() {
-    return recorded;
-}
 
 bool demo_recording() {
     return record_out.fd >= 0 && record_started;
@@ -144,56 +140,36 @@ bool demo_record_prepare(const char *path, const char *run_level) {
 }
 
 // The file beside the target of a recording that never began.
-void demo_record_abandon() {
+bool demo_record_abandon() {
     if (record_out.fd >= 0 && !record_started) {
         atomic_discard(record_out);
     }
+    return record_failed;
 }
 
-bool demo_record_begin(const char *path) {
-    if (record_out.fd < 0 && !demo_record_prepare(path, nullptr)) {
+bool demo_record_begin(const demo_header &h, const char *title, const char *level_file) {
+    if (record_out.fd < 0) {
         return false;
     }
-    const char *level_path = loaded_level_path();
-    uint64_t sum = 0;
-    if (!level || !level_path[0] || !level_file_checksum(level_path, sum)) {
-        fprintf(stderr, "Error: the level being played cannot be read again for the demo: %s\n",
-                last_file_error());
-        record_failed = true;
+    if (same_file(record_path.c_str(), level_file)) {
+        refuse_target(record_path.c_str(), "it is the level being played");
         demo_record_abandon();
         return false;
     }
-    if (same_file(path, level_path)) {
-        refuse_target(path, "it is the level being played");
-        demo_record_abandon();
-        return false;
-    }
-    demo_header h{};
-    h.version = demo_format_version;
-    h.program = this_demo_program();
-    h.frames_per_tick = demo_frames_per_tick;
-    h.seed = SDL_GetTicks();
-    h.level_checksum = sum;
-    // A --run level by its file name, found beside the demo when it is played back; a level of
-    // the sets by its path in the resource directory.
-    const char *name = level_path;
-    if (custom_level) {
-        const char *slash = strrchr(level_path, '/');
-        name = slash ? slash + 1 : level_path;
-    }
-    h.level_path = name;
-    take_play_snapshot(h.start);
-    srand(h.seed);
     recorded_ticks = 0;
-    recorded = playback_result{};
     record_started = true;
     if (!write_bytes(encode_demo_header(h)) || !flush_recording()) {
         return false;
     }
     printf("znk: recording a demo of \"%s\" into %s (written as %s until it ends)\n",
-           printable(level->title).c_str(), printable(path).c_str(),
+           printable(title).c_str(), printable(record_path).c_str(),
            printable(record_temp).c_str());
     return true;
+}
+
+void demo_record_fail() {
+    record_failed = true;
+    demo_record_abandon();
 }
 
 void demo_record_tick(const demo_entry &entry) {
@@ -211,7 +187,7 @@ void demo_record_tick(const demo_entry &entry) {
     }
 }
 
-void demo_record_end() {
+void demo_record_end(const playback_result &recorded) {
     if (record_out.fd < 0 || !record_started) {
         return;
     }
@@ -234,18 +210,7 @@ void demo_record_end() {
            ending_of(recorded));
 }
 
-// ---- The demo main loops ----
-
-// Waits until ms on SDL's clock, or not at all when play-back runs as fast as it goes.
-static void wait_until(uint32_t ms, bool timed) {
-    if (timed) {
-        return;
-    }
-    const int32_t left = static_cast<int32_t>(ms - SDL_GetTicks());
-    if (left > 0) {
-        SDL_Delay(static_cast<uint32_t>(left));
-    }
-}
+// ---- Play-back ----
 
 uint32_t run_recorded_tick(const play_input &input, uint32_t clock, playback_result *result) {
     set_play_clock(clock);
@@ -256,130 +221,6 @@ uint32_t run_recorded_tick(const play_input &input, uint32_t clock, playback_res
         result->lives = lives;
     }
     return play_state_checksum();
-}
-
-// One tick and the frames after it, in the order play-back repeats: the tick at clock, then
-// up to frames frames, frame f at clock + f * tick_ms / per_tick. Recording draws them as
-// normal play does, each followed by the frame loop's 10 ms pause, until the next tick is due
-// at pace + tick_ms; play-back draws the recorded count, spread over the tick from pace on (or
-// as fast as it goes). The frames end early when one leaves the game screen (the exit, a game
-// over, or the player's Escape or pause while recording); frames is set to the number drawn.
-// Returns the state checksum after them, the last state in play (taken right after the frame's
-// drawing, before its events); stop is set when the loop is to end.
-static uint32_t tick_and_frames(const play_input &input, uint32_t clock, int &frames, int per_tick,
-                                uint32_t pace, bool timed, bool playback, bool &stop,
-                                playback_result *result) {
-    uint32_t state = 0;
-    {
-        lock_hold hold(game_lock);
-        state = run_recorded_tick(input, clock, result);
-    }
-    // The frames of a tick are spaced by the demo's frames per tick, also in a tick whose
-    // frames ended early, so that each frame runs at the clock it had when recorded.
-    const int planned = frames;
-    const int spacing = per_tick > 0 ? per_tick : 1;
-    int f = 0;
-    bool in_play = true;
-    while (f < planned && in_play && !stop) {
-        {
-            lock_hold hold(game_lock);
-            set_play_clock(clock + static_cast<uint32_t>(f * tick_ms / spacing));
-        }
-        frame_note note{};
-        stop = playback ? run_playback_frame() : !run_frame(&note);
-        ++f;
-        if (playback) {
-            wait_until(pace + static_cast<uint32_t>(f * tick_ms / planned), timed);
-        } else {
-            SDL_Delay(10);
-        }
-        lock_hold hold(game_lock);
-        in_play = cur_scr == scr_game;
-        // A frame that left play may have loaded the next level (or the first, after a game
-        // over): the state checked is the last one still in play.
-        if (playback ? in_play : note.in_play) {
-            state = playback ? play_state_checksum() : play_snapshot_checksum(note.state);
-        }
-        if (!playback && static_cast<int32_t>(SDL_GetTicks() - pace) >= tick_ms) {
-            break; // the next tick is due
-        }
-    }
-    if (playback && f == 0) {
-        wait_until(pace + tick_ms, timed);
-    }
-    frames = f;
-    return state;
-}
-
-int run_recording_loop(const char *path) {
-    std::string run_level;
-    {
-        lock_hold hold(game_lock);
-        if (custom_level) {
-            run_level.assign(custom_lvl, strnlen(custom_lvl, custom_lvl_size));
-        }
-    }
-    if (!demo_record_prepare(path, run_level.empty() ? nullptr : run_level.c_str())) {
-        return 1;
-    }
-    bool started = false; // one level is recorded, from its first tick
-    bool stop = false;
-    bool paced = false; // the ticks follow one another 75 ms apart
-    uint32_t due = 0;
-    while (!stop) {
-        bool playing = false;
-        play_input input{};
-        {
-            lock_hold hold(game_lock);
-            if (active != 1) {
-                break;
-            }
-            playing = cur_scr == scr_game && level;
-            if (playing && !started) {
-                started = true;
-                if (!demo_record_begin(path)) {
-                    quit_game();
-                    break;
-                }
-            }
-            if (playing) {
-                input = read_play_input();
-            }
-        }
-        if (!playing) {
-            // Menus, intro, pause: frames as usual, and the play clock runs on as in normal
-            // play, so item effects fade on the pause screen. A recording ends when play leaves
-            // for anything but the pause screen.
-            {
-                lock_hold hold(game_lock);
-                if (cur_scr != scr_pause) {
-                    demo_record_end();
-                }
-                set_play_clock(SDL_GetTicks());
-            }
-            paced = false;
-            stop = !run_frame();
-            SDL_Delay(10);
-            continue;
-        }
-        const uint32_t now = SDL_GetTicks();
-        if (!paced || static_cast<int32_t>(now - due) >= tick_ms) {
-            due = now; // the first tick, or one after a stall: the schedule starts again
-        }
-        paced = true;
-        const uint32_t clock = due;
-        due += tick_ms;
-        int frames = demo_frames_per_tick;
-        const uint32_t state = tick_and_frames(input, clock, frames, demo_frames_per_tick, clock,
-                                               false, false, stop, &recorded);
-        lock_hold hold(game_lock);
-        note_ending(recorded);
-        demo_record_tick(demo_entry{input, static_cast<uint8_t>(frames), clock, state});
-    }
-    lock_hold hold(game_lock);
-    demo_record_end();
-    demo_record_abandon();
-    return record_failed ? 1 : 0;
 }
 
 uint32_t front_checksum() {
@@ -461,75 +302,230 @@ bool start_demo_level(const demo &d, const char *path, const char *level_file) {
     return true;
 }
 
-int run_demo_playback(const char *path, bool timed, const char *level_file) {
+// The timed play-back's clock: the scheduler's, moved to whatever is due next.
+static uint32_t timed_now = 0;
+static uint32_t timed_clock() {
+    return timed_now;
+}
+
+// The play-back's tick, the tick timer's work: the next entry's tick at its recorded clock, due
+// again at the next entry's clock.
+static Uint32 playback_tick(Uint32, void *param) ZNK_REQUIRES(game_lock) {
+    auto &p = *static_cast<playback_run *>(param);
+    const std::vector<demo_entry> &entries = p.played.entries;
+    const demo_entry &e = entries[p.next];
+    p.state = run_recorded_tick(e.input, e.clock, &p.result);
+    p.entry_open = true;
+    p.drawn = 0;
+    p.tick_due = running_work_due();
+    ++p.next;
+    if (p.next >= entries.size()) {
+        return 0;
+    }
+    // Clocks that stand still or go back (no recording makes them) are run a millisecond apart.
+    const int32_t gap = static_cast<int32_t>(entries[p.next].clock - e.clock);
+    return gap > 0 ? static_cast<Uint32>(gap) : 1;
+}
+
+static void finish_playback(playback_run &p) {
+    playback_result &r = p.result;
+    r.frames_hash = p.hash;
+    print_summary(r, p.timed, (SDL_GetTicks() - p.began) / 1000.0);
+    if (p.status == 0 && !p.stop && !p.played.complete) {
+        fprintf(stderr, "Error: the demo %s is cut short: it ends after %zu ticks\n",
+                printable(p.path).c_str(), p.played.entries.size());
+        p.status = 3;
+    }
+    p.finished = true;
+    set_schedule_clock(nullptr);
+    play_tick_work = proccess_game;
+    play_tick_param = nullptr;
+    lock_hold hold(game_lock);
+    cleanup_all_timers();
+    quit_game();
+}
+
+bool start_playback(playback_run &p, const char *path, bool timed, const char *level_file) {
+    p = playback_run{};
+    p.path = path;
+    p.timed = timed;
     std::vector<uint8_t> bytes;
     if (!read_whole_file(path, demo_file_max, bytes)) {
         fprintf(stderr, "Error: cannot read the demo %s: %s\n", printable(path).c_str(),
                 last_file_error());
-        return 1;
+        return false;
     }
-    demo d;
     std::string error;
-    if (!parse_demo(bytes.data(), bytes.size(), d, error)) {
+    if (!parse_demo(bytes.data(), bytes.size(), p.played, error)) {
         fprintf(stderr, "Error: %s %s\n", printable(path).c_str(), error.c_str());
-        return 1;
+        return false;
     }
-    if (!start_demo_level(d, path, level_file)) {
+    // The tick start_play registers is the play-back's; timed, the scheduler's clock is the
+    // play-back's own.
+    play_tick_work = playback_tick;
+    play_tick_param = &p;
+    if (timed) {
+        timed_now = 0;
+        set_schedule_clock(timed_clock);
+    }
+    if (!start_demo_level(p.played, path, level_file)) {
+        set_schedule_clock(nullptr);
+        play_tick_work = proccess_game;
+        play_tick_param = nullptr;
+        return false;
+    }
+    lock_hold hold(game_lock);
+    p.result.title = level->title;
+    p.result.score = score;
+    p.result.lives = lives;
+    p.began = SDL_GetTicks();
+    p.hash = 2166136261u;
+    return true;
+}
+
+// After the open entry's frames: it is counted, hashed and compared with the recording.
+static bool close_playback_entry(playback_run &p) ZNK_REQUIRES(game_lock) {
+    p.entry_open = false;
+    playback_result &r = p.result;
+    ++r.ticks;
+    r.frames += static_cast<uint32_t>(p.drawn);
+    p.hash = (p.hash ^ front_checksum()) * 16777619u;
+    note_ending(r);
+    // The player's Escape or closing the window ends the play-back inside the tick: its
+    // frames are not all drawn, so its state is not compared.
+    if (!p.stop && p.state != p.played.entries[p.next - 1].state) {
+        fprintf(stderr,
+                "Error: the play-back differs from the recording at tick %u; it stops there\n",
+                r.ticks);
+        p.status = 2;
+        return false;
+    }
+    return true;
+}
+
+// A frame of a timed play-back in the page: drawn into front, shown at the next animation frame
+// with the others of its slice; true when quitting or Escape asked play-back to stop.
+static bool draw_unpresented_frame() {
+    bool stop = false;
+    lock_hold hold(game_lock);
+    draw_current_screen();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        stop = stop || e.type == SDL_QUIT ||
+               (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE);
+    }
+    return stop;
+}
+
+playback_step step_playback(playback_run &p, bool present, uint32_t &wake) {
+    if (p.finished) {
+        return playback_step::finished;
+    }
+    for (;;) {
+        if (!p.entry_open) {
+            uint32_t due = 0;
+            bool over = false;
+            {
+                lock_hold hold(game_lock);
+                const uint32_t now = schedule_clock_ms();
+                over = p.stop || cur_scr != scr_game || !level ||
+                       p.next >= p.played.entries.size() || !next_work_due(now, due);
+                if (!over && p.timed) {
+                    timed_now = due;
+                } else if (!over && static_cast<int32_t>(now - due) < 0) {
+                    wake = due;
+                    return playback_step::wait;
+                }
+                if (!over) {
+                    run_due_work(schedule_clock_ms());
+                }
+            }
+            if (over) {
+                finish_playback(p);
+                return playback_step::finished;
+            }
+            if (!p.entry_open) {
+                continue; // something else was due (no other timer runs in play-back)
+            }
+        }
+        const demo_entry &e = p.played.entries[p.next - 1];
+        bool in_play = true;
+        {
+            lock_hold hold(game_lock);
+            in_play = cur_scr == scr_game;
+        }
+        if (p.drawn < e.frames && in_play && !p.stop) {
+            const int spacing = p.played.header.frames_per_tick;
+            const uint32_t offset = static_cast<uint32_t>(p.drawn * tick_ms / spacing);
+            if (!p.timed && static_cast<int32_t>(game_clock_ms() - (p.tick_due + offset)) < 0) {
+                wake = p.tick_due + offset;
+                return playback_step::wait;
+            }
+            {
+                lock_hold hold(game_lock);
+                set_play_clock(e.clock + offset);
+            }
+            p.stop = present ? run_playback_frame() : draw_unpresented_frame();
+            ++p.drawn;
+            lock_hold hold(game_lock);
+            if (cur_scr == scr_game) {
+                p.state = play_state_checksum();
+            }
+            if (p.drawn < e.frames && cur_scr == scr_game && !p.stop) {
+                return playback_step::drew;
+            }
+        }
+        bool same = true;
+        {
+            lock_hold hold(game_lock);
+            same = close_playback_entry(p);
+        }
+        if (!same) {
+            finish_playback(p);
+            return playback_step::finished;
+        }
+        if (p.drawn > 0) {
+            return playback_step::drew;
+        }
+    }
+}
+
+// Waits on the game clock until wake, answering only to quitting and Escape meanwhile (the
+// picture stays as it was).
+static void wait_for(playback_run &p, uint32_t wake) {
+    for (;;) {
+        const int32_t left = static_cast<int32_t>(wake - game_clock_ms());
+        if (left <= 0) {
+            return;
+        }
+        SDL_Delay(static_cast<Uint32>(left < 10 ? left : 10));
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            p.stop = p.stop || e.type == SDL_QUIT ||
+                     (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE);
+        }
+        if (p.stop) {
+            return;
+        }
+    }
+}
+
+int run_demo_playback(const char *path, bool timed, const char *level_file) {
+    static playback_run p;
+    if (!start_playback(p, path, timed, level_file)) {
         return 1;
     }
     if (timed) {
         SDL_GL_SetSwapInterval(0);
     }
-    playback_result r{};
-    {
-        lock_hold hold(game_lock);
-        r.title = level->title;
-        r.score = score;
-        r.lives = lives;
-    }
-    const uint32_t began = SDL_GetTicks();
-    bool stop = false;
-    int status = 0;
-    uint32_t hash = 2166136261u;
-    for (const demo_entry &e : d.entries) {
-        {
-            lock_hold hold(game_lock);
-            if (stop || cur_scr != scr_game || !level) {
-                break; // Escape, the exit, or the game lost
-            }
+    for (;;) {
+        uint32_t wake = 0;
+        const playback_step step = step_playback(p, true, wake);
+        if (step == playback_step::finished) {
+            return p.status;
         }
-        // The recording's own clock for the rules; the frames paced one tick after another.
-        const uint32_t pace = began + r.ticks * tick_ms;
-        int frames = e.frames;
-        const uint32_t state = tick_and_frames(e.input, e.clock, frames, d.header.frames_per_tick,
-                                               pace, timed, true, stop, &r);
-        ++r.ticks;
-        r.frames += static_cast<uint32_t>(frames);
-        hash = (hash ^ front_checksum()) * 16777619u;
-        {
-            lock_hold hold(game_lock);
-            note_ending(r);
-        }
-        // The player's Escape or closing the window ends the play-back inside the tick: its
-        // frames are not all drawn, so its state is not compared.
-        if (!stop && state != e.state) {
-            fprintf(stderr,
-                    "Error: the play-back differs from the recording at tick %u; it stops "
-                    "there\n",
-                    r.ticks);
-            status = 2;
-            break;
+        if (step == playback_step::wait) {
+            wait_for(p, wake);
         }
     }
-    r.frames_hash = hash;
-    const double seconds = (SDL_GetTicks() - began) / 1000.0;
-    print_summary(r, timed, seconds);
-    if (status == 0 && !stop && !d.complete) {
-        fprintf(stderr, "Error: the demo %s is cut short: it ends after %zu ticks\n",
-                printable(path).c_str(), d.entries.size());
-        status = 3;
-    }
-    lock_hold hold(game_lock);
-    quit_game();
-    return status;
 }

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "core/run.h"
 #include "core/trace.h"
 #include "level/level.h"
 #include "render/render.h"
@@ -148,7 +149,19 @@ bool run_playback_frame() {
     return stop;
 }
 
+bool game_frame() {
+    {
+        lock_hold hold(game_lock);
+        before_frame();
+    }
+    frame_note note{};
+    const bool running = run_frame(&note);
+    lock_hold hold(game_lock);
+    keep_after_frame(note);
+    return running;
+}
+
 void eventPump() {
-    run_frame();
+    game_frame();
     SDL_Delay(10);
 }

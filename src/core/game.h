@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <mutex>
 
+#include "core/clock.h"
 #include "level/level.h"
 #include "support/font.h"
 #include "support/lock.h"
@@ -57,10 +58,6 @@ constexpr int particle_slots = 4;
 // is marked ZNK_GUARDED_BY(game_lock) and each function that must run with it held
 // ZNK_REQUIRES(game_lock); game_lock itself is declared in support/lock.h and defined by the
 // play core.
-
-// Set under game_lock at shut-down. A timer callback that was already waiting for the lock when
-// its timer was removed sees it and returns without touching anything.
-extern bool game_shutting_down ZNK_GUARDED_BY(game_lock);
 
 // Run state and window.
 extern int cur_scr ZNK_GUARDED_BY(game_lock);
@@ -158,8 +155,12 @@ constexpr Uint32 windowed_flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | SDL_WIN
 constexpr Uint32 fullscreen_flags = SDL_WINDOW_FULLSCREEN | windowed_flags;
 bool set_gl_attributes();
 
-// One frame of the main loop.
+// One frame of the main loop: game_frame, then the 10 ms pause.
 void eventPump();
+// One frame of live play, recording or the menus, as the desktop and the page run it: the due
+// timed work (the tick, the menu polls, the logo wait) before drawing, the frame's play clock,
+// run_frame, then what the run keeps of it; false once the program is to end.
+bool game_frame();
 // The same frame without the pause after it; false once the program is to end. With a note,
 // whether the screen was still play right after drawing (before the frame's events, which may
 // leave it) and the play state then.
@@ -172,19 +173,15 @@ bool run_frame(frame_note *note = nullptr);
 // for quitting and Escape; true when either asked play-back to stop.
 bool run_playback_frame();
 
-// The game tick runs in the frame loop, one tick and then a fixed number of frames, instead of
-// on SDL's timer thread: set at start-up, before any timer runs, when a demo is recorded or
-// played back.
-extern bool tick_in_frame_loop;
-// The clock play reads for the shot spacing and the item effects: SDL's ticks, or while the
-// tick runs in the frame loop the clock that loop sets for each tick and frame.
-uint32_t play_clock_ms();
-void set_play_clock(uint32_t ms);
 // One tick of play as the program runs it: on the play screen only (the level stands still on
 // the pause screen, the intro, the menu and the credits), the core's tick, then its events.
 void run_game_tick(const play_input &input) ZNK_REQUIRES(game_lock);
-// The tick timer's callback: run_game_tick with the devices' input, under the lock.
-Uint32 proccess_game(Uint32 interval, void *param);
+// The tick timer's work in live play: on the play screen, the tick with the devices' input at
+// the play clock of its due time, kept in the run (core/run.h).
+Uint32 proccess_game(Uint32 interval, void *param) ZNK_REQUIRES(game_lock);
+// The work start_play gives the tick timer: proccess_game, or play-back's own tick.
+extern timed_work play_tick_work;
+extern void *play_tick_param;
 // What the play core's events ask of the program, in the order they were reported: sounds, the
 // item effects, the next level, the game over.
 void act_on_play_events() ZNK_REQUIRES(game_lock);

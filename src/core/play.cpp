@@ -5,6 +5,7 @@
 #include "core/game.h"
 
 #include "core/best_runs.h"
+#include "core/run.h"
 #include "core/trace.h"
 #include "level/level.h"
 #include "render/render.h"
@@ -22,13 +23,15 @@ void run_game_tick(const play_input &input) {
     act_on_play_events();
 }
 
+timed_work play_tick_work = proccess_game;
+void *play_tick_param = nullptr;
+
 Uint32 proccess_game(Uint32 interval, void *) {
-    lock_hold hold(game_lock);
-    // Shut-down removed this timer while the callback waited for the lock.
-    if (game_shutting_down) {
-        return 0;
+    // Off play the timer runs on and changes nothing (the pause screen, the next level's intro).
+    if (cur_scr != scr_game || !level) {
+        return interval;
     }
-    run_game_tick(read_play_input());
+    keep_tick(read_play_input(), running_work_due());
     return interval;
 }
 

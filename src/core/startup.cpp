@@ -16,6 +16,7 @@
 
 #include "core/best_runs.h"
 #include "core/demo.h"
+#include "core/run.h"
 #include "core/scores.h"
 #include "level/level.h"
 #include "render/render.h"
@@ -482,8 +483,9 @@ static void rls() {
     }
     {
         lock_hold guard(game_lock);
-        game_shutting_down = true;
         cleanup_all_timers();
+        // The logo wait keeps no id.
+        clear_timed_work();
         release_level(level);
         level = nullptr;
     }
@@ -547,10 +549,26 @@ static int run_main_loop(const command_line &cl) {
                                  cl.run && !cl.run_too_long ? cl.run_file : nullptr);
     }
     if (cl.record_file) {
-        return run_recording_loop(cl.record_file);
+        std::string run_level;
+        {
+            lock_hold hold(game_lock);
+            if (custom_level) {
+                run_level.assign(custom_lvl, strnlen(custom_lvl, custom_lvl_size));
+            }
+        }
+        if (!demo_record_prepare(cl.record_file, run_level.empty() ? nullptr : run_level.c_str())) {
+            return 1;
+        }
+        // The first level played is kept as every level is, and written as it is kept.
+        record_first_run();
     }
     while (still_running()) {
         eventPump();
+    }
+    lock_hold hold(game_lock);
+    end_kept_run();
+    if (cl.record_file) {
+        return demo_record_abandon() ? 1 : 0;
     }
     return 0;
 }
@@ -566,7 +584,6 @@ bool game_start_up(int argc, char **argv, command_line &line, int &status) {
     line = parse_command_line(argc, argv, WIDTH, HEIGHT);
     const command_line &cl = line;
     const bool size_asked = cl.full || cl.width != WIDTH || cl.height != HEIGHT;
-    tick_in_frame_loop = cl.record_file || cl.demo_file;
     set_play_rules(build_play_rules);
     WIDTH = cl.width;
     HEIGHT = cl.height;

@@ -3,15 +3,12 @@
 // Definitions of the core shared state, the path buffer and the sound helper.
 #include "core/game.h"
 
-#include <atomic>
 #include <cstdio>
 #include <cstring>
 
 #include "level/level.h"
 #include "screens/interface.h"
 #include "support/pixelbuffer.h"
-
-bool game_shutting_down = false;
 
 int cur_scr = scr_intro;
 int active = 1;
@@ -46,18 +43,6 @@ const char *const img_str[] = {"black.bmp",  "grass.bmp",  "bluebrick.bmp", "blu
 SDL_Joystick *stick = nullptr;
 
 SDL_TimerID check_in = 0;
-
-bool tick_in_frame_loop = false;
-// Set under game_lock by the frame loop, read by presentation without it.
-static std::atomic<uint32_t> fixed_play_clock{0};
-
-uint32_t play_clock_ms() {
-    return tick_in_frame_loop ? fixed_play_clock.load() : SDL_GetTicks();
-}
-
-void set_play_clock(uint32_t ms) {
-    fixed_play_clock = ms;
-}
 
 void reset_game_progress() {
     score = 0;

@@ -6,7 +6,9 @@
 #include "screens/interface.h"
 
 #include "core/best_runs.h"
+#include "core/clock.h"
 #include "core/game.h"
+#include "core/run.h"
 #include "core/scores.h"
 #include "level/level.h"
 #include "render/render.h"
@@ -19,8 +21,8 @@ static void remove_timer(SDL_TimerID &id) {
     if (id == 0) {
         return;
     }
-    // A timer that ended itself by returning 0 is unknown to SDL by now; that is harmless.
-    remove_screen_timer(id);
+    // A timer that ended itself by returning 0 is gone already; that is harmless.
+    remove_timed_work(id);
     id = 0;
 }
 
@@ -32,7 +34,7 @@ void cleanup_all_timers() {
 
 void start_logo_delay() {
     // One-shot: it ends itself, so it keeps no id.
-    add_screen_timer(logo_delay_ms, intro_wait, nullptr);
+    add_timed_work(logo_delay_ms, intro_wait, nullptr);
 }
 
 void start_slow_menu_poll() {
@@ -40,14 +42,14 @@ void start_slow_menu_poll() {
     // Only the menu gets the slow poll: in play it would select rows of the hidden menu each
     // time the jump button is held.
     if (cur_scr == scr_menu) {
-        check_start = add_screen_timer(menu_poll_slow_ms, check_start_in, nullptr);
+        check_start = add_timed_work(menu_poll_slow_ms, check_start_in, nullptr);
     }
 }
 
 // The menu's fast poll, which first waits for a held select button to be let go.
 static void start_fast_menu_poll() ZNK_REQUIRES(game_lock) {
     menu_poll_expect_release();
-    check_in = add_screen_timer(menu_poll_fast_ms, check_start_in, nullptr);
+    check_in = add_timed_work(menu_poll_fast_ms, check_start_in, nullptr);
 }
 
 void show_new_game_menu() {
@@ -68,9 +70,10 @@ void start_play() {
     cur_scr = scr_game;
     start_run_count();
     pause_expect_release();
-    if (!tick_in_frame_loop) {
-        proc_game = add_screen_timer(tick_ms, proccess_game, nullptr);
-    }
+    // The first tick at once, before any frame of play: every frame in play follows a tick, so
+    // the frames a run keeps are all after one.
+    proc_game = add_timed_work_in(0, tick_ms, play_tick_work, play_tick_param, timer_pace::steady);
+    enter_play();
 }
 
 void pause_play() {
@@ -80,6 +83,9 @@ void pause_play() {
 
 void resume_play() {
     cur_scr = scr_game;
+    // As at the start of play, a tick before the first frame: its schedule starts from now.
+    restart_timed_work(proc_game);
+    enter_play();
 }
 
 void show_options() {
@@ -102,7 +108,7 @@ void leave_credits() {
 
 void reload_level() {
     // A new roll of the item kinds each time, as the clock has moved on.
-    load_next_level(SDL_GetTicks());
+    load_next_level(game_clock_ms());
     show_level_intro();
 }
 

@@ -15,7 +15,8 @@ extern int cl_pos ZNK_GUARDED_BY(game_lock);     // main-menu row 0..2
 extern int cl2_pos ZNK_GUARDED_BY(game_lock);    // level-set row 0..1
 extern int shown_logo ZNK_GUARDED_BY(game_lock); // 1 once the logo-only first second is over
 
-// Timer ids; 0 = none.
+// Timer ids of the scheduler (core/clock.h), run on the main thread at the start of each frame;
+// 0 = none.
 extern SDL_TimerID check_start ZNK_GUARDED_BY(game_lock); // the 1000 ms start-menu poll
 extern SDL_TimerID proc_game ZNK_GUARDED_BY(game_lock);   // the 75 ms game tick
 
@@ -30,11 +31,6 @@ struct menu_poll_input {
     bool down;
     bool select;
 };
-
-// The screen timers, as SDL_AddTimer and SDL_RemoveTimer behave: SDL's timer thread on the
-// desktop (screen_timers_desktop.cpp), the page's frame loop on the web (screen_timers_web.cpp).
-SDL_TimerID add_screen_timer(Uint32 interval, SDL_TimerCallback callback, void *param);
-void remove_screen_timer(SDL_TimerID id);
 
 // The screen flow (flow.cpp): each screen change with its timers and effects.
 void start_logo_delay();                             // start-up: the one-second logo timer
@@ -59,8 +55,9 @@ void game_over() ZNK_REQUIRES(game_lock);        // no lives left: a new game on
 void reset_menu_state() ZNK_REQUIRES(game_lock);
 void init_game() ZNK_REQUIRES(game_lock);
 void cleanup_all_timers() ZNK_REQUIRES(game_lock);
-Uint32 check_start_in(Uint32 interval, void *param);
-Uint32 intro_wait(Uint32 interval, void *param);
+// The timed work of the menu polls and the logo wait, run by the frame's pass of the scheduler.
+Uint32 check_start_in(Uint32 interval, void *param) ZNK_REQUIRES(game_lock);
+Uint32 intro_wait(Uint32 interval, void *param) ZNK_REQUIRES(game_lock);
 void check_enter_in() ZNK_REQUIRES(game_lock);
 void credits_in() ZNK_REQUIRES(game_lock);
 // The poll's decision for one call: moves or selects, returns the next interval (0 ends it).

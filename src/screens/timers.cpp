@@ -70,7 +70,7 @@ Uint32 menu_poll_step(const menu_poll_input &input, Uint32 interval) {
     }
     select_armed = false;
     // A level set chosen here runs cleanup_all_timers, which removes this very timer; the 0
-    // returned then ends it a second time, which SDL allows.
+    // returned then ends it a second time, which is harmless.
     const bool choosing_level_set = menu_level == 1;
     activate_menu_selection();
     // The menus are left for good after a level set or Exit (also when Exit is chosen from the
@@ -81,23 +81,10 @@ Uint32 menu_poll_step(const menu_poll_input &input, Uint32 interval) {
 }
 
 Uint32 check_start_in(Uint32 interval, void *) {
-    lock_hold hold(game_lock);
-    if (game_shutting_down) {
-        return 0;
-    }
-    // Removed by cleanup_all_timers while this call waited for the lock: both ids are gone,
-    // and acting now would select on a menu that has been left.
-    if (check_in == 0 && check_start == 0) {
-        return 0;
-    }
     return menu_poll_step(read_menu_poll_input(), interval);
 }
 
 Uint32 intro_wait(Uint32, void *) {
-    lock_hold hold(game_lock);
-    if (game_shutting_down) {
-        return 0;
-    }
     trace_logo_done();
     shown_logo = 1;
     start_slow_menu_poll();

@@ -220,7 +220,6 @@ class StrangerDemo : public lvtest::play_test {
   protected:
     void SetUp() override {
         lvtest::play_test::SetUp();
-        tick_in_frame_loop = true;
         level_rec *r = lvtest::new_level("Stranger\x1b]0;owned\x07");
         r->start_cell = 100;
         r->enemy_cells[0] = 2000;
@@ -228,10 +227,6 @@ class StrangerDemo : public lvtest::play_test {
         level_file = dir.write("sub/l.zlv", r, sizeof(level_rec));
         free(r);
         ASSERT_TRUE(level_file_checksum(level_file.c_str(), sum));
-    }
-    void TearDown() override {
-        tick_in_frame_loop = false;
-        lvtest::play_test::TearDown();
     }
 
     demo_header header() const {

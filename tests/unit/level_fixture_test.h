@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/game.h"
+#include "core/run.h"
 #include "level/level.h"
 #include "play/play_fixture.h"
 #include "render/render.h"
@@ -87,15 +88,14 @@ class play_test : public ::testing::Test {
         clear_state();
     }
     void TearDown() override {
-        // A game over starts the menu poll; stop every timer and wait for the timer thread
-        // before the next test touches the state without the lock.
+        // A game over starts the menu poll, play the tick: no timer is left for the next test.
         {
             lock_hold hold(game_lock);
             cleanup_all_timers();
-            game_shutting_down = true;
+            clear_timed_work();
+            reset_kept_run();
         }
         SDL_Quit();
-        game_shutting_down = false;
         clear_state();
         for (SDL_Surface *s : owned_) {
             SDL_FreeSurface(s);

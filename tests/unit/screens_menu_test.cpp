@@ -128,9 +128,9 @@ TEST_F(MenuTest, LevelSetStartsWithTheOldScoreAndLives) {
         cur_level = 5;
         menu_level = 1;
         cl2_pos = set;
-        check_in = SDL_AddTimer(100000, never_fires, nullptr);
-        check_start = SDL_AddTimer(100000, never_fires, nullptr);
-        proc_game = SDL_AddTimer(100000, never_fires, nullptr);
+        check_in = add_timed_work(100000, never_fires, nullptr);
+        check_start = add_timed_work(100000, never_fires, nullptr);
+        proc_game = add_timed_work(100000, never_fires, nullptr);
         const SDL_TimerID ids[] = {check_in, check_start, proc_game};
         send(key(SDLK_SPACE));
         EXPECT_EQ(cur_levels, set);
@@ -143,7 +143,7 @@ TEST_F(MenuTest, LevelSetStartsWithTheOldScoreAndLives) {
         EXPECT_EQ(check_start, 0);
         EXPECT_EQ(proc_game, 0);
         for (SDL_TimerID id : ids) {
-            EXPECT_FALSE(SDL_RemoveTimer(id)) << "timer " << id << " was still registered";
+            EXPECT_FALSE(remove_timed_work(id)) << "timer " << id << " was still registered";
         }
     }
 }

@@ -166,7 +166,7 @@ TEST_F(PausePadTest, BackLeavesPlayForTheMenuAndItsPoll) {
         cur_scr = c.screen;
         score = 70;
         lives = 3;
-        proc_game = SDL_AddTimer(
+        proc_game = add_timed_work(
             60000, [](Uint32 i, void *) { return i; }, nullptr);
         back_event();
         EXPECT_EQ(cur_scr, scr_menu);

@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: 2026 Zarnok maintainers
 // SPDX-License-Identifier: Zlib
 // The screen timers: the menu poll's priorities and results, the logo delay, the game start,
-// leaving the credits, and the timer bookkeeping, on SDL's virtual game controller.
+// leaving the credits, and the timer bookkeeping, on SDL's virtual game controller and the
+// scheduler with an injected clock.
 #include <gtest/gtest.h>
 
 #include <mutex>
@@ -22,6 +23,11 @@ Uint32 ends_at_once(Uint32, void *) {
     return 0;
 }
 
+uint32_t fake_now = 0;
+uint32_t fake_clock() {
+    return fake_now;
+}
+
 struct TimersTest : ::testing::Test {
     std::unique_lock<game_mutex> hold{game_lock};
     SDL_Joystick *pad = nullptr;
@@ -39,11 +45,14 @@ struct TimersTest : ::testing::Test {
         reset_menu_state();
         cur_scr = scr_menu;
         active = 1;
+        clear_timed_work();
+        fake_now = 5000;
+        set_schedule_clock(fake_clock);
     }
     void TearDown() override {
         cleanup_all_timers();
-        // A callback that fired meanwhile waits for the lock; it must find nothing to do.
-        cur_scr = 0;
+        clear_timed_work();
+        set_schedule_clock(nullptr);
         if (controller) {
             SDL_GameControllerClose(controller);
             controller = nullptr;
@@ -62,12 +71,12 @@ struct TimersTest : ::testing::Test {
         SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, value);
         SDL_GameControllerUpdate();
     }
-    // Callbacks take the game lock themselves.
-    template <typename F> auto unlocked(F f) {
-        hold.unlock();
-        auto result = f();
-        hold.lock();
-        return result;
+    // The frames' passes of the scheduler for ms of the game clock, 20 ms apart.
+    void frames_for(uint32_t ms) {
+        for (uint32_t t = 0; t < ms; t += 20) {
+            fake_now += 20;
+            run_due_work(fake_now);
+        }
     }
 };
 
@@ -104,7 +113,7 @@ TEST_F(TimersTest, PollEndsOnlyWhenTheMenusAreLeftForGood) {
     EXPECT_EQ(menu_poll_step(select, 1000), 1000u);
     EXPECT_EQ(menu_level, 1);
     // A level set ends it.
-    check_in = SDL_AddTimer(100000, never_fires, nullptr);
+    check_in = add_timed_work(100000, never_fires, nullptr);
     menu_poll_step(released, 1000);
     EXPECT_EQ(menu_poll_step(select, 1000), 0u);
     EXPECT_EQ(cur_scr, scr_intro);
@@ -151,101 +160,94 @@ TEST_F(TimersTest, PollReadsStickBeyondTheDeadZoneDpadAndButtons) {
     }
 }
 
-TEST_F(TimersTest, CallbackActsOnlyWhileRegisteredAndRunning) {
-    push_stick_y(20000);
-    // No poll registered any more (removed while this call waited): nothing happens.
-    EXPECT_EQ(unlocked([] { return check_start_in(225, nullptr); }), 0u);
-    EXPECT_EQ(cl_pos, 0);
-    check_in = SDL_AddTimer(100000, never_fires, nullptr);
-    EXPECT_EQ(unlocked([] { return check_start_in(225, nullptr); }), 225u);
-    EXPECT_EQ(cl_pos, 1);
-    game_shutting_down = true;
-    EXPECT_EQ(unlocked([] { return check_start_in(225, nullptr); }), 0u);
-    game_shutting_down = false;
-    EXPECT_EQ(cl_pos, 1);
-}
-
-// The poll on SDL's timer thread against the held pad: down runs to the last row and stops,
-// then A opens the level-set menu, and a second press of A starts a game and the poll ends
-// itself.
-TEST_F(TimersTest, PollOnTheTimerThreadMovesThenStartsAGame) {
-    auto wait_until = [this](auto done) {
-        for (int i = 0; i < 200 && !done(); ++i) {
-            hold.unlock();
-            SDL_Delay(5);
-            hold.lock();
-        }
-        return done();
-    };
+// The poll as the frames' passes run it, against the held pad: down runs to the last row and
+// stops, then A opens the level-set menu, and a second press of A starts a game and the poll
+// ends itself.
+TEST_F(TimersTest, PollRunByTheFramesMovesThenStartsAGame) {
     hold_button(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
-    check_in = SDL_AddTimer(5, check_start_in, nullptr);
+    check_in = add_timed_work(menu_poll_fast_ms, check_start_in, nullptr);
     ASSERT_NE(check_in, 0);
-    EXPECT_TRUE(wait_until([] { return cl_pos == 2; }));
-    hold.unlock();
-    SDL_Delay(30);
-    hold.lock();
+    frames_for(menu_poll_fast_ms);
+    EXPECT_EQ(cl_pos, 1) << "one row a poll";
+    frames_for(menu_poll_fast_ms);
+    EXPECT_EQ(cl_pos, 2);
+    frames_for(3 * menu_poll_fast_ms);
     EXPECT_EQ(cl_pos, 2) << "no wrap-around";
     hold_button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, false);
     cl_pos = 0;
     score = 40;
     // A held opens the level-set menu and nothing more, however long it is held.
     hold_button(SDL_CONTROLLER_BUTTON_A);
-    EXPECT_TRUE(wait_until([] { return menu_level == 1; }));
-    hold.unlock();
-    SDL_Delay(30);
-    hold.lock();
+    frames_for(4 * menu_poll_fast_ms);
+    EXPECT_EQ(menu_level, 1);
     EXPECT_EQ(cur_scr, scr_menu) << "a held A selects once";
     hold_button(SDL_CONTROLLER_BUTTON_A, false);
-    hold.unlock();
-    SDL_Delay(30);
-    hold.lock();
+    frames_for(menu_poll_fast_ms);
     hold_button(SDL_CONTROLLER_BUTTON_A);
-    EXPECT_TRUE(wait_until([] { return cur_scr == scr_intro; }));
+    frames_for(menu_poll_fast_ms);
     hold_button(SDL_CONTROLLER_BUTTON_A, false);
+    EXPECT_EQ(cur_scr, scr_intro);
     EXPECT_EQ(cur_levels, 0);
     EXPECT_EQ(menu_level, 0);
     EXPECT_EQ(check_in, 0);
+    EXPECT_FALSE(timed_work_registered(check_in));
+    EXPECT_EQ(timed_work_waiting(), 0) << "the poll that chose ended";
     EXPECT_EQ(score, 40);
 }
 
+// The logo second, then both polls: the slow one joins the fast one from the first second on.
+TEST_F(TimersTest, LogoSecondThenBothPollsRunFromTheFrames) {
+    push_stick_y(20000);
+    cl_pos = 0;
+    init_game(); // the fast poll
+    start_logo_delay();
+    frames_for(logo_delay_ms - 20);
+    EXPECT_EQ(shown_logo, 0);
+    const int fast_moves = cl_pos;
+    EXPECT_EQ(fast_moves, 2) << "the fast poll acts on the hidden menu";
+    frames_for(20);
+    EXPECT_EQ(shown_logo, 1);
+    EXPECT_NE(check_start, 0);
+    EXPECT_EQ(timed_work_waiting(), 2) << "the logo wait ended itself";
+}
+
 TEST_F(TimersTest, LogoDelayAddsTheSlowPollOnlyOnTheMenu) {
-    EXPECT_EQ(unlocked([] { return intro_wait(1000, nullptr); }), 0u);
+    EXPECT_EQ(intro_wait(1000, nullptr), 0u);
     EXPECT_EQ(shown_logo, 1);
     const SDL_TimerID first = check_start;
     EXPECT_NE(first, 0);
     // A second run replaces the poll rather than adding another.
-    EXPECT_EQ(unlocked([] { return intro_wait(1000, nullptr); }), 0u);
+    EXPECT_EQ(intro_wait(1000, nullptr), 0u);
     EXPECT_NE(check_start, 0);
     EXPECT_NE(check_start, first);
-    EXPECT_FALSE(SDL_RemoveTimer(first));
+    EXPECT_FALSE(remove_timed_work(first));
 
     cleanup_all_timers();
     shown_logo = 0;
     for (int screen : {scr_intro, scr_game, scr_credits, scr_pause}) {
         cur_scr = screen;
-        EXPECT_EQ(unlocked([] { return intro_wait(1000, nullptr); }), 0u);
+        EXPECT_EQ(intro_wait(1000, nullptr), 0u);
         EXPECT_EQ(shown_logo, 1);
         EXPECT_EQ(check_start, 0) << "screen " << screen;
     }
 }
 
 TEST_F(TimersTest, CleanupRemovesEveryTimerEvenOnesThatEnded) {
-    const SDL_TimerID ended = SDL_AddTimer(1, ends_at_once, nullptr);
+    const SDL_TimerID ended = add_timed_work(1, ends_at_once, nullptr);
     ASSERT_NE(ended, 0);
-    hold.unlock();
-    SDL_Delay(50);
-    hold.lock();
+    frames_for(20);
+    ASSERT_FALSE(timed_work_registered(ended));
     check_start = ended;
-    check_in = SDL_AddTimer(100000, never_fires, nullptr);
-    proc_game = SDL_AddTimer(100000, never_fires, nullptr);
+    check_in = add_timed_work(100000, never_fires, nullptr);
+    proc_game = add_timed_work(100000, never_fires, nullptr);
     const SDL_TimerID in = check_in;
     const SDL_TimerID tick = proc_game;
     cleanup_all_timers();
     EXPECT_EQ(check_start, 0);
     EXPECT_EQ(check_in, 0);
     EXPECT_EQ(proc_game, 0);
-    EXPECT_FALSE(SDL_RemoveTimer(in));
-    EXPECT_FALSE(SDL_RemoveTimer(tick));
+    EXPECT_FALSE(remove_timed_work(in));
+    EXPECT_FALSE(remove_timed_work(tick));
     cleanup_all_timers();
 }
 
@@ -267,7 +269,7 @@ TEST_F(TimersTest, NewGameResetsProgressAndStartsTheFastPoll) {
 
 TEST_F(TimersTest, StartOnTheIntroStartsPlayAndTheTick) {
     cur_scr = scr_intro;
-    check_in = SDL_AddTimer(100000, never_fires, nullptr);
+    check_in = add_timed_work(100000, never_fires, nullptr);
     check_enter_in();
     EXPECT_EQ(cur_scr, scr_intro) << "nothing held";
     EXPECT_NE(check_in, 0);
@@ -276,7 +278,7 @@ TEST_F(TimersTest, StartOnTheIntroStartsPlayAndTheTick) {
     check_enter_in();
     EXPECT_EQ(cur_scr, scr_game);
     EXPECT_EQ(check_in, 0);
-    EXPECT_FALSE(SDL_RemoveTimer(old_poll));
+    EXPECT_FALSE(remove_timed_work(old_poll));
     EXPECT_NE(proc_game, 0);
 }
 
@@ -299,7 +301,7 @@ TEST_F(TimersTest, BOrBackLeavesTheCreditsAndEmptiesTheEffects) {
         credits_in();
         EXPECT_EQ(cur_scr, scr_credits) << "nothing held";
         hold_button(b);
-        check_in = SDL_AddTimer(100000, never_fires, nullptr);
+        check_in = add_timed_work(100000, never_fires, nullptr);
         credits_in();
         hold_button(b, false);
         EXPECT_EQ(cur_scr, scr_menu) << b;

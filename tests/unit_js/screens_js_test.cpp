@@ -111,7 +111,7 @@ TEST_F(JoystickScreensTest, PollEndsOnlyAfterALevelSet) {
     menu_poll_step(released, 1000);
     EXPECT_EQ(menu_poll_step(select, 1000), 1000u);
     ASSERT_EQ(menu_level, 1);
-    check_in = SDL_AddTimer(100000, never_fires, nullptr);
+    check_in = add_timed_work(100000, never_fires, nullptr);
     menu_poll_step(released, 1000);
     EXPECT_EQ(menu_poll_step(select, 1000), 0u);
     EXPECT_EQ(cur_scr, scr_intro);

@@ -289,9 +289,8 @@ static int view_cell(int col, int row) {
 // Level 1 of the game's own set, with the hero walking and enemies, shots and items in view.
 static bool set_up_play_scene() {
     lock_hold hold(game_lock);
-    // The benchmark's loops stand in for the frame loop and never tick: play gets no tick timer,
-    // and the scene holds still.
-    tick_in_frame_loop = true;
+    // The benchmark's loops stand in for the frame loop and never run the scheduler's due work:
+    // the tick timer play gets never runs, and the scene holds still.
     score = 120;
     lives = 10;
     cur_levels = 0;

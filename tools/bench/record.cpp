@@ -12,6 +12,7 @@
 
 #include "core/demo.h"
 #include "core/game.h"
+#include "core/run.h"
 #include "level/level.h"
 #include "render/render.h"
 #include "screens/interface.h"
@@ -74,7 +75,6 @@ bool record_bench_demo(const std::string &path, int ticks, std::string &failure)
             failure = "level 1 did not load for the demo";
             return false;
         }
-        tick_in_frame_loop = true;
         active = 1;
         start_play();
         script_tick = 0;
@@ -82,12 +82,20 @@ bool record_bench_demo(const std::string &path, int ticks, std::string &failure)
     }
     const SDL_TimerID watchdog =
         SDL_AddTimer(static_cast<Uint32>(ticks * tick_ms + 3000), quit_late, nullptr);
-    const int status = run_recording_loop(path.c_str());
+    int status = 1;
+    if (demo_record_prepare(path.c_str(), nullptr)) {
+        record_first_run();
+        while (game_frame()) {
+            SDL_Delay(10);
+        }
+        lock_hold hold(game_lock);
+        end_kept_run();
+        status = demo_record_abandon() ? 1 : 0;
+    }
     SDL_RemoveTimer(watchdog);
     drain_quit_events();
     lock_hold hold(game_lock);
     script_ticks = 0;
-    tick_in_frame_loop = false;
     active = 1;
     reset_collect_shader_effect();
     if (status != 0 || script_tick < ticks) {

@@ -14,8 +14,9 @@
 //   znk-bench: cpu N NS            the swapping (main) thread's CPU time after frame N, for the
 //                                  frames ZNK_BENCH_CPU_FROM and ZNK_BENCH_QUIT_AFTER
 // Frames are numbered from the program's first swap, or with ZNK_BENCH_FROM_TIMER_MS=T from the
-// first swap after the program's first timer of T ms has run (the game's logo second, which the
-// bare floor program starts too): the frames counted then show the menu, not the logo.
+// first swap T ms or more after the first (the game's logo second, which the bare floor program
+// waits too; the game runs its timers in its own frame loop, so there is no SDL timer to
+// watch): the frames counted then show the menu, not the logo.
 // ZNK_BENCH_QUIT_AFTER=N queues the quit after frame N (default 30);
 // ZNK_BENCH_CPU_FROM=N (default 10) is where the CPU count starts, past the start-up frames.
 //
@@ -39,7 +40,6 @@
 #define CALLGRIND_DUMP_STATS_AT(what) ((void)(what))
 #endif
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -117,15 +117,11 @@ long long from_timer_ms() {
     return n;
 }
 
-// The watched timer: its callback and argument, and whether it has run.
-SDL_TimerCallback timer_callback = nullptr;
-void *timer_param = nullptr;
-std::atomic<bool> timer_ran{false};
+// When the first swap returned; -1 before it.
+long long first_swap_ns = -1;
 
-Uint32 watched_timer(Uint32 interval, void *) {
-    const Uint32 next = timer_callback(interval, timer_param);
-    timer_ran = true;
-    return next;
+bool timer_over(long long t) {
+    return first_swap_ns >= 0 && t - first_swap_ns >= from_timer_ms() * 1000000LL;
 }
 
 // The keys still to press, one per frame from frame 1 on.
@@ -189,11 +185,14 @@ extern "C" void SDL_GL_SwapWindow(SDL_Window *window) {
         real(window);
     }
     ++swaps;
-    if (from_timer_ms() < 0 || timer_ran) {
-        ++frames;
-    }
     // The swap has returned: this frame is presented.
     const long long t = now_ns();
+    if (swaps == 1) {
+        first_swap_ns = t;
+    }
+    if (from_timer_ms() < 0 || timer_over(t)) {
+        ++frames;
+    }
     if (swaps == 1 || quit_at >= 0) {
         mark("swap", swaps, t);
     }
@@ -207,22 +206,6 @@ extern "C" void SDL_GL_SwapWindow(SDL_Window *window) {
     if (quit_at < 0 && frames >= quit_after()) {
         queue_quit();
     }
-}
-
-extern "C" SDL_TimerID SDL_AddTimer(Uint32 interval, SDL_TimerCallback callback, void *param) {
-    using fn = SDL_TimerID (*)(Uint32, SDL_TimerCallback, void *);
-    static fn real = next_symbol<fn>("SDL_AddTimer");
-    if (!real) {
-        return 0;
-    }
-    // Only the main thread adds the first timers, so the first of this interval is taken once.
-    if (from_timer_ms() >= 0 && interval == static_cast<Uint32>(from_timer_ms()) &&
-        !timer_callback && callback) {
-        timer_callback = callback;
-        timer_param = param;
-        return real(interval, watched_timer, nullptr);
-    }
-    return real(interval, callback, param);
 }
 
 extern "C" SDL_Window *SDL_CreateWindow(const char *title, int x, int y, int w, int h,

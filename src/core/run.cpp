@@ -1,0 +1,187 @@
+// SPDX-FileCopyrightText: 2026 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
+// The kept run of live play and the pace of ticks and frames (core/run.h).
+#include "core/run.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/clock.h"
+#include "core/game.h"
+#include "screens/interface.h"
+#include "support/files.h"
+
+namespace {
+
+kept_run run{};
+run_finished_hook finished_hook = nullptr;
+tick_pace pace{};
+
+// The entry of the tick in progress, and the state the last frame in play left.
+bool entry_open = false;
+demo_entry open_entry{};
+bool frame_kept = false;
+play_snapshot last_frame{};
+
+// --record: the first run goes to the recorder.
+bool record_wanted = false;
+bool recording = false;
+
+void begin_run() ZNK_REQUIRES(game_lock) {
+    run = kept_run{};
+    run.begun = true;
+    demo_header &h = run.header;
+    h.version = demo_format_version;
+    h.program = this_demo_program();
+    h.frames_per_tick = demo_frames_per_tick;
+    h.seed = SDL_GetTicks();
+    const char *level_path = loaded_level_path();
+    run.unreadable = !level_path[0] || !level_file_checksum(level_path, h.level_checksum);
+    // A --run level by its file name, found beside the demo when it is played back; a level of
+    // the sets by its path in the resource directory.
+    const char *name = level_path;
+    if (custom_level) {
+        const char *slash = strrchr(level_path, '/');
+        name = slash ? slash + 1 : level_path;
+    }
+    h.level_path = name;
+    take_play_snapshot(h.start);
+    // Play from here on is what the seed and the start state give again.
+    srand(h.seed);
+    run.result.title = level->title;
+    run.result.score = score;
+    run.result.lives = lives;
+    if (record_wanted) {
+        record_wanted = false;
+        if (run.unreadable) {
+            fprintf(stderr, "Error: the level being played cannot be read again for the demo: %s\n",
+                    last_file_error());
+            demo_record_fail();
+            quit_game();
+        } else {
+            recording = demo_record_begin(run.header, level->title, level_path);
+            if (!recording) {
+                quit_game();
+            }
+        }
+    }
+}
+
+void close_entry() ZNK_REQUIRES(game_lock) {
+    if (!entry_open) {
+        return;
+    }
+    entry_open = false;
+    // The last state in play: right after the last frame's drawing, or the tick's own.
+    if (frame_kept) {
+        open_entry.state = play_snapshot_checksum(last_frame);
+    }
+    note_ending(run.result);
+    ++run.result.ticks;
+    run.entries.push_back(open_entry);
+    if (recording) {
+        demo_record_tick(open_entry);
+    }
+}
+
+void finish_run() ZNK_REQUIRES(game_lock) {
+    close_entry();
+    if (!run.begun || run.finished) {
+        return;
+    }
+    run.finished = true;
+    if (recording) {
+        recording = false;
+        demo_record_end(run.result);
+    }
+    if (finished_hook) {
+        finished_hook(run);
+    }
+}
+
+} // namespace
+
+const kept_run &current_run() {
+    return run;
+}
+
+void set_run_finished_hook(run_finished_hook hook) {
+    finished_hook = hook;
+}
+
+const tick_pace &current_tick_pace() {
+    return pace;
+}
+
+void enter_play() {
+    pace = tick_pace{};
+}
+
+void keep_tick(const play_input &input, uint32_t clock) {
+    if (!run.begun || run.finished) {
+        begin_run();
+    }
+    close_entry();
+    open_entry = demo_entry{input, 0, clock, 0};
+    open_entry.state = run_recorded_tick(input, clock, &run.result);
+    entry_open = true;
+    frame_kept = false;
+    pace = tick_pace{true, clock, 0};
+    if (cur_scr != scr_game) {
+        close_entry(); // the tick itself left play
+    }
+}
+
+void before_frame() {
+    // A tick is followed by at most the frames a demo entry holds: at the next the tick runs at
+    // once, at the time it falls due.
+    if (proc_game != 0 && cur_scr == scr_game && pace.ticked &&
+        pace.frames >= demo_frames_per_tick) {
+        hurry_timed_work(proc_game);
+    }
+    run_due_work(schedule_clock_ms());
+    if (cur_scr == scr_game && pace.ticked) {
+        set_play_clock(pace.clock +
+                       static_cast<uint32_t>(pace.frames * tick_ms / demo_frames_per_tick));
+    } else {
+        // Off play (menus, intro, pause) the play clock runs on, so an item's effect fades on
+        // the pause screen too.
+        follow_game_clock();
+    }
+}
+
+void keep_after_frame(const frame_note &note) {
+    if (note.in_play && entry_open) {
+        ++open_entry.frames;
+        last_frame = note.state;
+        frame_kept = true;
+    }
+    if (note.in_play) {
+        ++pace.frames;
+    }
+    if (cur_scr != scr_game) {
+        // The frames end early when play is left; the run ends unless the game only paused.
+        close_entry();
+        if (cur_scr != scr_pause) {
+            finish_run();
+        }
+    }
+}
+
+void end_kept_run() {
+    finish_run();
+}
+
+void reset_kept_run() {
+    run = kept_run{};
+    pace = tick_pace{};
+    entry_open = false;
+    frame_kept = false;
+    recording = false;
+    record_wanted = false;
+}
+
+void record_first_run() {
+    record_wanted = true;
+}
