@@ -90,11 +90,6 @@ test)
     build "$top/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZNK_SANITIZE=address \
         -DZNK_FUZZ=ON -DZNK_FUZZ_DEMO_SEEDS="$top/build/demos" -DCMAKE_C_COMPILER=clang \
         -DCMAKE_CXX_COMPILER=clang++
-    # The lock rule of the game's two threads, checked by Clang: a break is a build error.
-    cmake -S "$top" -B "$top/build-lockcheck" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DZNK_THREAD_SAFETY=ON -DBUILD_TESTING=OFF -DCMAKE_C_COMPILER=clang \
-        -DCMAKE_CXX_COMPILER=clang++
-    cmake --build "$top/build-lockcheck" -j "$jobs" --target zarnok zarnok-js
     # The folders stay in layers: no include of a layer above, no circle, SDL_mixer and GL
     # only through their own headers (today's exceptions are in tools/layers-known.txt).
     python3 "$top/tools/layers.py"

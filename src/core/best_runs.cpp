@@ -27,7 +27,7 @@ constexpr size_t totals_file_max = 4096;
 best_run_table best_runs{};
 
 // The level being played: its ticks on the game screen since its first.
-static uint32_t run_ticks ZNK_GUARDED_BY(game_lock) = 0;
+static uint32_t run_ticks = 0;
 
 // A finish shown on the next intro: the ticks and the best they were measured against.
 struct finish_note {
@@ -37,8 +37,8 @@ struct finish_note {
     uint32_t best_before; // 0: there was none
     bool kept;            // the run became the best
 };
-static finish_note last_finish ZNK_GUARDED_BY(game_lock){};
-static finish_note set_finish ZNK_GUARDED_BY(game_lock){};
+static finish_note last_finish{};
+static finish_note set_finish{};
 
 // The set's total of this game: it counts while the levels were finished 1, 2, ... in order.
 struct set_count {
@@ -46,7 +46,7 @@ struct set_count {
     int next; // the level number whose finish counts next
     uint32_t ticks;
 };
-static set_count set_total ZNK_GUARDED_BY(game_lock){};
+static set_count set_total{};
 
 static size_t program_index(demo_program program) {
     return program == demo_program::zarnok_js ? 1 : 0;
@@ -168,7 +168,7 @@ static totals_table read_totals_file(bool warn) {
     return t;
 }
 
-static void save_best_total(int set, uint32_t ticks) ZNK_REQUIRES(game_lock) {
+static void save_best_total(int set, uint32_t ticks) {
     // The other program's totals as the file holds them now: both programs keep theirs in it.
     totals_table t = read_totals_file(false);
     t[program_index(this_demo_program())][static_cast<size_t>(set)] = ticks;
@@ -353,7 +353,7 @@ bool read_sprite_sizes() {
 }
 
 // The run played again says what play says ("Collected item"); the command prints one line.
-static keep_report quietly_offered(const demo &d) ZNK_REQUIRES(game_lock) {
+static keep_report quietly_offered(const demo &d) {
     fflush(stdout);
     const int saved = dup(STDOUT_FILENO);
     const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
@@ -391,7 +391,6 @@ int keep_run_command(const char *file) {
                 shown.c_str());
         return 1;
     }
-    lock_hold hold(game_lock);
     load_best_runs();
     const keep_report r = quietly_offered(d);
     const std::string title = printable(r.title);
@@ -427,7 +426,6 @@ static std::string file_date(const std::string &path) {
 }
 
 int list_runs_command() {
-    lock_hold hold(game_lock);
     load_best_runs();
     const std::string dir = runs_directory();
     const demo_program program = this_demo_program();

@@ -12,7 +12,6 @@
 
 #include "level/demo_file.h"
 #include "level/level.h"
-#include "support/lock.h"
 
 struct best_run {
     uint32_t ticks; // 0: none kept
@@ -27,7 +26,7 @@ struct best_run_table {
     totals_table totals;                                                     // both programs'
 };
 
-extern best_run_table best_runs ZNK_GUARDED_BY(game_lock);
+extern best_run_table best_runs;
 
 // $XDG_DATA_HOME/zarnok/runs (~/.local/share/... when unset); "" without either.
 std::string runs_directory();
@@ -47,7 +46,7 @@ std::string format_totals(const totals_table &t);
 // Reads the kept runs of this program and the best totals. A kept file that is damaged, of
 // another program or level, or recorded on another version of its level is named in one
 // warning and renamed to NAME.bad.
-void load_best_runs() ZNK_REQUIRES(game_lock);
+void load_best_runs();
 
 enum class keep_outcome : uint8_t { kept, not_faster, refused };
 
@@ -62,7 +61,7 @@ struct keep_report {
 // A finished run offered as its level's best: checked by playing it again (by the rules of the
 // program that recorded it, on the play state, which it leaves empty), then kept when it is of
 // this program, a set level of this game and faster than the kept best (a tie keeps the older).
-keep_report offer_run(const demo &d) ZNK_REQUIRES(game_lock);
+keep_report offer_run(const demo &d);
 
 // The sizes the hit tests read into sprite_table, from the pictures start-up loads, without a
 // window (a picture loads without SDL's video); false, each missing one reported, when one fails.
@@ -80,15 +79,15 @@ struct intro_times {
     std::string last;     // "20.9 s, best 20.1 s, +0.8"
     std::string set_done; // "Set done in 171.0 s, best 165.2 s, +5.8"
 };
-intro_times current_intro_times() ZNK_REQUIRES(game_lock);
+intro_times current_intro_times();
 
 // A game of the sets begins (level 1 comes next) or ends: the set's total counts from here.
-void begin_set_total() ZNK_REQUIRES(game_lock);
+void begin_set_total();
 // The level being played was finished in ticks (its run): noted for the next intro and the
 // set's total, the best total kept when the set is done in a better time.
-void note_level_finished(uint32_t ticks) ZNK_REQUIRES(game_lock);
+void note_level_finished(uint32_t ticks);
 // The ticks of the level being played so far: the game screen's only.
-uint32_t level_run_ticks() ZNK_REQUIRES(game_lock);
+uint32_t level_run_ticks();
 // A tick of play ran / a level's play begins from its start.
-void count_run_tick() ZNK_REQUIRES(game_lock);
-void start_run_count() ZNK_REQUIRES(game_lock);
+void count_run_tick();
+void start_run_count();

@@ -281,7 +281,6 @@ bool start_demo_level(const demo &d, const char *path, const char *level_file) {
                 level_shown.c_str());
         return false;
     }
-    lock_hold hold(game_lock);
     level_rec *record = load_level_bytes(bytes.data(), bytes.size());
     if (!record) {
         fprintf(stderr, "Error: the demo's level %s cannot be opened\n", level_shown.c_str());
@@ -310,7 +309,7 @@ static uint32_t timed_clock() {
 
 // The play-back's tick, the tick timer's work: the next entry's tick at its recorded clock, due
 // again at the next entry's clock.
-static Uint32 playback_tick(Uint32, void *param) ZNK_REQUIRES(game_lock) {
+static Uint32 playback_tick(Uint32, void *param) {
     auto &p = *static_cast<playback_run *>(param);
     const std::vector<demo_entry> &entries = p.played.entries;
     const demo_entry &e = entries[p.next];
@@ -340,7 +339,6 @@ static void finish_playback(playback_run &p) {
     set_schedule_clock(nullptr);
     play_tick_work = proccess_game;
     play_tick_param = nullptr;
-    lock_hold hold(game_lock);
     cleanup_all_timers();
     quit_game();
 }
@@ -374,7 +372,6 @@ bool start_playback(playback_run &p, const char *path, bool timed, const char *l
         play_tick_param = nullptr;
         return false;
     }
-    lock_hold hold(game_lock);
     p.result.title = level->title;
     p.result.score = score;
     p.result.lives = lives;
@@ -384,7 +381,7 @@ bool start_playback(playback_run &p, const char *path, bool timed, const char *l
 }
 
 // After the open entry's frames: it is counted, hashed and compared with the recording.
-static bool close_playback_entry(playback_run &p) ZNK_REQUIRES(game_lock) {
+static bool close_playback_entry(playback_run &p) {
     p.entry_open = false;
     playback_result &r = p.result;
     ++r.ticks;
@@ -407,7 +404,6 @@ static bool close_playback_entry(playback_run &p) ZNK_REQUIRES(game_lock) {
 // with the others of its slice; true when quitting or Escape asked play-back to stop.
 static bool draw_unpresented_frame() {
     bool stop = false;
-    lock_hold hold(game_lock);
     draw_current_screen();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -426,7 +422,6 @@ playback_step step_playback(playback_run &p, bool present, uint32_t &wake) {
             uint32_t due = 0;
             bool over = false;
             {
-                lock_hold hold(game_lock);
                 const uint32_t now = schedule_clock_ms();
                 over = p.stop || cur_scr != scr_game || !level ||
                        p.next >= p.played.entries.size() || !next_work_due(now, due);
@@ -450,10 +445,7 @@ playback_step step_playback(playback_run &p, bool present, uint32_t &wake) {
         }
         const demo_entry &e = p.played.entries[p.next - 1];
         bool in_play = true;
-        {
-            lock_hold hold(game_lock);
-            in_play = cur_scr == scr_game;
-        }
+        { in_play = cur_scr == scr_game; }
         if (p.drawn < e.frames && in_play && !p.stop) {
             const int spacing = p.played.header.frames_per_tick;
             const uint32_t offset = static_cast<uint32_t>(p.drawn * tick_ms / spacing);
@@ -461,13 +453,9 @@ playback_step step_playback(playback_run &p, bool present, uint32_t &wake) {
                 wake = p.tick_due + offset;
                 return playback_step::wait;
             }
-            {
-                lock_hold hold(game_lock);
-                set_play_clock(e.clock + offset);
-            }
+            { set_play_clock(e.clock + offset); }
             p.stop = present ? run_playback_frame() : draw_unpresented_frame();
             ++p.drawn;
-            lock_hold hold(game_lock);
             if (cur_scr == scr_game) {
                 p.state = play_state_checksum();
             }
@@ -476,10 +464,7 @@ playback_step step_playback(playback_run &p, bool present, uint32_t &wake) {
             }
         }
         bool same = true;
-        {
-            lock_hold hold(game_lock);
-            same = close_playback_entry(p);
-        }
+        { same = close_playback_entry(p); }
         if (!same) {
             finish_playback(p);
             return playback_step::finished;

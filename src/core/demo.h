@@ -11,7 +11,6 @@
 
 #include "level/demo_file.h"
 #include "level/level.h"
-#include "support/lock.h"
 
 // This program in a demo header.
 demo_program this_demo_program();
@@ -50,13 +49,12 @@ bool demo_recording();
 
 // The ending seen after a tick's frames: the exit shows the next level's intro, a lost game the
 // menu.
-void note_ending(playback_result &r) ZNK_REQUIRES(game_lock);
+void note_ending(playback_result &r);
 // The checksum of one frame drawn into front, as play-back adds it to the frames hash.
 uint32_t front_checksum();
 // The tick of recorded play: the play clock set to clock, the tick, what result reports noted
 // (when given and a level is loaded); returns the state checksum after it.
-uint32_t run_recorded_tick(const play_input &input, uint32_t clock, playback_result *result)
-    ZNK_REQUIRES(game_lock);
+uint32_t run_recorded_tick(const play_input &input, uint32_t clock, playback_result *result);
 // The play-back's closing line.
 void print_summary(const playback_result &r, bool timed, double seconds);
 // Loads the demo's level as recorded (from level_file when given, as run_demo_playback finds

@@ -64,7 +64,7 @@ static void handle_window_event(const SDL_WindowEvent &w) {
 }
 
 // The keyboard's pause: the bound keys open the pause screen from play and leave it again.
-static void take_pause_key() ZNK_REQUIRES(game_lock) {
+static void take_pause_key() {
     if (cur_scr == scr_game) {
         pause_play();
         pause_expect_release();
@@ -73,7 +73,7 @@ static void take_pause_key() ZNK_REQUIRES(game_lock) {
     }
 }
 
-static void handle_frame_key(const SDL_KeyboardEvent &key) ZNK_REQUIRES(game_lock) {
+static void handle_frame_key(const SDL_KeyboardEvent &key) {
     const SDL_Scancode code = key.keysym.scancode;
     if (key_bound(settings, act_back, code)) {
         // The menu's poll comes back with it, so the stick and Start work there again.
@@ -84,7 +84,7 @@ static void handle_frame_key(const SDL_KeyboardEvent &key) ZNK_REQUIRES(game_loc
 }
 
 // The frame loop's own reactions; false for any other event.
-static bool handle_shared_event(const SDL_Event &event) ZNK_REQUIRES(game_lock) {
+static bool handle_shared_event(const SDL_Event &event) {
     switch (event.type) {
     case SDL_QUIT:
         quit_game();
@@ -110,7 +110,6 @@ void handle_frame_event(const SDL_Event &event) {
 bool run_frame(frame_note *note) {
     bool running = true;
     {
-        lock_hold guard(game_lock);
         draw_current_screen();
         if (note) {
             note->in_play = cur_scr == scr_game && level;
@@ -135,7 +134,6 @@ bool run_frame(frame_note *note) {
 bool run_playback_frame() {
     bool stop = false;
     {
-        lock_hold guard(game_lock);
         draw_current_screen();
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_WINDOWEVENT) {
@@ -150,14 +148,11 @@ bool run_playback_frame() {
 }
 
 bool game_frame() {
-    {
-        lock_hold hold(game_lock);
-        before_frame();
-    }
+    before_frame();
+    const bool drawn_in_play = cur_scr == scr_game;
     frame_note note{};
     const bool running = run_frame(&note);
-    lock_hold hold(game_lock);
-    keep_after_frame(note);
+    keep_after_frame(drawn_in_play, note);
     return running;
 }
 

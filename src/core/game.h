@@ -8,12 +8,10 @@
 #include <SDL_mixer.h>
 
 #include <cstdint>
-#include <mutex>
 
 #include "core/clock.h"
 #include "level/level.h"
 #include "support/font.h"
-#include "support/lock.h"
 
 // Which build this is: CMake compiles the joystick build (zarnok-js) with ZNK_JOYSTICK=1 and
 // the standard build with ZNK_JOYSTICK=0, besides picking each build's own files.
@@ -43,25 +41,14 @@ constexpr int gfx_slots = 16;
 constexpr int collect_slots = 8;
 constexpr int particle_slots = 4;
 
-// The game lock. It guards every piece of shared game state that both threads touch: the screen
-// number and run flag, the menu state, the timer ids, everything of the play core (the level
-// record, hero, enemies, shots, scroll offset, animation flags, score, lives and level counters,
-// its event queue), the collect-effect stack and the controller handle.
-// Who takes it: every SDL timer callback for its whole run; the frame (run_frame, eventPump)
-// around drawing and event handling; present_frame only while it reads the screen number and
-// prunes and copies the effect stack (the GL work and the swap run unlocked); the demo loops
-// around each tick and each frame; start-up around the --run choice, the device opening,
-// init_game and the asset loading that follows it; shut-down while it stops the timers, drops
-// the level and closes the device. Everything else runs with it already held and never takes
-// it itself.
-// The compiler checks this (Clang's -Wthread-safety, see support/lock.h): each shared variable
-// is marked ZNK_GUARDED_BY(game_lock) and each function that must run with it held
-// ZNK_REQUIRES(game_lock); game_lock itself is declared in support/lock.h and defined by the
-// play core.
+// One thread: start-up, the frame loop with every piece of timed work the scheduler runs
+// (core/clock.h), play, drawing and shut-down all run on the main thread, so the game state has
+// no lock. Nothing of the game runs on another thread: the sound is mixed on SDL's audio thread
+// from what SDL_mixer was handed, behind SDL_mixer's own lock.
 
 // Run state and window.
-extern int cur_scr ZNK_GUARDED_BY(game_lock);
-extern int active ZNK_GUARDED_BY(game_lock);
+extern int cur_scr;
+extern int active;
 extern int WIDTH;
 extern int HEIGHT;
 extern SDL_Window *window;
@@ -96,17 +83,17 @@ extern Mix_Music *game_track;
 
 // The backdrop of the map view, the level intro and the pause screen: the played set's own,
 // else the shared one. A --run level has no set and uses the shared one.
-SDL_Surface *current_backdrop() ZNK_REQUIRES(game_lock);
+SDL_Surface *current_backdrop();
 
 // Null-terminated picture name tables.
 extern const char *const img_str[];
 
 // The joystick in use: the open controller's own joystick in the standard build, the raw
 // joystick in the joystick build; null when none is open.
-extern SDL_Joystick *stick ZNK_GUARDED_BY(game_lock);
+extern SDL_Joystick *stick;
 
 // Id of the 225 ms start-menu poll.
-extern SDL_TimerID check_in ZNK_GUARDED_BY(game_lock);
+extern SDL_TimerID check_in;
 
 // Formats name into the shared 4096-byte path buffer and returns it; the base is not used, paths
 // stay relative to the working directory. The result is overwritten by the next call.
@@ -129,7 +116,7 @@ struct command_line {
 command_line parse_command_line(int argc, char **argv, int width, int height);
 
 // Game progress back to its values at process start: score, lives, level counters, no --run.
-void reset_game_progress() ZNK_REQUIRES(game_lock);
+void reset_game_progress();
 // Empties every asset slot without freeing (the caller owns what was there), enemy sprite sets
 // included.
 void forget_assets();
@@ -175,16 +162,16 @@ bool run_playback_frame();
 
 // One tick of play as the program runs it: on the play screen only (the level stands still on
 // the pause screen, the intro, the menu and the credits), the core's tick, then its events.
-void run_game_tick(const play_input &input) ZNK_REQUIRES(game_lock);
+void run_game_tick(const play_input &input);
 // The tick timer's work in live play: on the play screen, the tick with the devices' input at
 // the play clock of its due time, kept in the run (core/run.h).
-Uint32 proccess_game(Uint32 interval, void *param) ZNK_REQUIRES(game_lock);
+Uint32 proccess_game(Uint32 interval, void *param);
 // The work start_play gives the tick timer: proccess_game, or play-back's own tick.
 extern timed_work play_tick_work;
 extern void *play_tick_param;
 // What the play core's events ask of the program, in the order they were reported: sounds, the
 // item effects, the next level, the game over.
-void act_on_play_events() ZNK_REQUIRES(game_lock);
+void act_on_play_events();
 // The sizes of the loaded hero, shot and enemy pictures into the core's sprite table; after
 // every change of those pictures.
 void note_sprite_sizes();
@@ -208,30 +195,30 @@ play_input decide_play_input(const play_devices &devices);
 void apply_pad_wait(play_devices &devices, pad_release_wait &wait);
 // The keyboard's part of the held state: the keys bound to the four play actions that are down
 // in keys (an SDL_GetKeyboardState array; null holds nothing).
-void read_keyboard_play(const Uint8 *keys, play_devices &devices) ZNK_REQUIRES(game_lock);
-play_input read_play_input() ZNK_REQUIRES(game_lock);
+void read_keyboard_play(const Uint8 *keys, play_devices &devices);
+play_input read_play_input();
 // The device's part of the held state (in the device layer's file of each build).
-void read_device_play(play_devices &devices) ZNK_REQUIRES(game_lock);
+void read_device_play(play_devices &devices);
 
 // Draws the screen cur_scr names into front; other values leave front as it is.
-void draw_current_screen() ZNK_REQUIRES(game_lock);
-void handleInputEvent(SDL_Event *event) ZNK_REQUIRES(game_lock);
+void draw_current_screen();
+void handleInputEvent(SDL_Event *event);
 // The frame loop's own reaction to one event (quit, size, Escape, Back, Start, hot-plug).
-void handle_frame_event(const SDL_Event &event) ZNK_REQUIRES(game_lock);
+void handle_frame_event(const SDL_Event &event);
 // Back to the start menu from any screen; on the menu itself, quit.
-void back_to_menu(bool restart_menu_poll) ZNK_REQUIRES(game_lock);
+void back_to_menu(bool restart_menu_poll);
 // The run ends: the frame loop stops at its next turn and the program shuts down.
-void quit_game() ZNK_REQUIRES(game_lock);
+void quit_game();
 
 // The device layer, one side per build (input_pad.cpp: the game controller; input_joystick.cpp:
-// the raw joystick). Each reads what its device holds; all run with game_lock held.
+// the raw joystick). Each reads what its device holds.
 // Start-up: device events on, the devices counted, the first usable one opened.
-void open_input_devices() ZNK_REQUIRES(game_lock);
+void open_input_devices();
 // Shut-down: closes the device in use.
-void close_input_devices() ZNK_REQUIRES(game_lock);
+void close_input_devices();
 // The frame loop's device events: hot-plug, removal, and the buttons that act in every screen
 // (Back; Start opens the pause screen). False for any other event.
-bool handle_device_event(const SDL_Event &event) ZNK_REQUIRES(game_lock);
+bool handle_device_event(const SDL_Event &event);
 // Prints how many joysticks are attached, as start-up reports it.
 void report_joysticks();
 
@@ -241,10 +228,10 @@ int stick_direction(Sint16 value);
 // Plays a sound once on the first free channel; a missing sound is skipped.
 void play_sound(Mix_Chunk *chunk);
 // The music and effects volumes of the settings applied to the mixer (nothing without audio).
-void apply_volumes() ZNK_REQUIRES(game_lock);
+void apply_volumes();
 
 // The device the player used last, for the controls the screens show.
 enum input_device { device_keyboard, device_pad };
-extern input_device device_in_use ZNK_GUARDED_BY(game_lock);
+extern input_device device_in_use;
 // Notes the device of a key, button, stick or hat event (a stick within the dead zone is no use).
-void note_device_in_use(const SDL_Event &event) ZNK_REQUIRES(game_lock);
+void note_device_in_use(const SDL_Event &event);

@@ -62,7 +62,7 @@ void close_input_devices() {
     close_joystick();
 }
 
-static void handle_joystick_removed(SDL_JoystickID which) ZNK_REQUIRES(game_lock) {
+static void handle_joystick_removed(SDL_JoystickID which) {
     if (!stick || SDL_JoystickInstanceID(stick) != which) {
         return;
     }

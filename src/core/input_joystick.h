@@ -6,12 +6,10 @@
 
 #include <SDL.h>
 
-#include "support/lock.h"
-
 // Opens device_index as the one joystick in use (stick), closing any other first.
-void open_joystick(int device_index) ZNK_REQUIRES(game_lock);
-void close_joystick() ZNK_REQUIRES(game_lock);
+void open_joystick(int device_index);
+void close_joystick();
 // Held state of a button (0 or 1), raw axis value and hat; released and centred with none open.
-int joystick_button(int button) ZNK_REQUIRES(game_lock);
-Sint16 joystick_axis(int axis) ZNK_REQUIRES(game_lock);
-Uint8 joystick_hat(int hat) ZNK_REQUIRES(game_lock);
+int joystick_button(int button);
+Sint16 joystick_axis(int axis);
+Uint8 joystick_hat(int hat);

@@ -70,7 +70,7 @@ void close_input_devices() {
     close_controller();
 }
 
-static void handle_controller_button(const SDL_ControllerButtonEvent &b) ZNK_REQUIRES(game_lock) {
+static void handle_controller_button(const SDL_ControllerButtonEvent &b) {
     // On the pause screen Back also abandons the game, as Y and B do there: the screen never
     // sees Back held, because this event takes it to the menu first.
     if (b.button == SDL_CONTROLLER_BUTTON_BACK && cur_scr == scr_pause) {
@@ -83,7 +83,7 @@ static void handle_controller_button(const SDL_ControllerButtonEvent &b) ZNK_REQ
     }
 }
 
-static void handle_controller_removed(SDL_JoystickID which) ZNK_REQUIRES(game_lock) {
+static void handle_controller_removed(SDL_JoystickID which) {
     if (!stick || SDL_JoystickInstanceID(stick) != which) {
         return;
     }

@@ -6,15 +6,13 @@
 
 #include <SDL.h>
 
-#include "support/lock.h"
-
 // The open controller, or null; stick is then its joystick.
-extern SDL_GameController *controller ZNK_GUARDED_BY(game_lock);
+extern SDL_GameController *controller;
 
-void open_controller(int device_index) ZNK_REQUIRES(game_lock);
+void open_controller(int device_index);
 // Opens the first attached device that is a mapped game controller, if any.
-void open_first_controller() ZNK_REQUIRES(game_lock);
-void close_controller() ZNK_REQUIRES(game_lock);
+void open_first_controller();
+void close_controller();
 // Held state of a button (0 or 1) and raw axis value; released and centred with none open.
-int controller_button(SDL_GameControllerButton button) ZNK_REQUIRES(game_lock);
-Sint16 controller_axis(SDL_GameControllerAxis axis) ZNK_REQUIRES(game_lock);
+int controller_button(SDL_GameControllerButton button);
+Sint16 controller_axis(SDL_GameControllerAxis axis);

@@ -30,8 +30,7 @@ static void save(const std::string &path, const std::string &text) {
     }
 }
 
-static bool merge_scores_copy(const std::string &path, const std::string &other_copy)
-    ZNK_REQUIRES(game_lock) {
+static bool merge_scores_copy(const std::string &path, const std::string &other_copy) {
     std::string text;
     if (!read_copy(other_copy, text)) {
         return false;
@@ -46,8 +45,7 @@ static uint32_t better_total(uint32_t a, uint32_t b) {
     return a == 0 ? b : (b == 0 ? a : std::min(a, b));
 }
 
-static bool merge_totals_copy(const std::string &path, const std::string &other_copy)
-    ZNK_REQUIRES(game_lock) {
+static bool merge_totals_copy(const std::string &path, const std::string &other_copy) {
     std::string text;
     if (!read_copy(other_copy, text)) {
         return false;
@@ -66,7 +64,7 @@ static bool merge_totals_copy(const std::string &path, const std::string &other_
 // Each copy of a kept run was proven by the game that kept it: the faster stays, and of two as
 // fast this game's own.
 static bool merge_run_copy(const std::string &path, const std::string &other_copy, int set,
-                           int number) ZNK_REQUIRES(game_lock) {
+                           int number) {
     std::vector<uint8_t> bytes;
     if (!read_whole_file(other_copy.c_str(), demo_file_max, bytes)) {
         return false;

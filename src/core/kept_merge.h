@@ -7,10 +7,8 @@
 
 #include <string>
 
-#include "support/lock.h"
 
 // Merges other_copy, another game's copy of the kept file at path, into that file and into
 // what this game holds and shows. False when path is not a file that merges (this game's own
 // copy then stands) or other_copy cannot be read.
-bool merge_kept_copy(const std::string &path, const std::string &other_copy)
-    ZNK_REQUIRES(game_lock);
+bool merge_kept_copy(const std::string &path, const std::string &other_copy);

@@ -96,7 +96,6 @@ void end_program() {
     if (game.mode == web_mode::record) {
         bool failed = false;
         {
-            lock_hold hold(game_lock);
             end_kept_run();
             failed = demo_record_abandon();
         }
@@ -157,7 +156,6 @@ int main(int argc, char **argv) {
         game.record_path = cl.record_file;
         std::string run_level;
         {
-            lock_hold hold(game_lock);
             if (custom_level) {
                 run_level.assign(custom_lvl, strnlen(custom_lvl, custom_lvl_size));
             }

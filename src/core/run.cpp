@@ -28,7 +28,7 @@ play_snapshot last_frame{};
 bool record_wanted = false;
 bool recording = false;
 
-void begin_run() ZNK_REQUIRES(game_lock) {
+void begin_run() {
     run = kept_run{};
     run.begun = true;
     demo_header &h = run.header;
@@ -68,7 +68,7 @@ void begin_run() ZNK_REQUIRES(game_lock) {
     }
 }
 
-void close_entry() ZNK_REQUIRES(game_lock) {
+void close_entry() {
     if (!entry_open) {
         return;
     }
@@ -85,7 +85,7 @@ void close_entry() ZNK_REQUIRES(game_lock) {
     }
 }
 
-void finish_run() ZNK_REQUIRES(game_lock) {
+void finish_run() {
     close_entry();
     if (!run.begun || run.finished) {
         return;
@@ -151,13 +151,17 @@ void before_frame() {
     }
 }
 
-void keep_after_frame(const frame_note &note) {
-    if (note.in_play && entry_open) {
+void keep_after_frame(bool drawn_in_play, const frame_note &note) {
+    // A frame that began in play is one of the tick's, also when its drawing left play (the
+    // exit, the game over); the state kept is the last one still in play.
+    if (drawn_in_play && entry_open) {
         ++open_entry.frames;
+    }
+    if (note.in_play && entry_open) {
         last_frame = note.state;
         frame_kept = true;
     }
-    if (note.in_play) {
+    if (drawn_in_play) {
         ++pace.frames;
     }
     if (cur_scr != scr_game) {

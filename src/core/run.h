@@ -53,18 +53,19 @@ struct tick_pace {
 };
 const tick_pace &current_tick_pace();
 // Play was entered: the next frame in play comes after a tick.
-void enter_play() ZNK_REQUIRES(game_lock);
+void enter_play();
 
 // The live tick's timed work (the game tick timer while playing and recording).
-void keep_tick(const play_input &input, uint32_t clock) ZNK_REQUIRES(game_lock);
+void keep_tick(const play_input &input, uint32_t clock);
 // Before a frame: the tick hurried when its frames are up, the due work run, the frame's play
 // clock set.
-void before_frame() ZNK_REQUIRES(game_lock);
-// After a frame: what it drew in play kept, the tick's entry closed when the frame left play, the
-// run ended when play left the level.
-void keep_after_frame(const frame_note &note) ZNK_REQUIRES(game_lock);
+void before_frame();
+// After a frame: what it drew in play kept (drawn_in_play: the screen was play when its drawing
+// began), the tick's entry closed when the frame left play, the run ended when play left the
+// level.
+void keep_after_frame(bool drawn_in_play, const frame_note &note);
 // The program ends: a run still open ends with it.
-void end_kept_run() ZNK_REQUIRES(game_lock);
+void end_kept_run();
 // Forgets every run (tests).
 void reset_kept_run();
 

@@ -27,8 +27,8 @@ constexpr size_t score_digits_max = whole_number_digits_max;
 int last_game_score = -1;
 score_table best_scores{};
 // The set whose game is on, -1 between games and in --run play.
-static int game_set ZNK_GUARDED_BY(game_lock) = -1;
-static bool game_on ZNK_GUARDED_BY(game_lock) = false;
+static int game_set = -1;
+static bool game_on = false;
 
 const char *level_set_title(int set) {
     return set_rows[static_cast<size_t>(set)].title;
@@ -139,7 +139,7 @@ score_table merge_scores(const score_table &mine, const std::string &stored_text
 // Under the lock beside the file: the file read again, merged with the table and written back
 // when the table beats it, so two games at once never lose a best. The table becomes what the
 // file holds.
-static void save_scores(score_table &table) ZNK_REQUIRES(game_lock) {
+static void save_scores(score_table &table) {
     static bool warned = false;
     const std::string path = scores_path();
     std::string reason = "no XDG_DATA_HOME or HOME to keep it in";

@@ -9,15 +9,14 @@
 #include <vector>
 
 #include "level/level.h"
-#include "support/lock.h"
 
 struct score_table {
     std::array<int, level_set_count> best; // 0 until a game of that set has ended
 };
 
 // The last game's final score, -1 before the first game of this run ends or while a game is on.
-extern int last_game_score ZNK_GUARDED_BY(game_lock);
-extern score_table best_scores ZNK_GUARDED_BY(game_lock);
+extern int last_game_score;
+extern score_table best_scores;
 
 // The file's text as a table; each line it cannot use adds one warning ("FILE:LINE: reason").
 score_table parse_scores(const std::string &text, const std::string &file,
@@ -30,13 +29,13 @@ score_table merge_scores(const score_table &mine, const std::string &stored_text
 // $XDG_DATA_HOME/zarnok/scores, or ~/.local/share/... ; "" without either.
 std::string scores_path();
 // Start-up: the table from the file (missing: zeros; warnings to standard error).
-void load_scores() ZNK_REQUIRES(game_lock);
+void load_scores();
 // A level set chosen: the last score leaves the menu, and the game's final score will count.
-void begin_game() ZNK_REQUIRES(game_lock);
+void begin_game();
 // The game ended (game over, abandoned, or left for the menu) with final_score: shown as the
 // last score, and kept as the set's best when higher (level sets only, not --run). The file is
 // read again under its lock and merged, so the bests shown are what it holds after the save.
-void end_game(int final_score) ZNK_REQUIRES(game_lock);
+void end_game(int final_score);
 // The level-set names the file uses and the menu shows.
 const char *level_set_title(int set);
 const char *level_set_key(int set);

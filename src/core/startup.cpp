@@ -193,7 +193,7 @@ command_line parse_command_line(int all_argc, char **all_argv, int width, int he
     return cl;
 }
 
-static void choose_run_level(const command_line &cl) ZNK_REQUIRES(game_lock) {
+static void choose_run_level(const command_line &cl) {
     if (!cl.run) {
         return;
     }
@@ -341,7 +341,7 @@ static Mix_Music *load_music(const char *path) {
 }
 
 // Sound effects, and in the standard build the soundtrack, looped for good.
-static void start_audio() ZNK_REQUIRES(game_lock) {
+static void start_audio() {
     if (!audio_available) {
         return;
     }
@@ -369,8 +369,8 @@ static void start_audio() ZNK_REQUIRES(game_lock) {
     }
 }
 
-// Loads pictures and sounds; the menu timers are already running, so the lock is held.
-static void load_assets() ZNK_REQUIRES(game_lock) {
+// Loads pictures and sounds; the menu timers are registered already but run only from the frames.
+static void load_assets() {
     load_pictures();
     start_audio();
     play_sound(intro_snd);
@@ -379,7 +379,6 @@ static void load_assets() ZNK_REQUIRES(game_lock) {
 // Fonts, the first level and its menu timers, pictures and sounds.
 static void init() {
     open_fonts();
-    lock_hold guard(game_lock);
     init_game();
     start_logo_delay();
     load_assets();
@@ -394,10 +393,7 @@ struct window_choice {
 
 static window_choice choose_window(const command_line &cl, bool size_asked) {
     game_settings s;
-    {
-        lock_hold guard(game_lock);
-        s = settings;
-    }
+    { s = settings; }
     window_choice w{joystick_build ? cl.full : !web_build, false, 0, 0};
     if (web_build || (joystick_build && size_asked)) {
         return w;
@@ -424,7 +420,6 @@ bool set_gl_attributes() {
 }
 
 static bool still_running() {
-    lock_hold guard(game_lock);
     return active == 1;
 }
 
@@ -482,7 +477,6 @@ static void rls() {
         SDL_HideWindow(window);
     }
     {
-        lock_hold guard(game_lock);
         cleanup_all_timers();
         // The logo wait keeps no id.
         clear_timed_work();
@@ -551,7 +545,6 @@ static int run_main_loop(const command_line &cl) {
     if (cl.record_file) {
         std::string run_level;
         {
-            lock_hold hold(game_lock);
             if (custom_level) {
                 run_level.assign(custom_lvl, strnlen(custom_lvl, custom_lvl_size));
             }
@@ -565,7 +558,6 @@ static int run_main_loop(const command_line &cl) {
     while (still_running()) {
         eventPump();
     }
-    lock_hold hold(game_lock);
     end_kept_run();
     if (cl.record_file) {
         return demo_record_abandon() ? 1 : 0;
@@ -596,7 +588,6 @@ bool game_start_up(int argc, char **argv, command_line &line, int &status) {
         return false;
     }
     {
-        lock_hold guard(game_lock);
         settings = load_settings_file(settings_path());
         load_scores();
         load_best_runs();
@@ -661,20 +652,14 @@ bool game_start_up(int argc, char **argv, command_line &line, int &status) {
         return start_up_failed(-1, status);
     }
     update_viewport();
-    {
-        lock_hold guard(game_lock);
-        open_input_devices();
-    }
+    { open_input_devices(); }
     fflush(stdout);
     front = SDL_CreateRGBSurfaceWithFormat(0, front_w, front_h, 32, SDL_PIXELFORMAT_ABGR8888);
     if (!front) {
         fprintf(stderr, "Error creating surface: %s", SDL_GetError());
         return start_up_failed(-1, status);
     }
-    {
-        lock_hold guard(game_lock);
-        choose_run_level(cl);
-    }
+    { choose_run_level(cl); }
     init();
     printf("znk: initialized\n");
     fflush(stdout);
@@ -683,10 +668,7 @@ bool game_start_up(int argc, char **argv, command_line &line, int &status) {
 
 void game_shut_down() {
     rls();
-    {
-        lock_hold guard(game_lock);
-        close_input_devices();
-    }
+    { close_input_devices(); }
     SDL_Quit();
     printf("znk: exit\n");
 }

@@ -25,7 +25,6 @@ void file_replaced(const std::string &path) {
 // Merges the storage's copy of path (written to stored_copy) into the game's file and what the
 // game shows: 1 when path is a file the game merges, 0 when this page's own copy stands.
 extern "C" EMSCRIPTEN_KEEPALIVE int znk_merge_stored(const char *path, const char *stored_copy) {
-    lock_hold hold(game_lock);
     return merge_kept_copy(path, stored_copy) ? 1 : 0;
 }
 

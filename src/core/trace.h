@@ -6,15 +6,14 @@
 
 #include "level/level.h"
 #include "screens/interface.h"
-#include "support/lock.h"
 
 // True when ZNK_TRACE is set to anything but empty or "0" (read once).
 bool trace_enabled();
 // A frame about to be drawn: its number (counted from 1), the screen and the held buttons.
-void trace_frame() ZNK_REQUIRES(game_lock);
+void trace_frame();
 // The game tick with the play input it read.
-void trace_tick(const play_input &input) ZNK_REQUIRES(game_lock);
+void trace_tick(const play_input &input);
 // A menu poll with the menu input it read.
-void trace_menu_poll(const menu_poll_input &input) ZNK_REQUIRES(game_lock);
+void trace_menu_poll(const menu_poll_input &input);
 // The logo's delay over: the menu's slow poll starts.
-void trace_logo_done() ZNK_REQUIRES(game_lock);
+void trace_logo_done();

@@ -75,6 +75,6 @@ bool level_file_checksum(const char *path, uint64_t &sum);
 
 // Puts the play state where the demo's recording began (its level already loaded): the start
 // state, each enemy's sprite set found again from its kind, and rand() seeded as recorded.
-void start_demo_state(const demo_header &h) ZNK_REQUIRES(game_lock);
+void start_demo_state(const demo_header &h);
 // The same without seeding rand(), which the tick and the play step never draw from.
-void restore_demo_start(const demo_header &h) ZNK_REQUIRES(game_lock);
+void restore_demo_start(const demo_header &h);

@@ -38,7 +38,7 @@ static sprite_size enemy_picture(const enemy_rec &e) {
     return sprite_table.enemy[static_cast<size_t>(set)][static_cast<size_t>(e.frame)];
 }
 
-static sprite_size hero_picture() ZNK_REQUIRES(game_lock) {
+static sprite_size hero_picture() {
     if (hero.frame < 0 || hero.frame >= hgfx_slots) {
         return sprite_size{};
     }
@@ -49,7 +49,7 @@ static bool on_frame(int x, int y) {
     return x >= 1 && x <= front_w - 1 && y >= 1 && y <= front_h - 1;
 }
 
-static void move_shots(shot_rec *table) ZNK_REQUIRES(game_lock) {
+static void move_shots(shot_rec *table) {
     for (int i = 0; i < max_shots; ++i) {
         shot_rec &s = table[i];
         if (s.flying == 0) {
@@ -72,7 +72,7 @@ static void move_shots(shot_rec *table) ZNK_REQUIRES(game_lock) {
     }
 }
 
-static bool enemy_is_near(int slot) ZNK_REQUIRES(game_lock) {
+static bool enemy_is_near(int slot) {
     const int64_t c = evil[slot].cell;
     const int64_t h = hero_abs_cell();
     return distance(c, h) <= near_cells && distance(column_of(c), column_of(h)) <= near_columns &&
@@ -80,7 +80,7 @@ static bool enemy_is_near(int slot) ZNK_REQUIRES(game_lock) {
 }
 
 // The four cells of a body's column starting at top cell c.
-static bool column_free(int64_t c) ZNK_REQUIRES(game_lock) {
+static bool column_free(int64_t c) {
     for (int64_t t = c; t < c + body_rows; ++t) {
         if (tile_solid_safe(t)) {
             return false;
@@ -89,7 +89,7 @@ static bool column_free(int64_t c) ZNK_REQUIRES(game_lock) {
     return true;
 }
 
-static void walk_enemy(int slot, int step) ZNK_REQUIRES(game_lock) {
+static void walk_enemy(int slot, int step) {
     enemy_rec &e = evil[slot];
     const int64_t c = e.cell;
     if (e.dir == 0) {
@@ -129,7 +129,7 @@ static void walk_enemy(int slot, int step) ZNK_REQUIRES(game_lock) {
 }
 
 // True when the enemy touches the hero where both were last drawn.
-static bool touches_hero(const enemy_rec &e) ZNK_REQUIRES(game_lock) {
+static bool touches_hero(const enemy_rec &e) {
     if (hero.x <= 0 || hero.y <= 0 || e.x <= 0 || e.y <= 0) {
         return false;
     }
@@ -147,7 +147,7 @@ static bool touches_hero(const enemy_rec &e) ZNK_REQUIRES(game_lock) {
     return rects_collide(hero_rect, enemy_rect);
 }
 
-static void hit_by_shots(enemy_rec &e, shot_rec *table) ZNK_REQUIRES(game_lock) {
+static void hit_by_shots(enemy_rec &e, shot_rec *table) {
     const sprite_size shot_pic = sprite_table.shot;
     for (int i = 0; i < max_shots; ++i) {
         shot_rec &s = table[i];

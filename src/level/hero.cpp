@@ -12,7 +12,7 @@ constexpr int jump_ticks = 8;
 
 // The column left of the body; under the joystick build's rules also the top cell two columns
 // left.
-static bool step_left_free(int64_t a) ZNK_REQUIRES(game_lock) {
+static bool step_left_free(int64_t a) {
     for (int64_t c = a - cells_per_column; c < a - cells_per_column + body_rows; ++c) {
         if (tile_solid_safe(c)) {
             return false;
@@ -25,7 +25,7 @@ static bool step_left_free(int64_t a) ZNK_REQUIRES(game_lock) {
 }
 
 // The bottom cell of the body's right column and the column right of the body.
-static bool step_right_free(int64_t a) ZNK_REQUIRES(game_lock) {
+static bool step_right_free(int64_t a) {
     if (tile_solid_safe(a + cells_per_column + body_rows - 1)) {
         return false;
     }

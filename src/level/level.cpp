@@ -16,9 +16,6 @@
 
 const char *const level_str[] = {"", "Brannock/", ""};
 
-// The lock of all shared game state is the play core's, as the core's state is most of it.
-game_mutex game_lock;
-
 level_rec *level = nullptr;
 #define ZNK_DEFINE_PLAY_STATE(T, name, extent, kept) T name extent{};
 ZNK_PLAY_STATE(ZNK_DEFINE_PLAY_STATE)
@@ -49,7 +46,7 @@ void roll_item_kinds(level_rec *record) {
 }
 
 // Path of the next level to play: the --run file again, or the next level of the set.
-static void next_level_path(char (&path)[level_path_size]) ZNK_REQUIRES(game_lock) {
+static void next_level_path(char (&path)[level_path_size]) {
     if (custom_level) {
         const size_t n = strnlen(custom_lvl, custom_lvl_size - 1);
         memcpy(path, custom_lvl, n);
@@ -81,7 +78,7 @@ static void read_record(int file, level_rec *record) {
 }
 
 // The same message start-up gives for a --run file it cannot open.
-static level_rec *load_reported(const char *path) ZNK_REQUIRES(game_lock) {
+static level_rec *load_reported(const char *path) {
     level_rec *record = load_level(path);
     if (!record) {
         fprintf(stderr, "Error level map %s not found!", printable(path).c_str());
@@ -89,7 +86,7 @@ static level_rec *load_reported(const char *path) ZNK_REQUIRES(game_lock) {
     return record;
 }
 
-static level_rec *start_loaded_level(level_rec *record) ZNK_REQUIRES(game_lock);
+static level_rec *start_loaded_level(level_rec *record);
 
 level_rec *load_level(const char *path) {
     if (!path) {

@@ -10,8 +10,6 @@
 #include <cstdint>
 #include <string>
 
-#include "support/lock.h"
-
 // The pictures are opaque here: the core only carries them for the drawing, and reads their
 // sizes from sprite_table.
 struct SDL_Surface;
@@ -175,9 +173,9 @@ struct play_events {
     int count;
 };
 
-void report_play_event(play_event_kind kind, int32_t value = 0) ZNK_REQUIRES(game_lock);
+void report_play_event(play_event_kind kind, int32_t value = 0);
 // The events reported since the last call, oldest first; the queue is empty afterwards.
-play_events take_play_events() ZNK_REQUIRES(game_lock);
+play_events take_play_events();
 
 // Number of level sets in level_str (the table's last entry is the empty end marker).
 constexpr int level_set_count = 2;
@@ -188,13 +186,13 @@ constexpr int levels_per_set = 8;
 // The path of level number (1 to levels_per_set) of a set, relative to the resource directory.
 std::string set_level_path(int set, int number);
 
-// Game progress (guarded by game_lock); score and lives are play state (below).
+// Game progress; score and lives are play state (below).
 constexpr int start_lives = 10; // a new game's lives
-extern int cur_level ZNK_GUARDED_BY(game_lock);
-extern int cur_levels ZNK_GUARDED_BY(game_lock);
-extern int custom_level ZNK_GUARDED_BY(game_lock);
+extern int cur_level;
+extern int cur_levels;
+extern int custom_level;
 constexpr int custom_lvl_size = 256;
-extern char custom_lvl[custom_lvl_size] ZNK_GUARDED_BY(game_lock);
+extern char custom_lvl[custom_lvl_size];
 
 // The play state, listed once: X(T, name, extent, kept) for each variable the tick and the
 // play step read and write besides the level's items. extent is empty or the array bound;
@@ -220,18 +218,17 @@ extern char custom_lvl[custom_lvl_size] ZNK_GUARDED_BY(game_lock);
     /* decided. */                                                                                 \
     X(pad_release_wait, pad_wait, , 0)
 
-#define ZNK_DECLARE_PLAY_STATE(T, name, extent, kept)                                              \
-    extern T name extent ZNK_GUARDED_BY(game_lock);
+#define ZNK_DECLARE_PLAY_STATE(T, name, extent, kept) extern T name extent;
 ZNK_PLAY_STATE(ZNK_DECLARE_PLAY_STATE)
 #undef ZNK_DECLARE_PLAY_STATE
 
-extern level_rec *level ZNK_GUARDED_BY(game_lock);
+extern level_rec *level;
 extern enemy_sprite_set evil_gfx[enemy_sets];
 // Set by a tick that ends with the hero's top-left cell on an exit, taken by the map view's exit
 // check: when frames come slower than ticks, an exit the hero walked over between two frames
 // still ends the level. Always clear once a frame has followed the tick, where snapshots are
 // taken, so it is not part of one.
-extern bool exit_reached_in_tick ZNK_GUARDED_BY(game_lock);
+extern bool exit_reached_in_tick;
 
 // A variable of the play state as a snapshot holds it: arrays as std::array.
 template <typename T> struct snapshot_of { using type = T; };
@@ -299,63 +296,62 @@ template <typename Visit> void visit_kept_values(const play_snapshot &s, Visit v
 size_t kept_value_count();
 
 // Both need a level loaded (items are taken from and put into the current record).
-void take_play_snapshot(play_snapshot &out) ZNK_REQUIRES(game_lock);
-void restore_play_snapshot(const play_snapshot &in) ZNK_REQUIRES(game_lock);
+void take_play_snapshot(play_snapshot &out);
+void restore_play_snapshot(const play_snapshot &in);
 // A checksum of what decides play (no pointers), the same on every run of every build.
 uint32_t play_snapshot_checksum(const play_snapshot &s);
 // The same of the play state as it is now.
-uint32_t play_state_checksum() ZNK_REQUIRES(game_lock);
+uint32_t play_state_checksum();
 // Empties the play state: no level, hero, enemies or shots, every flag and counter at rest.
-void clear_play_state() ZNK_REQUIRES(game_lock);
+void clear_play_state();
 // Drops the enemy sprite sets without freeing them (their owner frees them).
 void forget_enemy_pictures();
 
 // Level file and level sets.
-level_rec *load_level(const char *path) ZNK_REQUIRES(game_lock);
+level_rec *load_level(const char *path);
 // The same from a level file's bytes already read (a short one is filled with zeros).
-level_rec *load_level_bytes(const uint8_t *bytes, size_t size) ZNK_REQUIRES(game_lock);
+level_rec *load_level_bytes(const uint8_t *bytes, size_t size);
 void release_level(level_rec *record);
 // Loads the next level of the progress (the --run file again, or the set's next level; a --run
 // file that has gone gives the sets from their first level) and starts it: the hero at its start,
 // the item kinds rolled from seed, no scroll, no shots. The program then shows its intro
 // (reload_level).
-void load_next_level(uint32_t seed) ZNK_REQUIRES(game_lock);
+void load_next_level(uint32_t seed);
 // Every present item of record becomes kind 1 to 5 with equal chance, by rand().
 void roll_item_kinds(level_rec *record);
 // The path load_next_level last loaded the level from ("" when none loaded).
 const char *loaded_level_path();
 void fill_evil(enemy_rec *slot, int cell, int kind);
 // Fills the enemy table from the level's enemy cells (as at load and after a death).
-void fill_enemy_table(const level_rec *record) ZNK_REQUIRES(game_lock);
+void fill_enemy_table(const level_rec *record);
 
 // Index checks; out-of-range cells count as solid. Cells are taken wide, so arithmetic on a cell
 // read from a file cannot overflow.
-bool tile_solid_safe(int64_t cell) ZNK_REQUIRES(game_lock);
+bool tile_solid_safe(int64_t cell);
 bool cell_in_level(int64_t cell);
 // The hero's absolute cell, offset + hero cell, computed without overflow.
-int64_t hero_abs_cell() ZNK_REQUIRES(game_lock);
+int64_t hero_abs_cell();
 // True when the hero's top-left cell is an exit cell.
-bool hero_on_exit() ZNK_REQUIRES(game_lock);
-int tile_block_safe(int cell) ZNK_REQUIRES(game_lock);
+bool hero_on_exit();
+int tile_block_safe(int cell);
 
 // Hero movement.
-void scroll_left() ZNK_REQUIRES(game_lock);
-void scroll_right() ZNK_REQUIRES(game_lock);
-void move_left() ZNK_REQUIRES(game_lock);
-void move_right() ZNK_REQUIRES(game_lock);
-void hero_rise_or_fall() ZNK_REQUIRES(game_lock);
+void scroll_left();
+void scroll_right();
+void move_left();
+void move_right();
+void hero_rise_or_fall();
 
 // The tick and the per-frame play step.
 // Jump start, shot start and step for one tick; 1 when neither left nor right was held.
-int check_input(const play_input &input) ZNK_REQUIRES(game_lock);
-void game_tick(const play_input &input)
-    ZNK_REQUIRES(game_lock); // the rules of one tick, without locking
+int check_input(const play_input &input);
+void game_tick(const play_input &input); // the rules of one tick, without locking
 // The shot release and the hero's animation of one frame; now_ms is the play clock.
-void logic(uint32_t now_ms) ZNK_REQUIRES(game_lock);
+void logic(uint32_t now_ms);
 // What the map view's frame does besides drawing, before it draws: logic, the walk animation,
 // where each sprite stands on the frame (the positions the hit tests read), then the exit and
 // the game over, reported as events.
-void play_frame_step(level_rec *record, uint32_t now_ms) ZNK_REQUIRES(game_lock);
+void play_frame_step(level_rec *record, uint32_t now_ms);
 // The screen position of view cell j, as the map view draws it.
 int view_cell_x(int j);
 int view_cell_y(int j);
@@ -373,10 +369,10 @@ bool rects_collide(const play_rect &a, const play_rect &b);
 void init_particles(shot_rec *table);
 int get_off_particle(const shot_rec *table);
 void rls_particle(shot_rec *table, int cell, int flying, int dir);
-void rls_bullet(uint32_t now_ms) ZNK_REQUIRES(game_lock);
-void proc_particles(shot_rec *table) ZNK_REQUIRES(game_lock);
+void rls_bullet(uint32_t now_ms);
+void proc_particles(shot_rec *table);
 
 // Items, lives, death.
-void proc_collect() ZNK_REQUIRES(game_lock);
-void collect_item(int type) ZNK_REQUIRES(game_lock);
-void hero_die() ZNK_REQUIRES(game_lock);
+void proc_collect();
+void collect_item(int type);
+void hero_die();

@@ -19,7 +19,7 @@ struct frame_end {
     bool game_over;
 };
 
-static frame_end take_frame_end() ZNK_REQUIRES(game_lock) {
+static frame_end take_frame_end() {
     frame_end end{false, false};
     const play_events events = take_play_events();
     for (int i = 0; i < events.count; ++i) {
@@ -32,7 +32,7 @@ static frame_end take_frame_end() ZNK_REQUIRES(game_lock) {
 
 // The entries played from the demo's start, each tick then its frames at the recorded clocks;
 // the state compared is the last one still in play, as the recording took it.
-static run_check play_entries(const demo &d) ZNK_REQUIRES(game_lock) {
+static run_check play_entries(const demo &d) {
     const int spacing = d.header.frames_per_tick > 0 ? d.header.frames_per_tick : 1;
     const size_t n = d.entries.size();
     for (size_t t = 0; t < n; ++t) {

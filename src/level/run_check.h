@@ -33,8 +33,7 @@ play_rules rules_of_program(demo_program program);
 // state, which it leaves empty: the caller's level and play are gone afterwards. rand() is not
 // touched: the tick and the play step draw no random numbers, the items' kinds are in the
 // start state.
-run_check check_run(const demo &d, const uint8_t *level_bytes, size_t level_size)
-    ZNK_REQUIRES(game_lock);
+run_check check_run(const demo &d, const uint8_t *level_bytes, size_t level_size);
 
 // A run's time as shown: its ticks at tick_ms each, to a tenth of a second ("20.1").
 std::string run_seconds_text(uint32_t ticks);

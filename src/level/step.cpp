@@ -24,7 +24,7 @@ const play_rules &current_play_rules() {
     return rules;
 }
 
-static play_events pending ZNK_GUARDED_BY(game_lock){};
+static play_events pending{};
 
 void report_play_event(play_event_kind kind, int32_t value) {
     // Nothing reports more than a handful in one tick or frame; a caller that never takes them
@@ -49,7 +49,7 @@ int view_cell_y(int j) {
 }
 
 // The view cell of cell, or -1 outside the view.
-static int view_index(int64_t cell) ZNK_REQUIRES(game_lock) {
+static int view_index(int64_t cell) {
     const int64_t j = cell - offset;
     return j >= 0 && j < view_cells ? static_cast<int>(j) : -1;
 }
@@ -70,7 +70,7 @@ static bool enemy_drawn(const enemy_rec &e) {
 // The hit tests read where things stand on the frame: whatever the map view does not draw (it
 // left the view, or its picture is missing) has no position, so it cannot hit from where it
 // used to be.
-static void place_sprites() ZNK_REQUIRES(game_lock) {
+static void place_sprites() {
     hero.x = 0;
     hero.y = 0;
     if (hero.cell >= 0 && hero.cell < view_cells &&
@@ -98,7 +98,7 @@ static void place_sprites() ZNK_REQUIRES(game_lock) {
     }
 }
 
-static void advance_walking_animation() ZNK_REQUIRES(game_lock) {
+static void advance_walking_animation() {
     if (hero_ani != 1) {
         return;
     }

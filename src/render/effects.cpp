@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Zarnok maintainers
 // SPDX-License-Identifier: Zlib
-// The collect effects' shared part: the item table, the frame's plan under the lock, the credits
+// The collect effects' shared part: the item table, the frame's plan, the credits
 // wobble and the shader clock. Each build's own rules are in effects_pad.cpp or
 // effects_joystick.cpp.
 #include "render/render.h"
@@ -51,7 +51,6 @@ void activate_collect_shader_effect(int item_type) {
 
 frame_plan plan_frame(uint32_t now, float time_s) {
     frame_plan plan{};
-    lock_hold hold(game_lock);
     plan.credits = cur_scr == scr_credits;
     // The credits draw their own effect instead of the collected ones.
     plan.fx = collect_fx_take_frame(now, !plan.credits);

@@ -10,7 +10,7 @@ static constexpr uint32_t decay_ms = 3000;
 static constexpr float wobble_rest_limit = 0.0121f;
 
 // The running effect, or null; it is always the stack's only entry.
-static collect_fx_entry *running() ZNK_REQUIRES(game_lock) {
+static collect_fx_entry *running() {
     return collect_fx_count > 0 ? &collect_fx_stack[0] : nullptr;
 }
 
@@ -37,7 +37,7 @@ void reset_collect_shader_effect() {
 }
 
 // Each frame shrinks what the previous frame left, so a wobble settles quickly after its 8 s.
-static void decay(collect_fx_entry &fx, uint32_t now) ZNK_REQUIRES(game_lock) {
+static void decay(collect_fx_entry &fx, uint32_t now) {
     if (fx.type != collect_fx_wobble) {
         return;
     }

@@ -10,8 +10,6 @@
 #include <array>
 #include <cstdint>
 
-#include "support/lock.h"
-
 extern SDL_GLContext gl_ctx;
 
 extern GLuint gl_program;
@@ -90,7 +88,7 @@ void update_viewport();
 void release_gl_renderer();
 
 // Collect effects. Both builds keep their effects in this one record of entries, oldest first:
-// the stack build holds up to eight, the single-effect build at most one (guarded by game_lock).
+// the stack build holds up to eight, the single-effect build at most one.
 struct collect_fx_entry {
     int32_t type;
     uint32_t until_ticks;
@@ -114,8 +112,8 @@ constexpr float collect_fx_wobble_rest = 0.012f;
 constexpr float collect_fx_wobble_step = 0.008f;
 constexpr float collect_fx_wobble_cap = 0.072f;
 
-extern std::array<collect_fx_entry, collect_fx_capacity> collect_fx_stack ZNK_GUARDED_BY(game_lock);
-extern int collect_fx_count ZNK_GUARDED_BY(game_lock);
+extern std::array<collect_fx_entry, collect_fx_capacity> collect_fx_stack;
+extern int collect_fx_count;
 
 // Signed so that an end just past the wrap of the 32-bit tick counter still lies ahead.
 inline int32_t collect_fx_ticks_left(uint32_t until, uint32_t now) {
@@ -124,42 +122,41 @@ inline int32_t collect_fx_ticks_left(uint32_t until, uint32_t now) {
 
 // Effect type for an item type, 0 for none.
 int collect_fx_type_for_item(int item_type);
-// Called with game_lock held (from the tick or the main thread).
-void activate_collect_shader_effect(int item_type) ZNK_REQUIRES(game_lock);
+void activate_collect_shader_effect(int item_type);
 
-// The passes of one frame, copied out of the effects so that drawing needs no lock.
+// The passes of one frame, copied out of the effects.
 struct collect_fx_frame {
     int count; // the single-effect build fills at most one
     std::array<collect_fx_entry, collect_fx_capacity> entries;
     float fade; // 1.0, or below while the last effect cross-fades to the clean picture
 };
 
-// The build's own effect rules (effects_pad.cpp or effects_joystick.cpp), game_lock held by the
-// caller. An item without an effect changes nothing.
-void collect_fx_activate_at(int item_type, uint32_t now) ZNK_REQUIRES(game_lock);
-void reset_collect_shader_effect() ZNK_REQUIRES(game_lock);
+// The build's own effect rules (effects_pad.cpp or effects_joystick.cpp). An item without an effect
+// changes nothing.
+void collect_fx_activate_at(int item_type, uint32_t now);
+void reset_collect_shader_effect();
 // Brings the effects to now, dropping what has ended, and returns the passes to draw. A frame
 // that shows something else of its own (drawn false) gets no passes; how the effects age on such
 // a frame is the build's rule.
-collect_fx_frame collect_fx_take_frame(uint32_t now, bool drawn) ZNK_REQUIRES(game_lock);
+collect_fx_frame collect_fx_take_frame(uint32_t now, bool drawn);
 
 // Wobble strength of the credits screen's breathing effect at shader time time_s.
 float credits_wobble_intensity(float time_s);
 // Seconds since midnight UTC as a float, from a calendar time.
 float shader_clock_seconds(long long tv_sec, long tv_nsec);
 
-// What one frame draws, decided under game_lock.
+// What one frame draws.
 struct frame_plan {
     bool credits;
     float credits_wobble;
     collect_fx_frame fx; // empty on the credits
 };
 
-// Takes game_lock briefly: reads the screen, brings the effects to now and copies them out.
+// Reads the screen, brings the effects to now and copies them out.
 frame_plan plan_frame(uint32_t now, float time_s);
 // Copies front into the frame texture.
 void upload_frame();
-// All the GL work of one frame, without the swap; no lock needed.
+// All the GL work of one frame, without the swap.
 void draw_frame(const frame_plan &plan, float time_s);
 // One full-screen pass of program reading source into target (0 = the window).
 void render_texture_pass(GLuint program, GLuint source, GLuint target, int x, int y, int w, int h,
@@ -170,6 +167,5 @@ void render_mix_pass(GLuint base_tex, GLuint effect_tex, float amount);
 // The full-screen quad, with whatever program and textures are bound.
 void draw_quad();
 
-// Uploads front, composes the live effects into the letterbox and swaps. Called without
-// game_lock held.
+// Uploads front, composes the live effects into the letterbox and swaps.
 void present_frame();

@@ -20,9 +20,9 @@ struct held_colour {
     Uint32 value;
 };
 
-static std::array<held_colour, calm_slots> held ZNK_GUARDED_BY(game_lock){};
+static std::array<held_colour, calm_slots> held{};
 
-static Uint32 steady(int slot, Uint32 (*roll)()) ZNK_REQUIRES(game_lock) {
+static Uint32 steady(int slot, Uint32 (*roll)()) {
     if (!settings.calm_effects || slot < 0 || slot >= calm_slots) {
         return roll();
     }

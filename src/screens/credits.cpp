@@ -755,7 +755,7 @@ kept_frame kept;
 over_blend shown;
 int frames_in_part = 0;
 
-void draw_over_blend(const over_blend &o) ZNK_REQUIRES(game_lock) {
+void draw_over_blend(const over_blend &o) {
     SDL_Rect box = panel;
     fill_rect(front, &box, 0);
     blit_keyed(o.jump, jump_x, jump_y);
@@ -766,7 +766,7 @@ void draw_over_blend(const over_blend &o) ZNK_REQUIRES(game_lock) {
 
 // Each piece that meets r, clipped to it, over the panel's part of r: the blend outside the
 // panel is this frame's already.
-void redraw_within(const over_blend &o, const SDL_Rect &r) ZNK_REQUIRES(game_lock) {
+void redraw_within(const over_blend &o, const SDL_Rect &r) {
     SDL_Rect box{};
     if (SDL_IntersectRect(&panel, &r, &box)) {
         fill_rect(front, &box, 0);

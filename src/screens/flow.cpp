@@ -47,7 +47,7 @@ void start_slow_menu_poll() {
 }
 
 // The menu's fast poll, which first waits for a held select button to be let go.
-static void start_fast_menu_poll() ZNK_REQUIRES(game_lock) {
+static void start_fast_menu_poll() {
     menu_poll_expect_release();
     check_in = add_timed_work(menu_poll_fast_ms, check_start_in, nullptr);
 }

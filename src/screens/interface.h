@@ -5,20 +5,19 @@
 
 #include <SDL.h>
 
-#include "support/lock.h"
 
 struct level_rec;
 
-// Menu state (guarded by game_lock).
-extern int menu_level ZNK_GUARDED_BY(game_lock); // 0 main menu, 1 level-set menu
-extern int cl_pos ZNK_GUARDED_BY(game_lock);     // main-menu row 0..2
-extern int cl2_pos ZNK_GUARDED_BY(game_lock);    // level-set row 0..1
-extern int shown_logo ZNK_GUARDED_BY(game_lock); // 1 once the logo-only first second is over
+// Menu state.
+extern int menu_level; // 0 main menu, 1 level-set menu
+extern int cl_pos;     // main-menu row 0..2
+extern int cl2_pos;    // level-set row 0..1
+extern int shown_logo; // 1 once the logo-only first second is over
 
 // Timer ids of the scheduler (core/clock.h), run on the main thread at the start of each frame;
 // 0 = none.
-extern SDL_TimerID check_start ZNK_GUARDED_BY(game_lock); // the 1000 ms start-menu poll
-extern SDL_TimerID proc_game ZNK_GUARDED_BY(game_lock);   // the 75 ms game tick
+extern SDL_TimerID check_start; // the 1000 ms start-menu poll
+extern SDL_TimerID proc_game;   // the 75 ms game tick
 
 // Timer periods (the game tick's is tick_ms, with the level rules).
 constexpr Uint32 menu_poll_fast_ms = 225;
@@ -34,59 +33,58 @@ struct menu_poll_input {
 
 // The screen flow (flow.cpp): each screen change with its timers and effects.
 void start_logo_delay();                             // start-up: the one-second logo timer
-void start_slow_menu_poll() ZNK_REQUIRES(game_lock); // after the logo second, on the menu only
-void show_new_game_menu() ZNK_REQUIRES(game_lock);   // a new game's menu with its fast poll
-void show_credits() ZNK_REQUIRES(game_lock);         // the menu's Credits row
-void show_level_intro() ZNK_REQUIRES(game_lock);     // a level loaded
-void start_play()
-    ZNK_REQUIRES(game_lock); // the intro confirmed: all timers removed, the tick started
-void pause_play() ZNK_REQUIRES(game_lock);       // Start in play
-void resume_play() ZNK_REQUIRES(game_lock);      // A or Start on the pause screen
-void leave_credits() ZNK_REQUIRES(game_lock);    // effects emptied
-void show_options() ZNK_REQUIRES(game_lock);     // O (or Y) on the start menu: the menu polls stop
-void leave_options() ZNK_REQUIRES(game_lock);    // saves the settings, the menu with its poll
-void reach_level_exit() ZNK_REQUIRES(game_lock); // effects emptied, the next level's intro
-void reload_level() ZNK_REQUIRES(game_lock);     // the next level loaded and its intro shown
-void game_over() ZNK_REQUIRES(game_lock);        // no lives left: a new game on the menu
+void start_slow_menu_poll(); // after the logo second, on the menu only
+void show_new_game_menu();   // a new game's menu with its fast poll
+void show_credits();         // the menu's Credits row
+void show_level_intro();     // a level loaded
+void start_play(); // the intro confirmed: all timers removed, the tick started
+void pause_play();       // Start in play
+void resume_play();      // A or Start on the pause screen
+void leave_credits();    // effects emptied
+void show_options();     // O (or Y) on the start menu: the menu polls stop
+void leave_options();    // saves the settings, the menu with its poll
+void reach_level_exit(); // effects emptied, the next level's intro
+void reload_level();     // the next level loaded and its intro shown
+void game_over();        // no lives left: a new game on the menu
 // back_to_menu (core/game.h) is the Escape and Back transition.
 
 // Screen timers and game start.
 // The menu state back to the main menu's first row before the logo second.
-void reset_menu_state() ZNK_REQUIRES(game_lock);
-void init_game() ZNK_REQUIRES(game_lock);
-void cleanup_all_timers() ZNK_REQUIRES(game_lock);
+void reset_menu_state();
+void init_game();
+void cleanup_all_timers();
 // The timed work of the menu polls and the logo wait, run by the frame's pass of the scheduler.
-Uint32 check_start_in(Uint32 interval, void *param) ZNK_REQUIRES(game_lock);
-Uint32 intro_wait(Uint32 interval, void *param) ZNK_REQUIRES(game_lock);
-void check_enter_in() ZNK_REQUIRES(game_lock);
-void credits_in() ZNK_REQUIRES(game_lock);
+Uint32 check_start_in(Uint32 interval, void *param);
+Uint32 intro_wait(Uint32 interval, void *param);
+void check_enter_in();
+void credits_in();
 // The poll's decision for one call: moves or selects, returns the next interval (0 ends it).
-Uint32 menu_poll_step(const menu_poll_input &input, Uint32 interval) ZNK_REQUIRES(game_lock);
+Uint32 menu_poll_step(const menu_poll_input &input, Uint32 interval);
 // The device's side of the screens (in the device layer's file of each build): the menu poll's
 // held states, the device's menu events, the intro's start and the credits' leave buttons.
-menu_poll_input read_menu_poll_input() ZNK_REQUIRES(game_lock);
-void handle_menu_device_event(const SDL_Event &event) ZNK_REQUIRES(game_lock);
-bool device_intro_start_held() ZNK_REQUIRES(game_lock);
-bool device_credits_leave_held() ZNK_REQUIRES(game_lock);
+menu_poll_input read_menu_poll_input();
+void handle_menu_device_event(const SDL_Event &event);
+bool device_intro_start_held();
+bool device_credits_leave_held();
 
 // Start menu.
-void render_start() ZNK_REQUIRES(game_lock);
+void render_start();
 // The menu keeps its still part (all but the flashing title and cursor) drawn in a layer and
 // copies it into front; false draws every piece each frame, to compare against.
-extern bool menu_keeps_layer ZNK_GUARDED_BY(game_lock);
+extern bool menu_keeps_layer;
 // How many times the layer has been drawn: once, and again whenever what it shows changed.
-int menu_layer_draws() ZNK_REQUIRES(game_lock);
+int menu_layer_draws();
 // How many frames were drawn in part: over the frame before, only where something changed.
-int menu_frames_in_part() ZNK_REQUIRES(game_lock);
+int menu_frames_in_part();
 // Drops the layer: the pictures it was drawn from are going, and new ones may come at their
 // addresses.
 void forget_menu_layer();
 // Makes the menu poll wait for its select buttons to be released before it selects again.
-void menu_poll_expect_release() ZNK_REQUIRES(game_lock);
-void handleInput(SDL_Event *event) ZNK_REQUIRES(game_lock);
-void activate_menu_selection() ZNK_REQUIRES(game_lock);
-void menu_row_up() ZNK_REQUIRES(game_lock);
-void menu_row_down() ZNK_REQUIRES(game_lock);
+void menu_poll_expect_release();
+void handleInput(SDL_Event *event);
+void activate_menu_selection();
+void menu_row_up();
+void menu_row_down();
 
 // Helpers shared by the screens; all draw into or map for front.
 // Each channel rand() % 255, drawn red, green, blue in that order.
@@ -98,9 +96,9 @@ Uint32 white_key(SDL_Surface *picture);
 
 // Calm effects (calm.cpp): a text colour that, with calm effects on, changes at most three
 // times a second; slot tells the texts drawn in one frame apart (0 to 7).
-Uint32 flashing_colour(int slot) ZNK_REQUIRES(game_lock);
+Uint32 flashing_colour(int slot);
 // The same for a single random channel value (rand() % 255).
-Uint8 flashing_channel(int slot) ZNK_REQUIRES(game_lock);
+Uint8 flashing_channel(int slot);
 
 // The controls the screens show for a device (in the device layer's file of each build): the
 // start menu's select and options line, and the level intro's two lines.
@@ -113,38 +111,36 @@ extern const control_hints device_hints;
 
 // The map view: render_map only draws the play state into target; play_map_frame is the whole
 // frame of play: the play step, the drawing, then what the step's events ask for.
-void render_map(SDL_Surface *target, const level_rec *record) ZNK_REQUIRES(game_lock);
-void play_map_frame(SDL_Surface *target) ZNK_REQUIRES(game_lock);
+void render_map(SDL_Surface *target, const level_rec *record);
+void play_map_frame(SDL_Surface *target);
 // The map view keeps its backdrop and tiles drawn in a layer and copies it into the target
 // while the view stands still; false draws them each frame, to compare against.
-extern bool map_keeps_layer ZNK_GUARDED_BY(game_lock);
+extern bool map_keeps_layer;
 // How many times the layer has been drawn: once, and again whenever the view scrolled or what
 // it shows changed.
-int map_layer_draws() ZNK_REQUIRES(game_lock);
+int map_layer_draws();
 // How many frames were drawn in part: over the frame before, only where something changed.
-int map_frames_in_part() ZNK_REQUIRES(game_lock);
+int map_frames_in_part();
 // Drops the layer: the pictures it was drawn from are going, and new ones may come at their
 // addresses.
 void forget_map_layer();
 
 // Level intro.
-void render_enter_level() ZNK_REQUIRES(game_lock);
+void render_enter_level();
 // Whether the intro draws only what changed over the frame before (else all of it), and how
 // many frames it drew so.
-extern bool intro_keeps_frame ZNK_GUARDED_BY(game_lock);
-int intro_frames_in_part() ZNK_REQUIRES(game_lock);
+extern bool intro_keeps_frame;
+int intro_frames_in_part();
 
 // Credits.
-void render_credits() ZNK_REQUIRES(game_lock);
+void render_credits();
 // How many frames were drawn in part: the blend whole, over the panel only what changed.
-int credits_frames_in_part() ZNK_REQUIRES(game_lock);
+int credits_frames_in_part();
 // Whether the credits draw over the panel only what changed (else all of it, every frame).
-extern bool credits_keeps_frame ZNK_GUARDED_BY(game_lock);
+extern bool credits_keeps_frame;
 // The animated blend of logo_pic and bg_pic at blend factor a into every pixel of dst (a
 // 32-bit target of at most 640 x 480; any other is left alone); draws one rand() per pixel,
 // column after column. Positions outside a picture, or a missing picture, read as black.
-// rand()'s state is advanced in place while it runs, so nothing may call rand() on another
-// thread without game_lock meanwhile.
 void credits_blend(SDL_Surface *dst, SDL_Surface *logo_pic, SDL_Surface *bg_pic, float a);
 // The pictures are read once, on their first blend, and known again by their surface, pixels,
 // format and size: their pixels must not change while they are in use, and before others may
@@ -161,11 +157,11 @@ float credits_alpha();
 void set_credits_alpha(float a);
 
 // Options screen (options.cpp).
-void render_options() ZNK_REQUIRES(game_lock);
+void render_options();
 // The options screen's reaction to a key or button; true when it took the event.
-bool options_take_event(const SDL_Event &event) ZNK_REQUIRES(game_lock);
+bool options_take_event(const SDL_Event &event);
 // The screen at its first row, not waiting for a key.
-void reset_options_screen() ZNK_REQUIRES(game_lock);
+void reset_options_screen();
 
 // Pause screen.
 struct pause_buttons {
@@ -178,13 +174,13 @@ struct pause_texts {
     const char *abandon;
 };
 extern const pause_texts device_pause_texts;
-pause_buttons read_pause_buttons() ZNK_REQUIRES(game_lock);
-void render_pause() ZNK_REQUIRES(game_lock);
+pause_buttons read_pause_buttons();
+void render_pause();
 // The pause screen's decision for one frame.
-void pause_step(const pause_buttons &buttons) ZNK_REQUIRES(game_lock);
+void pause_step(const pause_buttons &buttons);
 // The keyboard's line on the pause screen, from the pause and back keys.
-const char *pause_keyboard_text() ZNK_REQUIRES(game_lock);
+const char *pause_keyboard_text();
 // Leaves the paused game for a new one on the menu (Y, B or Back).
-void abandon_game() ZNK_REQUIRES(game_lock);
+void abandon_game();
 // Makes the next resume wait for the resume buttons to be released first.
 void pause_expect_release();

@@ -29,7 +29,7 @@ constexpr int times_step_px = 20;
 static char sbuf[line_buf_size];
 static char lifebuf[line_buf_size];
 
-static void format_lines() ZNK_REQUIRES(game_lock) {
+static void format_lines() {
     // Without a level record the title is empty; the intro still shows and can be started.
     const char *title = level ? level->title : "";
     const int title_len = level ? static_cast<int>(strnlen(title, sizeof level->title)) : 0;
@@ -37,12 +37,12 @@ static void format_lines() ZNK_REQUIRES(game_lock) {
     snprintf(lifebuf, line_limit, "Lives: %d", lives);
 }
 
-static std::string keys_of(key_action action) ZNK_REQUIRES(game_lock) {
+static std::string keys_of(key_action action) {
     return binding_text(settings.keys[action]);
 }
 
 // The controls of the device in use: the bound keys, or the controller's buttons.
-static int read_controls(text_draw *lines) ZNK_REQUIRES(game_lock) {
+static int read_controls(text_draw *lines) {
     const Uint32 grey = SDL_MapRGB(front->format, 190, 190, 190);
     if (device_in_use == device_pad) {
         set_text_draw(lines[0], front, font, text_x, controls_y, grey, device_hints.intro_play);
@@ -90,7 +90,7 @@ SDL_Rect maker_rect(const SDL_Surface *maker) {
     return maker ? SDL_Rect{0, frame_h - maker->h, maker->w, maker->h} : SDL_Rect{0, 0, 0, 0};
 }
 
-void read_pieces(intro_pieces &p) ZNK_REQUIRES(game_lock) {
+void read_pieces(intro_pieces &p) {
     p.backdrop = current_backdrop();
     p.hero = hgfx[0];
     p.maker = vlm;
@@ -165,7 +165,7 @@ void redraw_within(const intro_pieces &p, const SDL_Rect &r) {
 
 // Only where a text changed, over the frame before, when front holds it and the pictures are
 // the same; a backdrop that does not cover the frame keeps what front held, so then whole.
-bool draw_in_part(const intro_pieces &now) ZNK_REQUIRES(game_lock) {
+bool draw_in_part(const intro_pieces &now) {
     if (!intro_keeps_frame || !frame_held(kept, front) || now.backdrop != shown.backdrop ||
         now.hero != shown.hero || now.maker != shown.maker ||
         !covers_whole_frame(now.backdrop, front)) {

@@ -61,7 +61,7 @@ static int tile_of(const level_rec *record, int64_t cell) {
     return record->cells[cell].tile;
 }
 
-static void draw_tiles(SDL_Surface *target, const level_rec *record) ZNK_REQUIRES(game_lock) {
+static void draw_tiles(SDL_Surface *target, const level_rec *record) {
     start_walk();
     for (int j = 0; j < view_cells; ++j) {
         const int tile = tile_of(record, static_cast<int64_t>(offset) + j);
@@ -77,8 +77,7 @@ namespace {
 constexpr SDL_Rect top_bar{25, 15, 590, 30};
 
 // The level's title in white, and the score line.
-void read_top_bar(SDL_Surface *target, const level_rec *record, text_draw &title, text_draw &line)
-    ZNK_REQUIRES(game_lock) {
+void read_top_bar(SDL_Surface *target, const level_rec *record, text_draw &title, text_draw &line) {
     char text[sizeof(record->title)];
     const size_t n = strnlen(record->title, sizeof(text) - 1);
     memcpy(text, record->title, n);
@@ -97,7 +96,7 @@ void read_top_bar(SDL_Surface *target, const level_rec *record, text_draw &title
 
 // The level's time so far, in the free space between the top bar and the view (timer = on);
 // an empty text, drawing nothing, when it is off.
-void read_level_timer(SDL_Surface *target, text_draw &timer) ZNK_REQUIRES(game_lock) {
+void read_level_timer(SDL_Surface *target, text_draw &timer) {
     const std::string text =
         settings.timer ? "Time: " + run_seconds_text(level_run_ticks()) + " s" : std::string();
     set_text_draw(timer, target, font, view_x, timer_y, SDL_MapRGB(target->format, 230, 230, 230),
@@ -139,7 +138,7 @@ void draw_sprite(SDL_Surface *target, const sprite_draw &d) {
 
 } // namespace
 
-static void list_hero(sprite_list &list, int j) ZNK_REQUIRES(game_lock) {
+static void list_hero(sprite_list &list, int j) {
     if (hero.frame < 0 || hero.frame >= hgfx_slots || hero.cell != j) {
         return;
     }
@@ -203,7 +202,7 @@ struct sprites_by_cell {
 sprites_by_cell sorted;
 
 // The view cell of cell, or -1 outside the view.
-int view_index(int64_t cell) ZNK_REQUIRES(game_lock) {
+int view_index(int64_t cell) {
     const int64_t j = cell - offset;
     return j >= 0 && j < view_cells ? static_cast<int>(j) : -1;
 }
@@ -212,7 +211,7 @@ int view_index(int64_t cell) ZNK_REQUIRES(game_lock) {
 
 // In each cell: the shots by slot, then enemy and item of one slot after another, as the
 // cell-by-cell scan found them.
-static void sort_sprites(const level_rec *record) ZNK_REQUIRES(game_lock) {
+static void sort_sprites(const level_rec *record) {
     sprite_ref listed[sprites_max];
     int cell_of[sprites_max];
     int n = 0;
@@ -245,7 +244,7 @@ static void sort_sprites(const level_rec *record) ZNK_REQUIRES(game_lock) {
 
 // View cell by view cell, in drawing order: the hero, the shots, then enemies and items by
 // slot number.
-static void list_sprites(sprite_list &list, const level_rec *record) ZNK_REQUIRES(game_lock) {
+static void list_sprites(sprite_list &list, const level_rec *record) {
     sort_sprites(record);
     start_walk();
     list.n = 0;
@@ -304,7 +303,7 @@ struct tile_layer {
 tile_layer layer;
 
 tile_inputs read_tile_inputs(const SDL_Surface *target, const SDL_Surface *backdrop,
-                             const level_rec *record) ZNK_REQUIRES(game_lock) {
+                             const level_rec *record) {
     tile_inputs in{};
     in.target = target;
     in.target_pixels = target->pixels;
@@ -325,14 +324,13 @@ tile_inputs read_tile_inputs(const SDL_Surface *target, const SDL_Surface *backd
 
 // The layer stands for the backdrop and tiles only over a backdrop that covers the whole target
 // (see covers_whole_frame).
-bool layer_can_stand_in(SDL_Surface *target, SDL_Surface *backdrop) ZNK_REQUIRES(game_lock) {
+bool layer_can_stand_in(SDL_Surface *target, SDL_Surface *backdrop) {
     return map_keeps_layer && covers_whole_frame(backdrop, target);
 }
 
 // The layer, drawn again when what it shows changed (then redrawn is set); false when there is
 // none to be had.
-bool layer_ready(SDL_Surface *target, SDL_Surface *backdrop, const level_rec *record, bool &redrawn)
-    ZNK_REQUIRES(game_lock) {
+bool layer_ready(SDL_Surface *target, SDL_Surface *backdrop, const level_rec *record, bool &redrawn) {
     tile_inputs now = read_tile_inputs(target, backdrop, record);
     redrawn = false;
     if (!layer.pixels || !(now == layer.drawn_for)) {
@@ -444,8 +442,7 @@ void add_changes(const over_layer &was, const over_layer &now, changed_rects &c,
 
 // The frame over the layer: only what changed when the target still holds the last such
 // frame over the same layer, else the whole of it.
-void draw_through_layer(SDL_Surface *target, const level_rec *record, bool layer_redrawn)
-    ZNK_REQUIRES(game_lock) {
+void draw_through_layer(SDL_Surface *target, const level_rec *record, bool layer_redrawn) {
     static over_layer now;
     read_top_bar(target, record, now.title, now.line);
     read_level_timer(target, now.timer);

@@ -99,20 +99,20 @@ static void blit_logo_around(SDL_Surface *dst, const SDL_Rect &box) {
     }
 }
 
-static std::string last_game_line() ZNK_REQUIRES(game_lock) {
+static std::string last_game_line() {
     return last_game_score >= 0 ? "Last game: " + std::to_string(last_game_score) : std::string();
 }
 
-static std::string best_line(int set) ZNK_REQUIRES(game_lock) {
+static std::string best_line(int set) {
     return std::string("Best, ") + level_set_title(set) + ": " +
            std::to_string(best_scores.best[static_cast<size_t>(set)]);
 }
 
-static std::string quit_line() ZNK_REQUIRES(game_lock) {
+static std::string quit_line() {
     return "O: options   " + binding_text(settings.keys[act_back]) + ": quit";
 }
 
-static void draw_scores(SDL_Surface *dst) ZNK_REQUIRES(game_lock) {
+static void draw_scores(SDL_Surface *dst) {
     const Uint32 grey = SDL_MapRGB(dst->format, 190, 190, 190);
     int y = scores_y;
     if (last_game_score >= 0) {
@@ -127,7 +127,7 @@ static void draw_scores(SDL_Surface *dst) ZNK_REQUIRES(game_lock) {
 }
 
 // How to choose, select and open the options with the device in use.
-static void draw_menu_hints(SDL_Surface *dst) ZNK_REQUIRES(game_lock) {
+static void draw_menu_hints(SDL_Surface *dst) {
     const Uint32 grey = SDL_MapRGB(dst->format, 190, 190, 190);
     if (device_in_use == device_pad) {
         SDL_PrintText(dst, font, hints_x, hints_y, grey, device_hints.menu);
@@ -142,7 +142,7 @@ static SDL_Rect menu_box(const SDL_Surface *dst) {
                     dst->h - 2 * box_margin_px};
 }
 
-static void blit_hero(SDL_Surface *dst) ZNK_REQUIRES(game_lock) {
+static void blit_hero(SDL_Surface *dst) {
     // Without the hero picture the menu still works; it just stands empty at the bottom.
     if (hgfx[0]) {
         white_key(hgfx[0]);
@@ -151,12 +151,12 @@ static void blit_hero(SDL_Surface *dst) ZNK_REQUIRES(game_lock) {
     }
 }
 
-static void draw_flashing_title() ZNK_REQUIRES(game_lock) {
+static void draw_flashing_title() {
     const char *title = menu_level == 1 ? "Zarnok Play New Game" : "Zarnok-Velmora";
     SDL_PrintText(front, font, title_x, title_y, flashing_colour(0), title);
 }
 
-static void draw_flashing_cursor() ZNK_REQUIRES(game_lock) {
+static void draw_flashing_cursor() {
     const int row = menu_level == 1 ? cl2_pos : cl_pos;
     SDL_PrintText(front, font, cursor_x, first_row_y + row_step_px * row, flashing_colour(1),
                   "=)>");
@@ -168,7 +168,7 @@ struct flashing_texts {
     text_draw cursor;
 };
 
-static void read_flashing_texts(flashing_texts &t) ZNK_REQUIRES(game_lock) {
+static void read_flashing_texts(flashing_texts &t) {
     const char *title = menu_level == 1 ? "Zarnok Play New Game" : "Zarnok-Velmora";
     set_text_draw(t.title, front, font, title_x, title_y, flashing_colour(0), title);
     const int row = menu_level == 1 ? cl2_pos : cl_pos;
@@ -177,7 +177,7 @@ static void read_flashing_texts(flashing_texts &t) ZNK_REQUIRES(game_lock) {
 }
 
 // The whole frame, one piece after the other.
-static void draw_menu_directly() ZNK_REQUIRES(game_lock) {
+static void draw_menu_directly() {
     const SDL_Rect box = menu_box(front);
     if (logo) {
         blit_logo_around(front, box);
@@ -234,7 +234,7 @@ struct menu_layer {
 // One frame's worth, kept for the program's life (dropped only by forget_menu_layer).
 menu_layer layer;
 
-still_inputs read_still_inputs() ZNK_REQUIRES(game_lock) {
+still_inputs read_still_inputs() {
     still_inputs in{};
     in.front = front;
     in.front_pixels = front->pixels;
@@ -270,14 +270,14 @@ still_inputs read_still_inputs() ZNK_REQUIRES(game_lock) {
 
 // The layer stands for the whole of front only over a logo that covers it (see
 // covers_whole_frame).
-bool layer_can_stand_in() ZNK_REQUIRES(game_lock) {
+bool layer_can_stand_in() {
     return menu_keeps_layer && covers_whole_frame(logo, front);
 }
 
 // The still part in the order of draw_menu_directly, less the two flashing texts. These touch
 // no pixel of the pieces drawn after them there (the title stands above the rows; the cursor
 // left of the scores and above the hints), so drawing them over the layer gives that frame.
-void draw_layer(SDL_Surface *dst) ZNK_REQUIRES(game_lock) {
+void draw_layer(SDL_Surface *dst) {
     const SDL_Rect box = menu_box(dst);
     blit_logo_around(dst, box);
     fill_rect(dst, &box, 0);
@@ -312,7 +312,7 @@ void redraw_within(const flashing_texts &t, const SDL_Rect &r) {
 
 // The still part from the layer and the flashing texts over it: where front still holds the
 // last such frame over the same layer, only the texts' old and new places.
-bool draw_menu_through_layer() ZNK_REQUIRES(game_lock) {
+bool draw_menu_through_layer() {
     still_inputs now = read_still_inputs();
     bool redrawn = false;
     if (!layer.pixels || !(now == layer.drawn_for)) {
@@ -406,7 +406,7 @@ void menu_row_down() {
     }
 }
 
-static void choose_main_row() ZNK_REQUIRES(game_lock) {
+static void choose_main_row() {
     switch (cl_pos) {
     case 0:
         menu_level = 1;
@@ -424,7 +424,7 @@ static void choose_main_row() ZNK_REQUIRES(game_lock) {
 }
 
 // Starts level 1 of the chosen set; score and lives carry over until init_game resets them.
-static void choose_level_set() ZNK_REQUIRES(game_lock) {
+static void choose_level_set() {
     cur_levels = cl2_pos;
     begin_game();
     begin_set_total();
@@ -444,7 +444,7 @@ void activate_menu_selection() {
     }
 }
 
-static void handle_key(const SDL_Keysym &keysym) ZNK_REQUIRES(game_lock) {
+static void handle_key(const SDL_Keysym &keysym) {
     if (key_bound(settings, act_back, keysym.scancode)) {
         quit_game();
         return;

@@ -31,11 +31,11 @@ constexpr int value_x = 330;
 constexpr int help_y = first_row_y + row_step_px * row_count + 6;
 constexpr int help_step_px = 18;
 
-static int options_row ZNK_GUARDED_BY(game_lock) = 0;
+static int options_row = 0;
 // The action whose new key is awaited, or -1.
-static int awaited_action ZNK_GUARDED_BY(game_lock) = -1;
+static int awaited_action = -1;
 // The last rebinding's refusal, shown until the next change.
-static std::string refusal ZNK_GUARDED_BY(game_lock);
+static std::string refusal;
 
 void reset_options_screen() {
     options_row = 0;
@@ -43,7 +43,7 @@ void reset_options_screen() {
     refusal.clear();
 }
 
-static std::string row_value(int row) ZNK_REQUIRES(game_lock) {
+static std::string row_value(int row) {
     switch (row) {
     case row_music:
         return "< " + std::to_string(settings.music_volume) + " >";
@@ -84,14 +84,14 @@ static const char *row_name(int row) {
     }
 }
 
-static void change_volume(int &volume, int step) ZNK_REQUIRES(game_lock) {
+static void change_volume(int &volume, int step) {
     volume += step;
     volume = volume < 0 ? 0 : (volume > volume_max ? volume_max : volume);
     apply_volumes();
 }
 
 // The on/off setting of the current row, switched.
-static void switch_row() ZNK_REQUIRES(game_lock) {
+static void switch_row() {
     bool &flag = options_row == row_ghost   ? settings.ghost
                  : options_row == row_timer ? settings.timer
                                             : settings.calm_effects;
@@ -99,7 +99,7 @@ static void switch_row() ZNK_REQUIRES(game_lock) {
 }
 
 // Left (-1) or right (1) on the current row.
-static void change_row(int step) ZNK_REQUIRES(game_lock) {
+static void change_row(int step) {
     refusal.clear();
     if (options_row == row_music) {
         change_volume(settings.music_volume, step * volume_step);
@@ -110,7 +110,7 @@ static void change_row(int step) ZNK_REQUIRES(game_lock) {
     }
 }
 
-static void activate_row() ZNK_REQUIRES(game_lock) {
+static void activate_row() {
     refusal.clear();
     if (options_row == row_calm || options_row == row_ghost || options_row == row_timer) {
         switch_row();
@@ -121,18 +121,18 @@ static void activate_row() ZNK_REQUIRES(game_lock) {
     }
 }
 
-static void move_row(int step) ZNK_REQUIRES(game_lock) {
+static void move_row(int step) {
     options_row = (options_row + step + row_count) % row_count;
 }
 
 // Any key while one is awaited becomes the action's key.
-static void take_new_key(SDL_Scancode key) ZNK_REQUIRES(game_lock) {
+static void take_new_key(SDL_Scancode key) {
     const auto action = static_cast<key_action>(awaited_action);
     awaited_action = -1;
     refusal = rebind_action(settings, action, key);
 }
 
-static void take_key(SDL_Scancode key) ZNK_REQUIRES(game_lock) {
+static void take_key(SDL_Scancode key) {
     if (awaited_action >= 0) {
         take_new_key(key);
     } else if (key == SDL_SCANCODE_UP) {
@@ -151,7 +151,7 @@ static void take_key(SDL_Scancode key) ZNK_REQUIRES(game_lock) {
 }
 
 // A controller cannot give a key: while one is awaited its buttons only cancel the wait.
-static void take_button(Uint8 button) ZNK_REQUIRES(game_lock) {
+static void take_button(Uint8 button) {
     if (awaited_action >= 0) {
         awaited_action = -1;
         return;

@@ -36,17 +36,17 @@ void init_game() {
     show_new_game_menu();
 }
 
-static bool intro_start_held() ZNK_REQUIRES(game_lock) {
+static bool intro_start_held() {
     return return_held() || device_intro_start_held();
 }
 
-static bool credits_leave_held() ZNK_REQUIRES(game_lock) {
+static bool credits_leave_held() {
     return return_held() || device_credits_leave_held();
 }
 
 // A select held into the next poll would select a second time: after a selection the poll
 // waits until it has seen the select buttons released.
-static bool select_armed ZNK_GUARDED_BY(game_lock) = false;
+static bool select_armed = false;
 
 void menu_poll_expect_release() {
     select_armed = false;

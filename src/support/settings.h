@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "support/lock.h"
-
 // The keyboard actions a player can bind.
 enum key_action { act_left, act_right, act_jump, act_shoot, act_pause, act_back, action_count };
 
@@ -35,9 +33,8 @@ struct game_settings {
     int window_h;
 };
 
-// The settings in use. The tick reads the bindings on the timer thread; the options screen
-// changes them on the main thread.
-extern game_settings settings ZNK_GUARDED_BY(game_lock);
+// The settings in use: the tick reads the bindings, the options screen changes them.
+extern game_settings settings;
 
 game_settings default_settings();
 

@@ -36,7 +36,7 @@ bool set_up() {
     return true;
 }
 
-void play(const demo &d) ZNK_REQUIRES(game_lock) {
+void play(const demo &d) {
     const demo_header &h = d.header;
     std::vector<uint8_t> bytes;
     if (!read_level_file((resources + "/" + h.level_path).c_str(), bytes)) {
@@ -89,7 +89,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (!parse_demo(data, size, d, error)) {
         return 0;
     }
-    lock_hold hold(game_lock);
     clear_play_state();
     play(d);
     return 0;

@@ -77,7 +77,7 @@ play_input input_for(int t, const uint8_t *script, size_t script_size) {
 }
 
 // What a new game starts from, so that each input plays the same way whatever came before.
-void new_game_state(const char *path) ZNK_REQUIRES(game_lock) {
+void new_game_state(const char *path) {
     clear_play_state();
     score = 0;
     lives = start_lives;
@@ -87,7 +87,7 @@ void new_game_state(const char *path) ZNK_REQUIRES(game_lock) {
 }
 
 // The exit loads the level again and a lost game starts a new one: play straight on.
-void act_on_events() ZNK_REQUIRES(game_lock) {
+void act_on_events() {
     const play_events events = take_play_events();
     for (int i = 0; i < events.count; ++i) {
         const play_event_kind kind = events.at[static_cast<size_t>(i)].kind;
@@ -110,7 +110,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const uint8_t *script = data + level_size;
     const size_t script_size = size - level_size;
 
-    lock_hold hold(game_lock);
     new_game_state(path_of_level());
     write_level_file(data, level_size);
     set_play_rules(script_size && (script[0] & 0x80) ? joystick_play_rules : standard_play_rules);

@@ -394,7 +394,6 @@ TEST(DemoEnding, AGameOverIsTheMenuWithTheLivesRunOut) {
         {"still in play at 0 lives", scr_game, 0, "exit not reached"},
         {"the next level's intro", scr_intro, 2, "exit reached"},
     };
-    lock_hold hold(game_lock);
     const int screen = cur_scr;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

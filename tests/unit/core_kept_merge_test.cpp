@@ -19,7 +19,6 @@
 namespace {
 
 struct KeptMergeTest : ::testing::Test {
-    lock_hold hold{game_lock};
     ztest::temp_dir made;
     const std::string dir = made.path();
     const std::string other = dir + "/other";

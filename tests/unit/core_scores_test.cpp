@@ -21,7 +21,6 @@
 namespace {
 
 struct ScoresTest : ::testing::Test {
-    lock_hold hold{game_lock};
     ztest::temp_dir made;
     const std::string dir = made.path();
     void SetUp() override {

@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -90,7 +89,6 @@ class play_test : public ::testing::Test {
     void TearDown() override {
         // A game over starts the menu poll, play the tick: no timer is left for the next test.
         {
-            lock_hold hold(game_lock);
             cleanup_all_timers();
             clear_timed_work();
             reset_kept_run();
@@ -156,9 +154,8 @@ class play_test : public ::testing::Test {
         return frame_;
     }
 
-    // As the frame loop does: the map view runs with the game lock held.
+    // The map view's whole frame of play, as the frame loop draws it.
     void draw() {
-        lock_hold hold(game_lock);
         play_map_frame(frame());
     }
 

@@ -388,7 +388,6 @@ TEST_F(level_map_view, the_tile_layer_gives_the_frame_drawn_piece_by_piece) {
         {"back to the full backdrop", [&] { bg = full_bg; }, 1},
         {"scrolled back", [] { offset -= cells_per_column; }, 1},
     };
-    lock_hold hold(game_lock);
     for (const step &s : steps) {
         SCOPED_TRACE(s.what);
         s.change();
@@ -507,7 +506,6 @@ TEST_F(level_map_view, drawn_where_it_changed_the_frame_is_the_frame_drawn_whole
         {"into that frame again", [] { hero.cell = cell_at(5, 23); }, true},
         {"back into the first frame", [&] { target = frame(); }, false},
     };
-    lock_hold hold(game_lock);
     for (const step &s : steps) {
         SCOPED_TRACE(s.what);
         s.change();

@@ -50,7 +50,6 @@ void keep_finished(const kept_run &run) {
 TEST_F(level_tick_frames, frames_follow_ticks_and_each_level_is_kept_as_a_run) {
     finished_runs.clear();
     set_run_finished_hook(keep_finished);
-    lock_hold hold(game_lock);
     reload_level();
     ASSERT_NE(level, nullptr);
     start_play();
@@ -77,21 +76,24 @@ TEST_F(level_tick_frames, frames_follow_ticks_and_each_level_is_kept_as_a_run) {
             ++deaths;
         }
         frame_note note{};
-        note.in_play = cur_scr == scr_game && level;
-        if (note.in_play) {
+        const bool drawn_in_play = cur_scr == scr_game;
+        if (drawn_in_play) {
             ASSERT_TRUE(pace.ticked) << "a frame in play after a tick";
             ASSERT_LT(pace.frames, demo_frames_per_tick) << "at most seven frames a tick";
             EXPECT_EQ(play_clock_ms(), pace.clock + static_cast<uint32_t>(pace.frames * tick_ms /
                                                                           demo_frames_per_tick));
             play_map_frame(frame());
-            take_play_snapshot(note.state);
+            note.in_play = cur_scr == scr_game && level;
+            if (note.in_play) {
+                take_play_snapshot(note.state);
+            }
             ++frames_in_play;
         }
         // Send the hero to the exit now and then; confirm each intro at once.
         if (f % 300 == 299 && cur_scr == scr_game) {
             hero.cell = cell_at(30, floor_top) - offset;
         }
-        keep_after_frame(note);
+        keep_after_frame(drawn_in_play, note);
         if (cur_scr == scr_intro || cur_scr == scr_menu) {
             start_play();
             last_tick_clock = 0;

@@ -1,11 +1,8 @@
 // SPDX-FileCopyrightText: 2026 Zarnok maintainers
 // SPDX-License-Identifier: Zlib
 // The collect-effect stack without GL: activation, the full stack, pruning, the fade, the tick
-// wrap, the credits wobble, the shader clock and the lock around the frame's copy.
+// wrap, the credits wobble and the shader clock.
 #include <gtest/gtest.h>
-
-#include <atomic>
-#include <thread>
 
 #include "play_screen_fixture.h"
 #include "support/settings.h"
@@ -183,46 +180,13 @@ TEST_F(RenderEffects, CreditsFrameLeavesTheStackUntouched) {
 TEST_F(RenderEffects, CalmEffectsDrawNoItemEffect) {
     fill({100, 5000, 6000});
     cur_scr = scr_game;
-    {
-        lock_hold hold(game_lock);
-        settings.calm_effects = true;
-    }
+    { settings.calm_effects = true; }
     frame_plan plan = plan_frame(1000, 3.0f);
     EXPECT_EQ(plan.fx.count, 0);
     EXPECT_EQ(collect_fx_count, 2) << "the ended one is pruned as usual";
-    {
-        lock_hold hold(game_lock);
-        settings.calm_effects = false;
-    }
+    { settings.calm_effects = false; }
     plan = plan_frame(1000, 3.0f);
     EXPECT_EQ(plan.fx.count, 2);
-}
-
-// The tick pushes and resets under game_lock while the frame copies the stack out; every copy
-// must be a stack that existed (ThreadSanitizer reports any access outside the lock).
-TEST_F(RenderEffects, FrameCopyIsConsistentWhileTheTickPushes) {
-    std::atomic<bool> stop{false};
-    std::thread tick([&] {
-        for (uint32_t i = 0; !stop.load(); i++) {
-            lock_hold hold(game_lock);
-            if (i % 13 == 12) {
-                reset_collect_shader_effect();
-            } else {
-                collect_fx_activate_at(1 + static_cast<int>(i % 5), 1000);
-            }
-        }
-    });
-    for (int frame = 0; frame < 20000; frame++) {
-        frame_plan plan = plan_frame(1000, 0.0f);
-        ASSERT_GE(plan.fx.count, 0);
-        ASSERT_LE(plan.fx.count, collect_fx_capacity);
-        for (int i = 0; i < plan.fx.count; i++) {
-            ASSERT_EQ(plan.fx.entries[i].until_ticks, 9000u);
-            ASSERT_NE(plan.fx.entries[i].type, 0);
-        }
-    }
-    stop.store(true);
-    tick.join();
 }
 
 } // namespace

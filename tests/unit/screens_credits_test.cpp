@@ -324,7 +324,6 @@ TEST(CreditsBlend, FactorCyclesEvery81Frames) {
 
 // The screen itself, on fixture pictures and without fonts.
 struct CreditsScreen : ::testing::Test {
-    lock_hold hold{game_lock};
     surface_ptr frame = make_surface(640, 480, 32, SDL_PIXELFORMAT_ABGR8888);
     surface_ptr lg = make_picture(picture_kind::bgr24, 640, 480, 5);
     surface_ptr bgp = make_picture(picture_kind::bgr24, 640, 480, 6);

@@ -8,7 +8,6 @@
 #include <cstring>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -44,7 +43,6 @@ std::string font_path() {
 }
 
 struct ScreenDrawTest : ::testing::Test {
-    std::unique_lock<game_mutex> hold{game_lock};
     surface_ptr frame = make_surface(640, 480, 32, SDL_PIXELFORMAT_ABGR8888);
     surface_ptr logo_pic = make_surface(640, 480, 24, SDL_PIXELFORMAT_BGR24);
     surface_ptr hero_pic = make_surface(32, 64, 24, SDL_PIXELFORMAT_BGR24);
@@ -69,7 +67,6 @@ struct ScreenDrawTest : ::testing::Test {
         front = nullptr;
         reset_menu_state();
         cur_scr = 0;
-        hold.unlock();
         TTF_Quit();
         SDL_Quit();
     }

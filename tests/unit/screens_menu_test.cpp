@@ -3,8 +3,6 @@
 // The start menu: row moves, event input, selection, and a level set started from it.
 #include <gtest/gtest.h>
 
-#include <mutex>
-
 #include "core/game.h"
 #include "level/level.h"
 #include "screens/interface.h"
@@ -16,7 +14,6 @@ Uint32 never_fires(Uint32 interval, void *) {
 }
 
 struct MenuTest : ::testing::Test {
-    std::unique_lock<game_mutex> hold{game_lock};
 
     void SetUp() override {
         ASSERT_EQ(SDL_Init(SDL_INIT_TIMER), 0) << SDL_GetError();
@@ -29,7 +26,6 @@ struct MenuTest : ::testing::Test {
         cur_scr = scr_intro;
         active = 1;
         reset_menu_state();
-        hold.unlock();
         SDL_Quit();
     }
     static SDL_Event key(SDL_Keycode sym) {

@@ -6,7 +6,6 @@
 
 #include <cstring>
 #include <memory>
-#include <mutex>
 
 #include "core/game.h"
 #include "core/input_pad.h"
@@ -16,7 +15,6 @@
 namespace {
 
 struct PauseTest : ::testing::Test {
-    std::unique_lock<game_mutex> hold{game_lock};
 
     void SetUp() override {
         ASSERT_EQ(SDL_Init(SDL_INIT_TIMER | SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER), 0)
@@ -31,7 +29,6 @@ struct PauseTest : ::testing::Test {
         cleanup_all_timers();
         pad_wait = pad_release_wait{};
         cur_scr = 0;
-        hold.unlock();
         SDL_Quit();
     }
 };

@@ -5,8 +5,6 @@
 // scheduler with an injected clock.
 #include <gtest/gtest.h>
 
-#include <mutex>
-
 #include "core/game.h"
 #include "core/input_pad.h"
 #include "level/level.h"
@@ -29,7 +27,6 @@ uint32_t fake_clock() {
 }
 
 struct TimersTest : ::testing::Test {
-    std::unique_lock<game_mutex> hold{game_lock};
     SDL_Joystick *pad = nullptr;
 
     void SetUp() override {
@@ -60,7 +57,6 @@ struct TimersTest : ::testing::Test {
         SDL_JoystickDetachVirtual(0);
         active = 1;
         reset_menu_state();
-        hold.unlock();
         SDL_Quit();
     }
     void hold_button(SDL_GameControllerButton b, bool down = true) {

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <mutex>
 
 #include "core/game.h"
 #include "level/level.h"
@@ -18,7 +17,6 @@ Uint32 never_fires(Uint32 interval, void *) {
 }
 
 struct JoystickScreensTest : ::testing::Test {
-    std::unique_lock<game_mutex> hold{game_lock};
     std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> frame{
         SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 32, SDL_PIXELFORMAT_ABGR8888), SDL_FreeSurface};
 
@@ -44,7 +42,6 @@ struct JoystickScreensTest : ::testing::Test {
             stick = nullptr;
         }
         SDL_JoystickDetachVirtual(0);
-        hold.unlock();
         SDL_Quit();
     }
     void set_button(int b, bool down) {

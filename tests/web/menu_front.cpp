@@ -24,7 +24,6 @@ int main(int argc, char **argv) {
     open_fonts();
     load_pictures();
     {
-        lock_hold hold(game_lock);
         show_new_game_menu();
         cleanup_all_timers();
         shown_logo = strcmp(argv[3], "menu") == 0 ? 1 : 0;

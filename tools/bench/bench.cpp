@@ -288,7 +288,6 @@ static int view_cell(int col, int row) {
 
 // Level 1 of the game's own set, with the hero walking and enemies, shots and items in view.
 static bool set_up_play_scene() {
-    lock_hold hold(game_lock);
     // The benchmark's loops stand in for the frame loop and never run the scheduler's due work:
     // the tick timer play gets never runs, and the scene holds still.
     score = 120;
@@ -331,7 +330,7 @@ static void drain_events() {
 }
 
 // The game's own screen change from the screen shown to scr.
-static void go_to_screen(int scr) ZNK_REQUIRES(game_lock) {
+static void go_to_screen(int scr) {
     switch (scr) {
     case scr_menu:
         if (cur_scr == scr_credits) {
@@ -364,7 +363,6 @@ static void go_to_screen(int scr) ZNK_REQUIRES(game_lock) {
 // Puts the screen up again, unless it is up; false when it was not, for a screen may leave
 // itself (it polls input) and the check reports it.
 static bool enter_screen(int scr) {
-    lock_hold hold(game_lock);
     const bool stayed = cur_scr == scr;
     if (!stayed) {
         go_to_screen(scr);
@@ -373,7 +371,6 @@ static bool enter_screen(int scr) {
 }
 
 static void push_effects(const effect_case &fx) {
-    lock_hold hold(game_lock);
     reset_collect_shader_effect();
     for (int item : fx.items) {
         if (item == 0) {
@@ -411,7 +408,6 @@ static bench_figure time_screen(const screen_case &s, int frames, int &left_scre
             }
         },
         [] {
-            lock_hold hold(game_lock);
             draw_current_screen(); // enter_screen made s.scr current
         });
 }
@@ -478,7 +474,6 @@ static double timed_present(const effect_case &fx, bool today) {
     push_effects(fx);
     collect_fx_frame frame{};
     if (today) {
-        lock_hold hold(game_lock);
         frame = collect_fx_take_frame(play_clock_ms(), true);
     }
     const long long t = bench_now_ns();
@@ -564,7 +559,6 @@ static std::vector<double> round_of_frame_cpu(int frames, int &left_screen) {
                 present_bare();
             } else {
                 {
-                    lock_hold hold(game_lock);
                     draw_current_screen();
                     while (SDL_PollEvent(&event_slot)) {
                         handleInputEvent(&event_slot);
@@ -894,10 +888,7 @@ static void run_rounds(const options &opt, const program_paths &paths, std::vect
                        int &left_screen, bool &failed) {
     std::vector<session_run> game_runs;
     enter_screen(scr_game);
-    {
-        lock_hold hold(game_lock);
-        play_map_frame(front);
-    }
+    { play_map_frame(front); }
     for (int round = 0; round < opt.rounds; ++round) {
         printf("round %d of %d\n", round + 1, opt.rounds);
         if (opt.sessions && !failed) {
@@ -943,7 +934,6 @@ static void run_rounds(const options &opt, const program_paths &paths, std::vect
 static void close_all() {
     free_assets();
     {
-        lock_hold hold(game_lock);
         release_level(level);
         level = nullptr;
     }

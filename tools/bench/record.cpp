@@ -67,7 +67,6 @@ static void drain_quit_events() {
 
 bool record_bench_demo(const std::string &path, int ticks, std::string &failure) {
     {
-        lock_hold hold(game_lock);
         reset_game_progress();
         lives = 10;
         reload_level();
@@ -88,13 +87,11 @@ bool record_bench_demo(const std::string &path, int ticks, std::string &failure)
         while (game_frame()) {
             SDL_Delay(10);
         }
-        lock_hold hold(game_lock);
         end_kept_run();
         status = demo_record_abandon() ? 1 : 0;
     }
     SDL_RemoveTimer(watchdog);
     drain_quit_events();
-    lock_hold hold(game_lock);
     script_ticks = 0;
     active = 1;
     reset_collect_shader_effect();
