@@ -7,7 +7,6 @@
 
 #include <string>
 
-
 // Merges other_copy, another game's copy of the kept file at path, into that file and into
 // what this game holds and shows. False when path is not a file that merges (this game's own
 // copy then stands) or other_copy cannot be read.

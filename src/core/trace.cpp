@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Zarnok maintainers
 // SPDX-License-Identifier: Zlib
-// The diagnostic trace. Each line is one fprintf, so lines from the two threads never mix; the
-// frame count is atomic because the timer thread's lines name the last frame drawn.
+// The diagnostic trace. Each line is one fprintf, so lines never tear against the game's own; the
+// timed work's lines name the last frame drawn.
 #include "core/trace.h"
 
 #include <atomic>
