@@ -5,7 +5,6 @@
 
 #include <SDL.h>
 
-
 struct level_rec;
 
 // Menu state.
@@ -32,20 +31,20 @@ struct menu_poll_input {
 };
 
 // The screen flow (flow.cpp): each screen change with its timers and effects.
-void start_logo_delay();                             // start-up: the one-second logo timer
+void start_logo_delay();     // start-up: the one-second logo timer
 void start_slow_menu_poll(); // after the logo second, on the menu only
 void show_new_game_menu();   // a new game's menu with its fast poll
 void show_credits();         // the menu's Credits row
 void show_level_intro();     // a level loaded
-void start_play(); // the intro confirmed: all timers removed, the tick started
-void pause_play();       // Start in play
-void resume_play();      // A or Start on the pause screen
-void leave_credits();    // effects emptied
-void show_options();     // O (or Y) on the start menu: the menu polls stop
-void leave_options();    // saves the settings, the menu with its poll
-void reach_level_exit(); // effects emptied, the next level's intro
-void reload_level();     // the next level loaded and its intro shown
-void game_over();        // no lives left: a new game on the menu
+void start_play();           // the intro confirmed: all timers removed, the tick started
+void pause_play();           // Start in play
+void resume_play();          // A or Start on the pause screen
+void leave_credits();        // effects emptied
+void show_options();         // O (or Y) on the start menu: the menu polls stop
+void leave_options();        // saves the settings, the menu with its poll
+void reach_level_exit();     // effects emptied, the next level's intro
+void reload_level();         // the next level loaded and its intro shown
+void game_over();            // no lives left: a new game on the menu
 // back_to_menu (core/game.h) is the Escape and Back transition.
 
 // Screen timers and game start.

@@ -330,7 +330,8 @@ bool layer_can_stand_in(SDL_Surface *target, SDL_Surface *backdrop) {
 
 // The layer, drawn again when what it shows changed (then redrawn is set); false when there is
 // none to be had.
-bool layer_ready(SDL_Surface *target, SDL_Surface *backdrop, const level_rec *record, bool &redrawn) {
+bool layer_ready(SDL_Surface *target, SDL_Surface *backdrop, const level_rec *record,
+                 bool &redrawn) {
     tile_inputs now = read_tile_inputs(target, backdrop, record);
     redrawn = false;
     if (!layer.pixels || !(now == layer.drawn_for)) {

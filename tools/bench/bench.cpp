@@ -397,7 +397,7 @@ static bench_figure time_rows(std::string name, int frames, int warmup, Before b
     return f;
 }
 
-// The CPU drawing of one screen into front, as the frame loop does it (under the game lock).
+// The CPU drawing of one screen into front, as the frame loop does it.
 static bench_figure time_screen(const screen_case &s, int frames, int &left_screen) {
     return time_rows(
         std::string("draw: ") + s.name, frames, warmup_frames,
