@@ -169,6 +169,8 @@ Uint32 proccess_game(Uint32 interval, void *param);
 // The work start_play gives the tick timer: proccess_game, or play-back's own tick.
 extern timed_work play_tick_work;
 extern void *play_tick_param;
+// Play was entered (its start, a resume): the next frame in play comes after a tick (core/run.h).
+void enter_play();
 // What the play core's events ask of the program, in the order they were reported: sounds, the
 // item effects, the next level, the game over.
 void act_on_play_events();

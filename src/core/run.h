@@ -52,8 +52,7 @@ struct tick_pace {
     int frames;
 };
 const tick_pace &current_tick_pace();
-// Play was entered: the next frame in play comes after a tick.
-void enter_play();
+// enter_play (core/game.h): play was entered, the next frame in play comes after a tick.
 
 // The live tick's timed work (the game tick timer while playing and recording).
 void keep_tick(const play_input &input, uint32_t clock);

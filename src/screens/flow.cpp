@@ -6,9 +6,7 @@
 #include "screens/interface.h"
 
 #include "core/best_runs.h"
-#include "core/clock.h"
 #include "core/game.h"
-#include "core/run.h"
 #include "core/scores.h"
 #include "level/level.h"
 #include "render/render.h"
