@@ -19,9 +19,10 @@
 // ---- The clock ----
 
 uint32_t game_clock_ms();
-// Suspending freezes the game clock, and with it the play clock and every timer; resuming goes on
-// from where it stood, as if no time had passed. Both are harmless when repeated. The desktop's
-// pause screen does not suspend: the clock runs on there.
+// Suspending freezes the game clock, and with it the play clock and every timer, and the frame
+// loop (game_frame) draws nothing meanwhile but still handles events; resuming goes on from where
+// it stood, as if no time had passed. Both are harmless when repeated. For the page's hidden tab;
+// the desktop's pause screen does not suspend: the clock runs on there.
 void suspend_play_clock();
 void resume_play_clock();
 bool play_clock_suspended();

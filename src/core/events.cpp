@@ -107,28 +107,30 @@ void handle_frame_event(const SDL_Event &event) {
     }
 }
 
-bool run_frame(frame_note *note) {
-    bool running = true;
-    {
-        draw_current_screen();
-        if (note) {
-            note->in_play = cur_scr == scr_game && level;
-            if (note->in_play) {
-                take_play_snapshot(note->state);
-            }
+// The frame's events, then the present; false once the program is to end.
+static bool handle_events_and_present() {
+    while (SDL_PollEvent(&e)) {
+        note_device_in_use(e);
+        if (options_take_event(e)) {
+            continue;
         }
-        while (SDL_PollEvent(&e)) {
-            note_device_in_use(e);
-            if (options_take_event(e)) {
-                continue;
-            }
-            handleInputEvent(&e);
-            handle_frame_event(e);
-        }
-        running = active == 1;
+        handleInputEvent(&e);
+        handle_frame_event(e);
     }
+    const bool running = active == 1;
     present_frame();
     return running;
+}
+
+bool run_frame(frame_note *note) {
+    draw_current_screen();
+    if (note) {
+        note->in_play = cur_scr == scr_game && level;
+        if (note->in_play) {
+            take_play_snapshot(note->state);
+        }
+    }
+    return handle_events_and_present();
 }
 
 bool run_playback_frame() {
@@ -148,6 +150,11 @@ bool run_playback_frame() {
 }
 
 bool game_frame() {
+    if (play_clock_suspended()) {
+        // Suspended, nothing of the game moves: no timed work and nothing drawn (a frame of play
+        // drawn now could not be replayed), the last picture shown again and the events handled.
+        return handle_events_and_present();
+    }
     before_frame();
     const bool drawn_in_play = cur_scr == scr_game;
     frame_note note{};

@@ -135,9 +135,9 @@ void keep_tick(const play_input &input, uint32_t clock) {
 
 void before_frame() {
     // A tick is followed by at most the frames a demo entry holds: at the next the tick runs at
-    // once, at the time it falls due.
+    // once, at the time it falls due. A suspended clock holds the tick back all the same.
     if (proc_game != 0 && cur_scr == scr_game && pace.ticked &&
-        pace.frames >= demo_frames_per_tick) {
+        pace.frames >= demo_frames_per_tick && !play_clock_suspended()) {
         hurry_timed_work(proc_game);
     }
     run_due_work(schedule_clock_ms());

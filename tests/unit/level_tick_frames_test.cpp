@@ -114,4 +114,39 @@ TEST_F(level_tick_frames, frames_follow_ticks_and_each_level_is_kept_as_a_run) {
     }
 }
 
+// A suspended clock (the page's hidden tab) holds play still: the frame loop then draws
+// nothing, and however long it stands no tick falls due and the play clock keeps its value;
+// resumed, the tick comes again.
+TEST_F(level_tick_frames, a_suspended_clock_holds_the_tick_back) {
+    set_schedule_clock(nullptr); // the game clock itself
+    reload_level();
+    ASSERT_NE(level, nullptr);
+    start_play();
+    before_frame();
+    ASSERT_TRUE(current_tick_pace().ticked) << "play starts with a tick";
+    frame_note note{};
+    keep_after_frame(true, note);
+    suspend_play_clock();
+    before_frame();
+    const uint32_t clock = current_tick_pace().clock;
+    const uint32_t frozen = play_clock_ms();
+    const uint32_t sdl_then = SDL_GetTicks();
+    while (SDL_GetTicks() - sdl_then < 6 * tick_ms) {
+        before_frame();
+        ASSERT_EQ(current_tick_pace().clock, clock);
+        ASSERT_EQ(play_clock_ms(), frozen);
+        SDL_Delay(1);
+    }
+    resume_play_clock();
+    const uint32_t sdl_resumed = SDL_GetTicks();
+    while (current_tick_pace().clock == clock) {
+        ASSERT_LT(SDL_GetTicks() - sdl_resumed, 100u * tick_ms) << "the tick comes again";
+        before_frame();
+        SDL_Delay(1);
+    }
+    // Counted, the 450 ms suspended would make the tick a whole period late, at now.
+    EXPECT_LT(current_tick_pace().clock - clock, 5u * tick_ms)
+        << "the suspended time is not counted";
+}
+
 } // namespace
