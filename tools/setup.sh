@@ -106,7 +106,7 @@ test)
     # programs, the soak with the two sanitizer builds, the installed game and its package
     # (label package) with the plain tree only. The golden demos (label golden) run in the
     # plain tree's first step and in the AddressSanitizer tree's.
-    xvfb-run -a -s "-screen 0 1280x1024x24" sh -eu -c '
+    xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" sh -eu -c '
         cd "$1/build" && ctest --output-on-failure --timeout 900 -j 2 -LE "e2e|soak|fuzz"
         cd "$1/build" && ctest --output-on-failure --timeout 900 -L e2e
         cd "$1/build-tsan" && ctest --output-on-failure --timeout 900 -j 2 \

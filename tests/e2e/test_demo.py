@@ -244,7 +244,8 @@ class DemoTest(zdriver.GameTestCase):
                                     prepare=copy_in([(demo, "walk.zdm"), (level, "walk.zlv")]))
                 self.addCleanup(game.close)
                 game.start()
-                self.assertIsNotNone(game.find_window(), "no game window")
+                self.assertIsNotNone(game.find_window(), "no game window (status %r)\n%s" % (
+                    game.proc.poll(), game.stderr()))
                 self.wait_for_screen(game, "game")
                 if how == "Escape":
                     game.key("Escape")

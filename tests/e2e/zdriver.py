@@ -41,9 +41,31 @@ AXIS_LEFTX, AXIS_LEFTY = 0, 1
 HAT_UP, HAT_DOWN = 1, 4
 
 
+# An X server resets when its last client leaves, and a program that connects during the reset
+# cannot open the display: SDL then falls back to its offscreen driver and the game stops ("no
+# display to show the window on"). While a game starts, the only other clients are the game
+# before it, just ended, and the window search's xdotool calls; on two busy cores the reset one
+# of them sets off lasts long enough to be met. Private displays never reset; on the test run's
+# display the driver keeps a connection of its own open.
+_held_displays = {}
+
+
+def hold_display(name):
+    """Keeps a connection to the display open while the tests run, so that it never resets."""
+    if name in _held_displays:
+        return
+    xlib = ctypes.CDLL("libX11.so.6")
+    xlib.XOpenDisplay.restype = ctypes.c_void_p
+    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    connection = xlib.XOpenDisplay(name.encode())
+    if connection:
+        _held_displays[name] = connection
+
+
 def ensure_display():
-    """Use the display the test run provides, or start a private Xvfb."""
+    """Use the display the test run provides (held open), or start a private Xvfb."""
     if os.environ.get("DISPLAY"):
+        hold_display(os.environ["DISPLAY"])
         return None
     server, name = start_display("1280x1024")
     os.environ["DISPLAY"] = name
@@ -83,10 +105,10 @@ def xdotool(*args, timeout=10, display=None):
 
 def start_display(size="640x480"):
     """A private Xvfb on a display number the server picks itself, returned with its name once
-    it accepts connections (it writes the number then)."""
+    it accepts connections (it writes the number then); it never resets (see hold_display)."""
     reader, writer = os.pipe()
     server = subprocess.Popen(["Xvfb", "-displayfd", str(writer), "-screen", "0", size + "x24",
-                               "-nolisten", "tcp"], pass_fds=(writer,),
+                               "-nolisten", "tcp", "-noreset"], pass_fds=(writer,),
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(writer)
     with os.fdopen(reader) as f:
@@ -720,7 +742,8 @@ class GameTestCase(unittest.TestCase):
         self.addCleanup(game.close)
         game.start()
         self.assertTrue(game.wait_for("znk: initialized"), game.stderr())
-        self.assertIsNotNone(game.find_window(), "no game window")
+        self.assertIsNotNone(game.find_window(), "no game window (status %r)\n%s" % (
+            game.proc.poll(), game.stderr()))
         return game
 
     def front_pixel(self, game, shot, fx, fy, geometry=None):
