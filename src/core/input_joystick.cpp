@@ -78,7 +78,9 @@ bool handle_device_event(const SDL_Event &event) {
     switch (event.type) {
     case SDL_JOYBUTTONDOWN:
         if (event.jbutton.button == 6 || event.jbutton.button == 11) {
-            back_to_menu(false);
+            // As Escape: the menu's poll comes back with it, the only reader of the hat and
+            // the stick there.
+            back_to_menu(true);
         }
         return true;
     case SDL_JOYDEVICEADDED:

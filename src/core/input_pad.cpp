@@ -111,6 +111,24 @@ bool handle_device_event(const SDL_Event &event) {
     }
 }
 
+// A d-pad press moves the menu cursor at once, by its button event; the menu poll, which sees
+// the same press held, counts it only once it has been held as long as the poll's period, so
+// one short press moves one row and a held one repeats as before.
+struct dpad_press {
+    bool moved; // the button event of the press still held moved the cursor
+    Uint32 at;  // when, on SDL's clock
+};
+static dpad_press dpad_up_press ZNK_GUARDED_BY(game_lock) = {false, 0};
+static dpad_press dpad_down_press ZNK_GUARDED_BY(game_lock) = {false, 0};
+
+static bool dpad_counts_in_poll(dpad_press &press, bool held, Uint32 now) {
+    if (!held) {
+        press.moved = false;
+        return false;
+    }
+    return !press.moved || now - press.at >= menu_poll_fast_ms;
+}
+
 void handle_menu_device_event(const SDL_Event &event) {
     if (event.type != SDL_CONTROLLERBUTTONDOWN) {
         return;
@@ -118,9 +136,11 @@ void handle_menu_device_event(const SDL_Event &event) {
     switch (event.cbutton.button) {
     case SDL_CONTROLLER_BUTTON_DPAD_UP:
         menu_row_up();
+        dpad_up_press = {true, SDL_GetTicks()};
         break;
     case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
         menu_row_down();
+        dpad_down_press = {true, SDL_GetTicks()};
         break;
     case SDL_CONTROLLER_BUTTON_A:
         activate_menu_selection();
@@ -143,9 +163,15 @@ const control_hints device_hints = {
 
 menu_poll_input read_menu_poll_input() {
     const int y = stick_direction(controller_axis(SDL_CONTROLLER_AXIS_LEFTY));
+    const Uint32 now = SDL_GetTicks();
+    // Both d-pad directions are read, so that each press's record ends with its release.
+    const bool dpad_up = dpad_counts_in_poll(
+        dpad_up_press, controller_button(SDL_CONTROLLER_BUTTON_DPAD_UP) != 0, now);
+    const bool dpad_down = dpad_counts_in_poll(
+        dpad_down_press, controller_button(SDL_CONTROLLER_BUTTON_DPAD_DOWN) != 0, now);
     menu_poll_input in{};
-    in.up = y < 0 || controller_button(SDL_CONTROLLER_BUTTON_DPAD_UP);
-    in.down = controller_button(SDL_CONTROLLER_BUTTON_DPAD_DOWN) || y > 0;
+    in.up = y < 0 || dpad_up;
+    in.down = dpad_down || y > 0;
     in.select = controller_button(SDL_CONTROLLER_BUTTON_A) ||
                 controller_button(SDL_CONTROLLER_BUTTON_START);
     return in;

@@ -96,6 +96,11 @@ void check_enter_in() {
         return;
     }
     start_play();
+    // The joystick build's start button is also Shoot: still held on the first tick of play it
+    // would fire. Play reads it only after it has been released, as after the pause screen.
+    if constexpr (joystick_build) {
+        pad_wait.shoot = true;
+    }
 }
 
 void credits_in() {

@@ -1,0 +1,134 @@
+# SPDX-FileCopyrightText: 2026 Zarnok maintainers
+# SPDX-License-Identifier: Zlib
+"""A pad player's presses, on the test pad library's virtual devices: one d-pad press moves the
+menu cursor one row whatever its length (a held one repeats), the joystick build's back buttons
+bring the menu's poll back as Escape does, and the joystick button that starts a level shoots
+only after it has been released."""
+
+import os
+import sys
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(__file__))
+import zdriver  # noqa: E402
+import zlevel  # noqa: E402
+from zdriver import HAT_DOWN, PAD_DOWN, PAD_UP  # noqa: E402
+
+SHOOT_BIT = 8
+
+
+def with_walk_level(res):
+    zlevel.walk_test_level().write(os.path.join(res, "walk.zlv"))
+
+
+def demo_input_bits(path):
+    """The input bits of each tick of a recorded demo (see the README's demo file)."""
+    with open(path, "rb") as f:
+        data = f.read()
+    length = data[24] | data[25] << 8
+    pos = 26 + length + 4056
+    bits = []
+    while pos + 10 <= len(data) and data[pos] != 0xFF:
+        bits.append(data[pos])
+        pos += 10
+    return bits
+
+
+def runs_of(bits, bit):
+    """The runs of ticks with bit set, as (first tick, length)."""
+    runs, start = [], None
+    for tick, value in enumerate(bits + [0]):
+        if value & bit and start is None:
+            start = tick
+        elif not value & bit and start is not None:
+            runs.append((start, tick - start))
+            start = None
+    return runs
+
+
+class PadPressTest(zdriver.GameTestCase):
+    def cursor_rows(self, game):
+        """The menu rows "=)>" stands left of in a new screenshot (it is drawn in a random
+        colour, so a dark one may show no row at all)."""
+        game.screen()
+        shot, geometry = game.last_shot
+        rows = set()
+        for row in range(3):
+            colours = {shot.pixel(*game.to_screen(fx, fy, geometry))
+                       for fx in range(100, 122) for fy in range(177 + 50 * row, 189 + 50 * row)}
+            if any(max(c) > 60 for c in colours):
+                rows.add(row)
+        return rows
+
+    def assert_cursor_stays_on(self, game, row, why):
+        """The cursor is seen on row, and on no other row for several polls."""
+        self.assertTrue(zdriver.wait_until(lambda: self.cursor_rows(game) == {row}),
+                        "%s: cursor on %s, not %d" % (why, self.cursor_rows(game), row))
+        end = time.monotonic() + 0.6
+        while time.monotonic() < end:
+            self.assertIn(self.cursor_rows(game), (set(), {row}), why)
+
+    def test_one_dpad_press_moves_one_row_and_a_held_one_repeats(self):
+        game = self.run_game("zarnok", pad_at_start="pad")
+        self.wait_for_screen(game, "menu")
+        for hold in (0.03, 0.08, 0.12, 0.17):
+            with self.subTest(hold=hold):
+                game.pad.press(PAD_DOWN, hold=hold)
+                self.assert_cursor_stays_on(game, 1, "down for %.2f s" % hold)
+                game.pad.press(PAD_UP, hold=hold)
+                self.assert_cursor_stays_on(game, 0, "up for %.2f s" % hold)
+        # Held on, the poll moves it on after the press's own row.
+        game.pad.press(PAD_DOWN, until=lambda: self.cursor_rows(game) == {2})
+        self.assert_cursor_stays_on(game, 2, "held down")
+        game.key("Escape")
+        self.assert_clean_exit(game)
+
+    def test_joystick_back_buttons_bring_the_menu_poll_back(self):
+        for button in (6, 11):
+            with self.subTest(button=button):
+                game = self.run_game("zarnok-js", pad_at_start="stick")
+                self.into_play(game)
+                game.pad.press(button, until=lambda: game.screen() == "menu")
+                self.wait_for_screen(game, "menu")
+                # Only the poll reads the hat on this build's menu.
+                game.pad.hat(0, HAT_DOWN)
+                moved = zdriver.wait_until(lambda: 0 not in self.cursor_rows(game) and
+                                           self.cursor_rows(game))
+                game.pad.hat(0, 0)
+                self.assertTrue(moved, "the hat moves the cursor after button %d" % button)
+                game.key("Escape")
+                self.assert_clean_exit(game)
+                game.close()
+
+    def test_joystick_level_start_button_shoots_only_after_release(self):
+        for hold in (0.0, 0.3, 1.0):
+            with self.subTest(hold=hold):
+                demo = os.path.join(zdriver.tempfile.gettempdir(),
+                                    "znk-start-%d-%d.zdm" % (os.getpid(), int(hold * 10)))
+                self.addCleanup(lambda d=demo: os.path.exists(d) and os.remove(d))
+                game = self.run_game("zarnok-js", args=["--run", "walk.zlv", "--record", demo],
+                                     prepare=with_walk_level, pad_at_start="stick")
+                self.wait_for_screen(game, "menu")
+                self.open_first_level_set(game)
+                # Button 1 starts the level and is held on into play.
+                game.pad.button(1, 1)
+                self.wait_for_screen(game, "game")
+                time.sleep(hold)
+                game.pad.button(1, 0)
+                time.sleep(0.3)
+                # A new press shoots.
+                game.pad.press(1, hold=0.4)
+                time.sleep(0.2)
+                game.pad.press(6, until=lambda: game.screen() == "menu")
+                self.assertTrue(game.wait_for("znk: demo recorded"), game.stdout())
+                runs = runs_of(demo_input_bits(demo), SHOOT_BIT)
+                self.assertEqual(len(runs), 1, "only the second press shoots: %s" % runs)
+                self.assertGreater(runs[0][0], 0, runs)
+                game.key("Escape")
+                self.assert_clean_exit(game)
+                game.close()
+
+
+if __name__ == "__main__":
+    unittest.main()
