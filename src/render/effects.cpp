@@ -5,6 +5,7 @@
 // effects_joystick.cpp.
 #include "render/render.h"
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 
@@ -49,6 +50,22 @@ void activate_collect_shader_effect(int item_type) {
     collect_fx_activate_at(item_type, play_clock_ms());
 }
 
+float calm_item_cue(uint32_t now) {
+    float cue = 0.0f;
+    for (int i = 0; i < collect_fx_count; ++i) {
+        const int32_t left =
+            collect_fx_ticks_left(collect_fx_stack[static_cast<size_t>(i)].until_ticks, now);
+        if (left <= 0) {
+            continue;
+        }
+        // Up from nothing over the first four seconds and down again over the last four; an
+        // effect that lasts longer starts its cue when eight seconds are left.
+        const float part = std::min(static_cast<float>(left) / collect_fx_life_ms, 1.0f);
+        cue = std::max(cue, sinf(part * 3.14159265f));
+    }
+    return cue;
+}
+
 frame_plan plan_frame(uint32_t now, float time_s) {
     frame_plan plan{};
     plan.credits = cur_scr == scr_credits;
@@ -59,7 +76,8 @@ frame_plan plan_frame(uint32_t now, float time_s) {
     if (settings.calm_effects) {
         plan.fx.count = 0;
     }
-    if (plan.credits) {
+    // With calm effects the credits are a still picture: no wobble either.
+    if (plan.credits && !settings.calm_effects) {
         plan.credits_wobble = credits_wobble_intensity(time_s);
     }
     return plan;

@@ -139,6 +139,9 @@ void reset_collect_shader_effect();
 // that shows something else of its own (drawn false) gets no passes; how the effects age on such
 // a frame is the build's rule.
 collect_fx_frame collect_fx_take_frame(uint32_t now, bool drawn);
+// With calm effects on, the gentle cue of the live item effects at now: 0 to 1, rising and
+// falling again over an effect's eight seconds (the strongest of them).
+float calm_item_cue(uint32_t now);
 
 // Wobble strength of the credits screen's breathing effect at shader time time_s.
 float credits_wobble_intensity(float time_s);

@@ -14,6 +14,7 @@
 #include "level/level.h"
 #include "support/font.h"
 #include "support/pixelbuffer.h"
+#include "support/settings.h"
 
 constexpr int blend_max_w = front_w;
 constexpr int blend_max_h = front_h;
@@ -820,12 +821,14 @@ void render_credits() {
         return;
     }
     // The panel covers its part of the blend at once.
-    credits_blend_around(front, logo, bg, alpha, &panel);
+    // Calm effects: the same draws, so what follows is unchanged, into a still picture.
+    credits_blend_around(front, logo, bg, settings.calm_effects ? calm_credits_mix : alpha, &panel);
     alpha = credits_next_alpha(alpha);
     over_blend now{hgfx[4], evil_gfx[0].gfx[0], {}, {}};
     set_text_draw(now.title, front, font, 170, 310, SDL_MapRGB(front->format, 255, 255, 255),
                   credits_title);
-    set_text_draw(now.motto, front, cfont, 170, 340, random_colour(), credits_motto);
+    set_text_draw(now.motto, front, cfont, 170, 340,
+                  calm_colour(calm_slot_credits_motto, random_colour()), credits_motto);
     const bool same_pictures = now.jump == shown.jump && now.enemy == shown.enemy;
     const bool whole_frame = front->w == front_w && front->h == front_h;
     if (!credits_keeps_frame) {

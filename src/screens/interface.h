@@ -98,6 +98,18 @@ Uint32 white_key(SDL_Surface *picture);
 Uint32 flashing_colour(int slot);
 // The same for a single random channel value (rand() % 255).
 Uint8 flashing_channel(int slot);
+// A colour drawn anew every frame, shown as it is with calm effects off; with them on the slot's
+// colour takes a drawn one at most three times a second. The caller draws every frame either
+// way, so rand()'s sequence is the same with calm effects on or off.
+Uint32 calm_colour(int slot, Uint32 drawn);
+// The slots of calm_colour and flashing_colour / flashing_channel.
+constexpr int calm_slot_score_line = 5;
+constexpr int calm_slot_credits_motto = 6;
+// The credits' blend factor with calm effects on: a still, even mix of logo and background.
+constexpr float calm_credits_mix = 0.5f;
+// With calm effects on, the frame of play drawn in target is tinted towards a warm gold by
+// amount (0 to 1; see calm_item_cue), the gentle cue an item gives instead of its effect.
+void tint_for_calm_cue(SDL_Surface *target, float amount);
 
 // The controls the screens show for a device (in the device layer's file of each build): the
 // start menu's select and options line, and the level intro's two lines.

@@ -14,6 +14,7 @@
 #include "core/game.h"
 #include "level/level.h"
 #include "level/run_check.h"
+#include "render/render.h"
 #include "support/font.h"
 #include "support/pixelbuffer.h"
 #include "support/settings.h"
@@ -89,8 +90,9 @@ void read_top_bar(SDL_Surface *target, const level_rec *record, text_draw &title
     // A new colour on every frame makes the score line flicker.
     const int first = rand();
     const int second = rand();
-    const Uint32 colour = SDL_MapRGB(target->format, static_cast<Uint8>(second % 255),
-                                     static_cast<Uint8>(first % 255), 255);
+    const Uint32 colour = calm_colour(calm_slot_score_line,
+                                      SDL_MapRGB(target->format, static_cast<Uint8>(second % 255),
+                                                 static_cast<Uint8>(first % 255), 255));
     set_text_draw(line, target, cfont, 350, 25, colour, buf);
 }
 
@@ -514,5 +516,13 @@ void render_map(SDL_Surface *target, const level_rec *record) {
 void play_map_frame(SDL_Surface *target) {
     play_frame_step(level, play_clock_ms());
     render_map(target, level);
+    const float cue = settings.calm_effects ? calm_item_cue(play_clock_ms()) : 0.0f;
+    if (cue > 0.0f) {
+        tint_for_calm_cue(target, cue);
+        // Tinted whole: the next frame cannot build on this one.
+        if (kept.surface == target) {
+            kept.held = false;
+        }
+    }
     act_on_play_events();
 }

@@ -190,3 +190,40 @@ TEST_F(RenderEffects, CalmEffectsDrawNoItemEffect) {
 }
 
 } // namespace
+
+// Calm effects' cue instead of an item's effect: nothing as it starts, strongest half-way,
+// nothing again as it ends; the strongest live effect counts; the credits are still.
+TEST_F(RenderEffects, CalmCueRisesAndFadesOverTheEightSeconds) {
+    const struct {
+        std::initializer_list<uint32_t> ends;
+        uint32_t now;
+        float cue;
+    } cases[] = {
+        {{18000}, 10000, 0.0f},                 // just collected
+        {{18000}, 12000, 0.7071f},              // two seconds in
+        {{18000}, 14000, 1.0f},                 // half-way
+        {{18000}, 16000, 0.7071f},              // two seconds left
+        {{18000}, 18000, 0.0f},                 // ended
+        {{18000}, 19000, 0.0f},                 // long ended
+        {{21000}, 10000, 0.0f},                 // longer than eight seconds: not yet
+        {{15000, 17000}, 13000, 1.0f},          // the one half-way wins
+        {{}, 13000, 0.0f},                      // no effect
+        {{1000u}, 0xFFFFFFFFu - 999u, 0.7071f}, // across the clock's wrap
+    };
+    for (const auto &c : cases) {
+        fill(c.ends);
+        EXPECT_NEAR(calm_item_cue(c.now), c.cue, 0.001f) << "at " << c.now;
+    }
+}
+
+TEST_F(RenderEffects, CalmCreditsHaveNoWobble) {
+    cur_scr = scr_credits;
+    {
+        settings.calm_effects = true;
+    }
+    EXPECT_EQ(plan_frame(1000, 3.0f).credits_wobble, 0.0f);
+    {
+        settings.calm_effects = false;
+    }
+    EXPECT_GT(plan_frame(1000, 3.0f).credits_wobble, 0.0f);
+}

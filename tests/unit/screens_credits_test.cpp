@@ -487,4 +487,31 @@ TEST_F(CreditsScreen, DrawnWhereItChangedIsTheFrameDrawnWhole) {
     font = cfont = nullptr;
 }
 
+// Calm effects: a still picture, frame after frame, from as many draws of rand() as without
+// them, so that whatever draws next draws the same; the factor still moves on.
+TEST_F(CreditsScreen, CalmShowsAStillBlendFromTheSameDraws) {
+    const auto pixels_now = [this] {
+        const auto *p = static_cast<const Uint32 *>(front->pixels);
+        return std::vector<Uint32>(p, p + front->w * front->h);
+    };
+    settings.calm_effects = false;
+    srand(11);
+    render_credits();
+    const std::vector<Uint32> moving = pixels_now();
+    render_credits();
+    EXPECT_NE(pixels_now(), moving) << "without calm effects the blend moves";
+    const int next_draw = rand();
+
+    settings.calm_effects = true;
+    const float before = credits_alpha();
+    srand(11);
+    render_credits();
+    const std::vector<Uint32> still = pixels_now();
+    render_credits();
+    settings.calm_effects = false;
+    EXPECT_EQ(pixels_now(), still);
+    EXPECT_EQ(rand(), next_draw);
+    EXPECT_EQ(credits_alpha(), credits_next_alpha(credits_next_alpha(before)));
+}
+
 } // namespace

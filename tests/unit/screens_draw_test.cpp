@@ -613,4 +613,31 @@ TEST_F(ScreenDrawTest, IntroDrawnWhereItChangedIsTheIntroDrawnWhole) {
     lives = saved_lives;
 }
 
+// The calm cue's tint: nothing at 0, towards gold as it grows, never more than a quarter of the
+// way, each channel on its own; a frame of another depth is left alone.
+TEST(CalmCue, TintsTowardsGoldByAtMostAQuarter) {
+    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> frame(
+        SDL_CreateRGBSurfaceWithFormat(0, 4, 2, 32, SDL_PIXELFORMAT_ABGR8888), SDL_FreeSurface);
+    const struct {
+        float amount;
+        Uint8 r, g, b; // from black
+    } cases[] = {{0.0f, 0, 0, 0}, {0.5f, 31, 25, 11}, {1.0f, 63, 51, 22}, {3.0f, 63, 51, 22}};
+    for (const auto &c : cases) {
+        SDL_FillRect(frame.get(), nullptr, SDL_MapRGB(frame->format, 0, 0, 0));
+        tint_for_calm_cue(frame.get(), c.amount);
+        const Uint32 p = static_cast<const Uint32 *>(frame->pixels)[5];
+        EXPECT_EQ(p, SDL_MapRGB(frame->format, c.r, c.g, c.b)) << c.amount;
+    }
+    // White moves towards gold only in green and blue.
+    SDL_FillRect(frame.get(), nullptr, SDL_MapRGB(frame->format, 255, 255, 255));
+    tint_for_calm_cue(frame.get(), 1.0f);
+    EXPECT_EQ(static_cast<const Uint32 *>(frame->pixels)[0],
+              SDL_MapRGB(frame->format, 255, 242, 213));
+    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> other(
+        SDL_CreateRGBSurfaceWithFormat(0, 4, 2, 16, SDL_PIXELFORMAT_RGB565), SDL_FreeSurface);
+    SDL_FillRect(other.get(), nullptr, 0);
+    tint_for_calm_cue(other.get(), 1.0f);
+    EXPECT_EQ(static_cast<const Uint16 *>(other->pixels)[0], 0);
+}
+
 } // namespace
