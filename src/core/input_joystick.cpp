@@ -97,14 +97,78 @@ bool handle_device_event(const SDL_Event &event) {
     }
 }
 
-// This build's menu answers events from the keyboard only.
-void handle_menu_device_event(const SDL_Event &) {}
+// Button 3 (Y on most pads, as on the standard build's controller) opens the options screen;
+// the menu's moves and selections come from its poll.
+constexpr Uint8 options_button = 3;
+
+void handle_menu_device_event(const SDL_Event &event) {
+    if (event.type == SDL_JOYBUTTONDOWN && event.jbutton.button == options_button &&
+        shown_logo == 1) {
+        show_options();
+    }
+}
 
 const control_hints device_hints = {
     "Hat 0: choose   Button 0: select   O key: options",
+    "Axis 1: choose   Button 3: options   Button 6 or 11: quit",
+    "Joystick: button 6 or 11 also returns to the menu",
+    "Return or button 1: back to the menu",
+    "Joystick: hat or stick, button 0 switches, button 1 leaves",
     "Walk: axis 0   Jump: button 0   Shoot: button 1",
     "Menu: button 6 or 11   Start the level: button 1",
 };
+
+// A hat or a stick axis gives one command each time it leaves the centre.
+static Uint8 options_hat = SDL_HAT_CENTERED;
+static int options_axis[2] = {0, 0};
+
+static options_command hat_push(Uint8 value) {
+    const Uint8 pressed = value & ~options_hat;
+    options_hat = value;
+    if (pressed & SDL_HAT_UP) {
+        return options_command::up;
+    }
+    if (pressed & SDL_HAT_DOWN) {
+        return options_command::down;
+    }
+    if (pressed & SDL_HAT_LEFT) {
+        return options_command::left;
+    }
+    return pressed & SDL_HAT_RIGHT ? options_command::right : options_command::none;
+}
+
+options_command device_options_command(const SDL_Event &event) {
+    switch (event.type) {
+    case SDL_JOYHATMOTION:
+        return event.jhat.hat == 0 ? hat_push(event.jhat.value) : options_command::none;
+    case SDL_JOYAXISMOTION: {
+        if (event.jaxis.axis > 1) {
+            return options_command::none;
+        }
+        int &last = options_axis[event.jaxis.axis];
+        const int now = stick_direction(event.jaxis.value);
+        const bool pushed = now != 0 && now != last;
+        last = now;
+        if (!pushed) {
+            return options_command::none;
+        }
+        if (event.jaxis.axis == 1) {
+            return now < 0 ? options_command::up : options_command::down;
+        }
+        return now < 0 ? options_command::left : options_command::right;
+    }
+    case SDL_JOYBUTTONDOWN:
+        if (event.jbutton.button == 0) {
+            return options_command::activate;
+        }
+        if (event.jbutton.button == 1 || event.jbutton.button == 6 || event.jbutton.button == 11) {
+            return options_command::leave;
+        }
+        return options_command::none;
+    default:
+        return options_command::none;
+    }
+}
 
 menu_poll_input read_menu_poll_input() {
     const Uint8 hat = joystick_hat(0);

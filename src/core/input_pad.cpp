@@ -118,8 +118,8 @@ struct dpad_press {
     bool moved; // the button event of the press still held moved the cursor
     Uint32 at;  // when, on SDL's clock
 };
-static dpad_press dpad_up_press ZNK_GUARDED_BY(game_lock) = {false, 0};
-static dpad_press dpad_down_press ZNK_GUARDED_BY(game_lock) = {false, 0};
+static dpad_press dpad_up_press = {false, 0};
+static dpad_press dpad_down_press = {false, 0};
 
 static bool dpad_counts_in_poll(dpad_press &press, bool held, Uint32 now) {
     if (!held) {
@@ -157,9 +157,62 @@ void handle_menu_device_event(const SDL_Event &event) {
 
 const control_hints device_hints = {
     "D-pad: choose   A: select   Y: options   Back: quit",
+    "Left stick: choose   Start: select",
+    "Controller: B also returns to the menu",
+    "Return or B: back to the menu",
+    "Left stick: choose and change, as the D-pad",
     "Walk: D-pad or left stick   Jump: A   Shoot: X",
     "Pause: Start   Menu: Back   Start the level: Start",
 };
+
+// A stick axis gives one command each time it leaves the centre, as a d-pad press does.
+static int options_stick_x = 0;
+static int options_stick_y = 0;
+
+static options_command stick_push(int &last, Sint16 value, options_command less,
+                                  options_command more) {
+    const int now = stick_direction(value);
+    const bool pushed = now != 0 && now != last;
+    last = now;
+    if (!pushed) {
+        return options_command::none;
+    }
+    return now < 0 ? less : more;
+}
+
+options_command device_options_command(const SDL_Event &event) {
+    if (event.type == SDL_CONTROLLERAXISMOTION) {
+        if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
+            return stick_push(options_stick_y, event.caxis.value, options_command::up,
+                              options_command::down);
+        }
+        if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
+            return stick_push(options_stick_x, event.caxis.value, options_command::left,
+                              options_command::right);
+        }
+        return options_command::none;
+    }
+    if (event.type != SDL_CONTROLLERBUTTONDOWN) {
+        return options_command::none;
+    }
+    switch (event.cbutton.button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        return options_command::up;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        return options_command::down;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        return options_command::left;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        return options_command::right;
+    case SDL_CONTROLLER_BUTTON_A:
+        return options_command::activate;
+    case SDL_CONTROLLER_BUTTON_B:
+    case SDL_CONTROLLER_BUTTON_BACK:
+        return options_command::leave;
+    default:
+        return options_command::none;
+    }
+}
 
 menu_poll_input read_menu_poll_input() {
     const int y = stick_direction(controller_axis(SDL_CONTROLLER_AXIS_LEFTY));

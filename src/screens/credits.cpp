@@ -743,12 +743,13 @@ constexpr int jump_x = 125;
 constexpr int jump_y = 315;
 
 // What the credits draw over the blend, in drawing order: the panel, the jumping hero, the
-// mirrored enemy, the title and the motto.
+// mirrored enemy, the title, the motto and the way out.
 struct over_blend {
     SDL_Surface *jump;
     SDL_Surface *enemy;
     text_draw title;
     text_draw motto;
+    text_draw hint;
 };
 
 // The frame last drawn, and what it showed over the blend.
@@ -763,6 +764,7 @@ void draw_over_blend(const over_blend &o) {
     draw_mirrored_enemy();
     print_text_draw(front, o.title);
     print_text_draw(front, o.motto);
+    print_text_draw(front, o.hint);
 }
 
 // Each piece that meets r, clipped to it, over the panel's part of r: the blend outside the
@@ -781,7 +783,7 @@ void redraw_within(const over_blend &o, const SDL_Rect &r) {
     if (SDL_HasIntersection(&enemy_at, &r)) {
         draw_mirrored_enemy();
     }
-    for (const text_draw *t : {&o.title, &o.motto}) {
+    for (const text_draw *t : {&o.title, &o.motto, &o.hint}) {
         if (SDL_HasIntersection(&t->at, &r)) {
             print_text_draw(front, *t);
         }
@@ -824,11 +826,14 @@ void render_credits() {
     // Calm effects: the same draws, so what follows is unchanged, into a still picture.
     credits_blend_around(front, logo, bg, settings.calm_effects ? calm_credits_mix : alpha, &panel);
     alpha = credits_next_alpha(alpha);
-    over_blend now{hgfx[4], evil_gfx[0].gfx[0], {}, {}};
+    over_blend now{hgfx[4], evil_gfx[0].gfx[0], {}, {}, {}};
     set_text_draw(now.title, front, font, 170, 310, SDL_MapRGB(front->format, 255, 255, 255),
                   credits_title);
     set_text_draw(now.motto, front, cfont, 170, 340,
                   calm_colour(calm_slot_credits_motto, random_colour()), credits_motto);
+    // How to leave, in the panel's free space below the motto.
+    set_text_draw(now.hint, front, font, 170, 374, SDL_MapRGB(front->format, 190, 190, 190),
+                  device_hints.credits);
     const bool same_pictures = now.jump == shown.jump && now.enemy == shown.enemy;
     const bool whole_frame = front->w == front_w && front->h == front_h;
     if (!credits_keeps_frame) {
@@ -848,6 +853,7 @@ void render_credits() {
         add_piece(changed, true, enemy_rect(), enemy_rect());
         add_piece(changed, now.title == shown.title, shown.title.at, now.title.at);
         add_piece(changed, now.motto == shown.motto, shown.motto.at, now.motto.at);
+        add_piece(changed, now.hint == shown.hint, shown.hint.at, now.hint.at);
         if (changed.whole) {
             draw_over_blend(now);
         } else {

@@ -115,6 +115,10 @@ void tint_for_calm_cue(SDL_Surface *target, float amount);
 // start menu's select and options line, and the level intro's two lines.
 struct control_hints {
     const char *menu;
+    const char *menu_more; // below menu: the rest of what the device does there
+    const char *pause;     // below the pause screen's lines
+    const char *credits;   // in the credits' panel: how to leave
+    const char *options;   // below the options screen's help
     const char *intro_play;
     const char *intro_more;
 };
@@ -168,6 +172,10 @@ float credits_alpha();
 void set_credits_alpha(float a);
 
 // Options screen (options.cpp).
+// What a device's event asks of the options screen (in the device layer's file of each build):
+// a button, a hat or a stick pushed from the centre, each once.
+enum class options_command { none, up, down, left, right, activate, leave };
+options_command device_options_command(const SDL_Event &event);
 void render_options();
 // The options screen's reaction to a key or button; true when it took the event.
 bool options_take_event(const SDL_Event &event);

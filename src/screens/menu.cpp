@@ -131,6 +131,7 @@ static void draw_menu_hints(SDL_Surface *dst) {
     const Uint32 grey = SDL_MapRGB(dst->format, 190, 190, 190);
     if (device_in_use == device_pad) {
         SDL_PrintText(dst, font, hints_x, hints_y, grey, device_hints.menu);
+        SDL_PrintText(dst, font, hints_x, hints_y + line_step_px, grey, device_hints.menu_more);
         return;
     }
     SDL_PrintText(dst, font, hints_x, hints_y, grey, "Up / Down: choose   Space: select");
@@ -264,7 +265,9 @@ still_inputs read_still_inputs() {
         in.texts += '\n' + best_line(set);
     }
     in.texts += '\n';
-    in.texts += device_in_use == device_pad ? device_hints.menu : quit_line();
+    in.texts += device_in_use == device_pad
+                    ? std::string(device_hints.menu) + '\n' + device_hints.menu_more
+                    : quit_line();
     return in;
 }
 

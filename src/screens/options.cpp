@@ -150,33 +150,32 @@ static void take_key(SDL_Scancode key) {
     }
 }
 
-// A controller cannot give a key: while one is awaited its buttons only cancel the wait.
-static void take_button(Uint8 button) {
+// A controller or joystick cannot give a key: while one is awaited it only cancels the wait.
+static void take_command(options_command command) {
     if (awaited_action >= 0) {
         awaited_action = -1;
         return;
     }
-    switch (button) {
-    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+    switch (command) {
+    case options_command::up:
         move_row(-1);
         break;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+    case options_command::down:
         move_row(1);
         break;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+    case options_command::left:
         change_row(-1);
         break;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+    case options_command::right:
         change_row(1);
         break;
-    case SDL_CONTROLLER_BUTTON_A:
+    case options_command::activate:
         activate_row();
         break;
-    case SDL_CONTROLLER_BUTTON_B:
-    case SDL_CONTROLLER_BUTTON_BACK:
+    case options_command::leave:
         leave_options();
         break;
-    default:
+    case options_command::none:
         break;
     }
 }
@@ -191,11 +190,14 @@ bool options_take_event(const SDL_Event &event) {
         }
         return true;
     }
-    if (event.type == SDL_CONTROLLERBUTTONDOWN) {
-        take_button(event.cbutton.button);
+    // The standard build's controller buttons are all the screen's, as before; of the other
+    // device events only those that ask for something.
+    const options_command command = device_options_command(event);
+    if (command != options_command::none) {
+        take_command(command);
         return true;
     }
-    return false;
+    return event.type == SDL_CONTROLLERBUTTONDOWN;
 }
 
 void render_options() {
@@ -230,4 +232,5 @@ void render_options() {
     SDL_PrintText(front, font, name_x, help_y + help_step_px, grey,
                   joystick_build ? leave.c_str()
                                  : (leave + "   Controller: D-pad, A, B to leave").c_str());
+    SDL_PrintText(front, font, name_x, help_y + 2 * help_step_px, grey, device_hints.options);
 }

@@ -68,8 +68,10 @@ void render_pause() {
     SDL_PrintText(front, font, 75, 110, SDL_MapRGB(front->format, 255, 0, 0),
                   device_pause_texts.abandon);
     // Below the device's lines; the joystick build has no keyboard pause.
+    const Uint32 grey = SDL_MapRGB(front->format, 190, 190, 190);
     if constexpr (!joystick_build) {
-        SDL_PrintText(front, font, 75, 160, SDL_MapRGB(front->format, 190, 190, 190),
-                      pause_keyboard_text());
+        SDL_PrintText(front, font, 75, 160, grey, pause_keyboard_text());
     }
+    // What else the device does here, below the lines that name its buttons.
+    SDL_PrintText(front, font, 75, joystick_build ? 160 : 185, grey, device_hints.pause);
 }

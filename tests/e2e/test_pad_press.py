@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: Zlib
 """A pad player's presses, on the test pad library's virtual devices: one d-pad press moves the
 menu cursor one row whatever its length (a held one repeats), the joystick build's back buttons
-bring the menu's poll back as Escape does, and the joystick button that starts a level shoots
-only after it has been released."""
+bring the menu's poll back as Escape does, the joystick button that starts a level shoots only
+after it has been released, and the options screen is opened and worked without a keyboard,
+its cursor moved by the stick too."""
 
 import os
 import sys
@@ -13,9 +14,10 @@ import unittest
 sys.path.insert(0, os.path.dirname(__file__))
 import zdriver  # noqa: E402
 import zlevel  # noqa: E402
-from zdriver import HAT_DOWN, PAD_DOWN, PAD_UP  # noqa: E402
+from zdriver import AXIS_LEFTY, HAT_DOWN, PAD_B, PAD_DOWN, PAD_UP, PAD_Y  # noqa: E402
 
 SHOOT_BIT = 8
+YELLOW = (255, 255, 0)
 
 
 def with_walk_level(res):
@@ -60,6 +62,13 @@ class PadPressTest(zdriver.GameTestCase):
             if any(max(c) > 60 for c in colours):
                 rows.add(row)
         return rows
+
+    def options_row_lit(self, game, row):
+        """The options screen's row drawn yellow, as the chosen one is."""
+        game.screen()
+        shot, geometry = game.last_shot
+        return any(zdriver.close_to(shot.pixel(*game.to_screen(fx, fy, geometry)), [YELLOW], 30)
+                   for fx in range(110, 230, 2) for fy in range(115 + 24 * row, 131 + 24 * row))
 
     def assert_cursor_stays_on(self, game, row, why):
         """The cursor is seen on row, and on no other row for several polls."""
@@ -125,6 +134,48 @@ class PadPressTest(zdriver.GameTestCase):
                 runs = runs_of(demo_input_bits(demo), SHOOT_BIT)
                 self.assertEqual(len(runs), 1, "only the second press shoots: %s" % runs)
                 self.assertGreater(runs[0][0], 0, runs)
+                game.key("Escape")
+                self.assert_clean_exit(game)
+                game.close()
+
+    def test_options_without_a_keyboard(self):
+        # Each program: the button that opens the options, how its stick pushes down, the
+        # button that switches a row and the one that leaves.
+        def stick_down(game, value):
+            game.pad.axis(AXIS_LEFTY, value)
+
+        cases = (("zarnok", "pad", PAD_Y, PAD_DOWN, zdriver.PAD_A, PAD_B),
+                 ("zarnok-js", "stick", 3, None, 0, 1))
+        for program, kind, opens, dpad_down, switch, leave in cases:
+            with self.subTest(program=program):
+                game = self.run_game(program, pad_at_start=kind)
+                self.wait_for_screen(game, "menu")
+                game.pad.press(opens, until=lambda: self.options_row_lit(game, 0))
+                self.assertTrue(zdriver.wait_until(lambda: self.options_row_lit(game, 0)))
+                # The d-pad (the joystick's hat) moves one row, the stick one more.
+                if dpad_down is None:
+                    game.pad.hat(0, HAT_DOWN)
+                    time.sleep(0.15)  # a few frames, so the game sees the hat move
+                    game.pad.hat(0, 0)
+                else:
+                    game.pad.press(dpad_down)
+                self.assertTrue(zdriver.wait_until(lambda: self.options_row_lit(game, 1)),
+                                "the d-pad or hat")
+                stick_down(game, 30000)
+                self.assertTrue(zdriver.wait_until(lambda: self.options_row_lit(game, 2)),
+                                "the stick")
+                # Held down, the stick moves once.
+                time.sleep(0.3)
+                self.assertTrue(self.options_row_lit(game, 2))
+                stick_down(game, 0)
+                # Row 2 is calm effects: switched on, and saved on the way out.
+                game.pad.press(switch)
+                game.pad.press(leave, until=lambda: game.screen() == "menu")
+                self.wait_for_screen(game, "menu")
+                config = os.path.join(game.dir, "config", "zarnok", "settings.ini")
+                self.assertTrue(zdriver.wait_until(lambda: os.path.exists(config)))
+                with open(config) as f:
+                    self.assertIn("calm_effects = on", f.read())
                 game.key("Escape")
                 self.assert_clean_exit(game)
                 game.close()

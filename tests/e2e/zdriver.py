@@ -325,7 +325,7 @@ SCREENS = {
               ("unknown", 145, 245, 445, 65),  # the controls
               ("picture", "vlm.bmp", 0, ("above", 480))),
     "pause": (("picture", "bg.bmp", 0, 0), ("fill", (0, 0, 0), 50, 50, 540, 380),
-              ("unknown", 75, 70, 515, 60), ("unknown", 75, 155, 515, 25)),
+              ("unknown", 75, 70, 515, 60), ("unknown", 75, 155, 515, 50)),
     "game": (("picture", "bg.bmp", 0, 0), ("unknown", 75, 75, 525, 405),
              ("fill", (0, 0, 0), 25, 15, 590, 30), ("unknown", 25, 24, 590, 21)),
 }
