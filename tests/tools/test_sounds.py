@@ -191,18 +191,27 @@ class BuiltSounds(unittest.TestCase):
             self.assertLessEqual(abs(samples[0] - samples[-1]), steps[len(steps) * 99 // 100])
 
     def test_shot_and_death_sit_under_the_musics_peaks(self):
-        # The sounds of play over the music: neither peaks above it, nor is louder over its
-        # length than the music's loudest stretch of that length.
+        # The sounds of play over the music: neither peaks above it; the shot, heard often, is
+        # not louder over its length than the music's loudest stretch of that length either.
+        # The death is meant to stand out over the music (see the next test).
         rate, music = read_wav(os.path.join(GAME, "..", "content", "soundtrack.wav"))
         music_peak = max(max(abs(v) for v in ch) for ch in music)
         for name in ("fire.wav", "death.wav"):
             with self.subTest(sound=name):
                 _, (samples,) = read_wav(os.path.join(GAME, "snd", name))
                 self.assertLessEqual(max(abs(v) for v in samples), music_peak)
+                if name == "death.wav":
+                    continue
                 width = len(samples)
                 loudest = max(rms_db(ch[s:s + width]) for ch in music
                               for s in range(0, len(ch) - width, width // 2))
                 self.assertLessEqual(rms_db(samples), loudest)
+
+    def test_a_death_sounds_about_6_db_over_an_item(self):
+        # Both play at the effects volume, so the samples alone make the difference.
+        _, (death,) = read_wav(os.path.join(GAME, "snd", "death.wav"))
+        _, (item,) = read_wav(os.path.join(GAME, "snd", "line.wav"))
+        self.assertAlmostEqual(rms_db(death) - rms_db(item), 6.0, delta=1.0)
 
 
 if __name__ == "__main__":
