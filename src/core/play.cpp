@@ -58,6 +58,7 @@ void act_on_play_events() {
             reach_level_exit();
             break;
         case play_event_kind::game_over:
+            show_game_over_line(score);
             game_over();
             break;
         }

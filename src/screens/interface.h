@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 
+#include <string>
+
 struct level_rec;
 
 // Menu state.
@@ -81,6 +83,10 @@ void forget_menu_layer();
 // Makes the menu poll wait for its select buttons to be released before it selects again.
 void menu_poll_expect_release();
 void handleInput(SDL_Event *event);
+// After the last life is lost: the menu shows "Game over - score N" until its next input.
+void show_game_over_line(int final_score);
+// The line shown, or empty.
+std::string game_over_line();
 void activate_menu_selection();
 void menu_row_up();
 void menu_row_down();

@@ -108,6 +108,45 @@ static std::string best_line(int set) {
            std::to_string(best_scores.best[static_cast<size_t>(set)]);
 }
 
+// The score of the game that was just lost, shown until the menu's next input; -1 for none.
+static int game_over_score = -1;
+constexpr int game_over_x = row_x;
+constexpr int game_over_y = 125;
+
+void show_game_over_line(int final_score) {
+    game_over_score = final_score;
+}
+
+std::string game_over_line() {
+    return game_over_score >= 0 ? "Game over - score " + std::to_string(game_over_score)
+                                : std::string();
+}
+
+// A key, a button, a hat or a stick pushed: what ends the game-over line.
+static bool is_menu_input(const SDL_Event &e) {
+    switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_JOYBUTTONDOWN:
+        return true;
+    case SDL_JOYHATMOTION:
+        return e.jhat.value != SDL_HAT_CENTERED;
+    case SDL_CONTROLLERAXISMOTION:
+        return stick_direction(e.caxis.value) != 0;
+    case SDL_JOYAXISMOTION:
+        return stick_direction(e.jaxis.value) != 0;
+    default:
+        return false;
+    }
+}
+
+static void draw_game_over_line(SDL_Surface *dst) {
+    if (game_over_score >= 0) {
+        SDL_PrintText(dst, font, game_over_x, game_over_y, SDL_MapRGB(dst->format, 255, 90, 90),
+                      game_over_line().c_str());
+    }
+}
+
 static std::string quit_line() {
     return "O: options   " + binding_text(settings.keys[act_back]) + ": quit";
 }
@@ -194,6 +233,7 @@ static void draw_menu_directly() {
     draw_flashing_cursor();
     draw_scores(front);
     draw_menu_hints(front);
+    draw_game_over_line(front);
 }
 
 bool menu_keeps_layer = true;
@@ -260,7 +300,7 @@ still_inputs read_still_inputs() {
     in.cfont_ttf = cfont ? cfont->ttf : nullptr;
     in.menu_level = menu_level;
     in.device = device_in_use;
-    in.texts = last_game_line();
+    in.texts = game_over_line() + '\n' + last_game_line();
     for (int set = 0; set < level_set_count; ++set) {
         in.texts += '\n' + best_line(set);
     }
@@ -292,6 +332,7 @@ void draw_layer(SDL_Surface *dst) {
     blit_hero(dst);
     draw_scores(dst);
     draw_menu_hints(dst);
+    draw_game_over_line(dst);
 }
 
 // The frame last drawn through the layer, and its flashing texts.
@@ -476,6 +517,10 @@ static void handle_key(const SDL_Keysym &keysym) {
 void handleInput(SDL_Event *event) {
     if (!event) {
         return;
+    }
+    // Seen once the rows are, the line goes with the first input after it.
+    if (shown_logo == 1 && is_menu_input(*event)) {
+        game_over_score = -1;
     }
     if (event->type == SDL_KEYDOWN) {
         handle_key(event->key.keysym);

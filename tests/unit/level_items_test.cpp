@@ -4,6 +4,8 @@
 // event asks for, and the exit and the game over as a frame of the map view brings them.
 #include "unit/level_fixture_test.h"
 
+#include "screens/interface.h"
+
 #include <unistd.h>
 
 using namespace lvtest;
@@ -46,14 +48,16 @@ TEST_F(play_events_acted, each_event_changes_the_effects_and_the_screen_as_it_as
         const char *want_title; // the level after
         int want_score;
         int want_lives;
+        const char *want_menu_line; // the menu's game-over line
     };
     const row rows[] = {
-        {"a shot", play_event_kind::shot_fired, 0, 1, scr_game, "Test level", 33, 2},
-        {"an item", play_event_kind::item_collected, 2, 2, scr_game, "Test level", 33, 2},
-        {"a kill", play_event_kind::enemy_killed, 0, 1, scr_game, "Test level", 33, 2},
-        {"a death", play_event_kind::hero_died, 0, 0, scr_game, "Test level", 33, 2},
-        {"the exit", play_event_kind::level_exit, 0, 0, scr_intro, "level 3", 33, 2},
-        {"the game over", play_event_kind::game_over, 0, 1, scr_menu, nullptr, 0, start_lives},
+        {"a shot", play_event_kind::shot_fired, 0, 1, scr_game, "Test level", 33, 2, ""},
+        {"an item", play_event_kind::item_collected, 2, 2, scr_game, "Test level", 33, 2, ""},
+        {"a kill", play_event_kind::enemy_killed, 0, 1, scr_game, "Test level", 33, 2, ""},
+        {"a death", play_event_kind::hero_died, 0, 0, scr_game, "Test level", 33, 2, ""},
+        {"the exit", play_event_kind::level_exit, 0, 0, scr_intro, "level 3", 33, 2, ""},
+        {"the game over", play_event_kind::game_over, 0, 1, scr_menu, nullptr, 0, start_lives,
+         "Game over - score 33"},
     };
     for (const row &c : rows) {
         SCOPED_TRACE(c.name);
@@ -62,6 +66,7 @@ TEST_F(play_events_acted, each_event_changes_the_effects_and_the_screen_as_it_as
         cur_level = 2;
         score = 33;
         lives = 2;
+        show_game_over_line(-1);
         activate_collect_shader_effect(1);
         ASSERT_EQ(collect_fx_count, 1);
         report_play_event(c.kind, c.value);
@@ -77,6 +82,7 @@ TEST_F(play_events_acted, each_event_changes_the_effects_and_the_screen_as_it_as
         }
         EXPECT_EQ(score, c.want_score);
         EXPECT_EQ(lives, c.want_lives);
+        EXPECT_EQ(game_over_line(), c.want_menu_line);
         EXPECT_EQ(take_play_events().count, 0) << "taken";
     }
 }

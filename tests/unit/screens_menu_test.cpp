@@ -67,6 +67,46 @@ TEST_F(MenuTest, RowsStopAtBothEnds) {
     }
 }
 
+// The game-over line stays through the logo second and what is not an input, and goes with the
+// first key, button, hat or stick push on the menu.
+TEST_F(MenuTest, TheGameOverLineGoesWithTheNextInput) {
+    SDL_Event centred{};
+    centred.type = SDL_JOYHATMOTION;
+    centred.jhat.value = SDL_HAT_CENTERED;
+    SDL_Event hat = centred;
+    hat.jhat.value = SDL_HAT_DOWN;
+    SDL_Event stick_resting{};
+    stick_resting.type = SDL_CONTROLLERAXISMOTION;
+    stick_resting.caxis.value = 3000;
+    SDL_Event stick = stick_resting;
+    stick.caxis.value = -30000;
+    SDL_Event button{};
+    button.type = SDL_JOYBUTTONDOWN;
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    const SDL_Event down = key(SDLK_DOWN);
+    const struct {
+        const char *name;
+        const SDL_Event *event;
+        bool ends_it;
+    } cases[] = {{"a key", &down, true},           {"a joystick button", &button, true},
+                 {"a hat pushed", &hat, true},     {"the hat centred", &centred, false},
+                 {"a stick pushed", &stick, true}, {"a stick at rest", &stick_resting, false},
+                 {"the mouse", &motion, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        show_game_over_line(120);
+        SDL_Event e = *c.event;
+        shown_logo = 0;
+        handleInput(&e);
+        EXPECT_EQ(game_over_line(), "Game over - score 120") << "during the logo second";
+        shown_logo = 1;
+        handleInput(&e);
+        EXPECT_EQ(game_over_line(), c.ends_it ? "" : "Game over - score 120");
+        reset_menu_state();
+    }
+}
+
 TEST_F(MenuTest, PadMovesLikeTheArrowKeys) {
     send(button(SDL_CONTROLLER_BUTTON_DPAD_DOWN));
     send(button(SDL_CONTROLLER_BUTTON_DPAD_DOWN));
