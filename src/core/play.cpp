@@ -52,6 +52,7 @@ void act_on_play_events() {
             break;
         case play_event_kind::hero_died:
             reset_collect_shader_effect();
+            show_death_line(lives, play_clock_ms());
             play_sound(death_snd);
             break;
         case play_event_kind::level_exit:

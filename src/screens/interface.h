@@ -134,6 +134,11 @@ extern const control_hints device_hints;
 // frame of play: the play step, the drawing, then what the step's events ask for.
 void render_map(SDL_Surface *target, const level_rec *record);
 void play_map_frame(SDL_Surface *target);
+// After a death with lives_left (0 or more) lives: for a second of the play clock from now the
+// frames of play show "Ouch! N lives left" in a strip under the top bar.
+void show_death_line(int lives_left, uint32_t now);
+// The line a frame of play at now shows, or empty.
+std::string death_line(uint32_t now);
 // The map view keeps its backdrop and tiles drawn in a layer and copies it into the target
 // while the view stands still; false draws them each frame, to compare against.
 extern bool map_keeps_layer;

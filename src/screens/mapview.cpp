@@ -513,6 +513,41 @@ void render_map(SDL_Surface *target, const level_rec *record) {
     draw_over_layer(target, direct);
 }
 
+constexpr uint32_t death_line_ms = 1000;
+static int death_lives_left = -1;
+static uint32_t death_at = 0;
+
+void show_death_line(int lives_left, uint32_t now) {
+    death_lives_left = lives_left;
+    death_at = now;
+}
+
+std::string death_line(uint32_t now) {
+    // A clock that went back (a new recording, a demo) reads as long ago.
+    if (death_lives_left < 0 || now - death_at >= death_line_ms) {
+        return "";
+    }
+    if (death_lives_left == 0) {
+        return "Ouch! Last life";
+    }
+    return "Ouch! " + std::to_string(death_lives_left) +
+           (death_lives_left == 1 ? " life left" : " lives left");
+}
+
+// In the free space between the top bar and the view, at its right end (the level timer
+// stands at its left).
+// True when it drew.
+static bool draw_death_line(SDL_Surface *target, uint32_t now) {
+    const std::string line = death_line(now);
+    if (line.empty() || !target) {
+        return false;
+    }
+    SDL_Rect strip{415, 48, 200, 24};
+    fill_rect(target, &strip, 0);
+    SDL_PrintText(target, font, 425, 51, SDL_MapRGB(target->format, 255, 120, 120), line.c_str());
+    return true;
+}
+
 void play_map_frame(SDL_Surface *target) {
     play_frame_step(level, play_clock_ms());
     render_map(target, level);
@@ -523,6 +558,9 @@ void play_map_frame(SDL_Surface *target) {
         if (kept.surface == target) {
             kept.held = false;
         }
+    }
+    if (draw_death_line(target, play_clock_ms()) && kept.surface == target) {
+        kept.held = false; // the line goes again with the frame built on this one
     }
     act_on_play_events();
 }

@@ -327,7 +327,8 @@ SCREENS = {
     "pause": (("picture", "bg.bmp", 0, 0), ("fill", (0, 0, 0), 50, 50, 540, 380),
               ("unknown", 75, 70, 515, 60), ("unknown", 75, 155, 515, 50)),
     "game": (("picture", "bg.bmp", 0, 0), ("unknown", 75, 75, 525, 405),
-             ("fill", (0, 0, 0), 25, 15, 590, 30), ("unknown", 25, 24, 590, 21)),
+             ("fill", (0, 0, 0), 25, 15, 590, 30), ("unknown", 25, 24, 590, 21),
+             ("unknown", 415, 48, 200, 24)),  # the line after a death
 }
 # A level set with a backdrop of its own shows it on these screens instead of bg.bmp, by path
 # from img/.

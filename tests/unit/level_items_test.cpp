@@ -83,6 +83,9 @@ TEST_F(play_events_acted, each_event_changes_the_effects_and_the_screen_as_it_as
         EXPECT_EQ(score, c.want_score);
         EXPECT_EQ(lives, c.want_lives);
         EXPECT_EQ(game_over_line(), c.want_menu_line);
+        EXPECT_EQ(death_line(play_clock_ms()),
+                  c.kind == play_event_kind::hero_died ? "Ouch! 2 lives left" : "");
+        show_death_line(-1, 0);
         EXPECT_EQ(take_play_events().count, 0) << "taken";
     }
 }

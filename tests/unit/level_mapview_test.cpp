@@ -537,3 +537,27 @@ TEST_F(level_map_view, drawn_where_it_changed_the_frame_is_the_frame_drawn_whole
     SDL_FreeFont(cfont);
     font = cfont = nullptr;
 }
+
+// The line after a death: the lives left in words, for one second of the play clock from the
+// death, gone when the clock went back; a death that ended the game shows none.
+TEST(death_line, names_the_lives_left_for_one_second) {
+    const struct {
+        int lives_left;
+        uint32_t at, now;
+        const char *line;
+    } cases[] = {
+        {9, 5000, 5000, "Ouch! 9 lives left"},
+        {2, 5000, 5999, "Ouch! 2 lives left"},
+        {1, 5000, 5500, "Ouch! 1 life left"},
+        {0, 5000, 5100, "Ouch! Last life"},
+        {9, 5000, 6000, ""},
+        {9, 5000, 4999, ""},
+        {-1, 5000, 5000, ""},
+        {3, 0xFFFFFF00u, 100, "Ouch! 3 lives left"},
+    };
+    for (const auto &c : cases) {
+        show_death_line(c.lives_left, c.at);
+        EXPECT_EQ(death_line(c.now), c.line) << c.lives_left << " at " << c.now;
+    }
+    show_death_line(-1, 0);
+}
