@@ -4,6 +4,7 @@
 // modes that keep and list them, and the times the level intro shows.
 #include "core/best_runs.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -169,15 +170,20 @@ static totals_table read_totals_file(bool warn) {
 }
 
 static void save_best_total(int set, uint32_t ticks) {
-    // The other program's totals as the file holds them now: both programs keep theirs in it.
-    totals_table t = read_totals_file(false);
-    t[program_index(this_demo_program())][static_cast<size_t>(set)] = ticks;
-    best_runs.totals = t;
     std::string reason = "no XDG_DATA_HOME or HOME to keep it in";
     const std::string path = totals_path();
-    if (path.empty() || !replace_file(path, format_totals(t), reason)) {
+    // The totals as the file holds them now, read under the lock beside it as the scores are:
+    // both programs keep theirs in it, and a better total another game saved meanwhile stays.
+    const int lock = path.empty() ? -1 : lock_beside(path, reason);
+    totals_table t = read_totals_file(false);
+    uint32_t &kept = t[program_index(this_demo_program())][static_cast<size_t>(set)];
+    kept = kept == 0 ? ticks : std::min(kept, ticks);
+    best_runs.totals = t;
+    const bool saved = lock >= 0 && replace_file(path, format_totals(t), reason);
+    unlock_beside(lock);
+    if (!saved) {
         fprintf(stderr, "Warning: the best total is not saved (%s); the game plays on\n",
-                reason.c_str());
+                printable(reason).c_str());
     }
 }
 

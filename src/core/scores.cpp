@@ -127,37 +127,49 @@ void begin_game() {
     game_set = custom_level ? -1 : cur_levels;
 }
 
-score_table merge_scores(const score_table &mine, const std::string &stored_text) {
-    std::vector<std::string> ignored; // the damaged lines were named at start-up
-    score_table merged = parse_scores(stored_text, "", ignored);
+static score_table better_of(const score_table &a, const score_table &b) {
+    score_table t{};
     for (size_t set = 0; set < set_rows.size(); ++set) {
-        merged.best[set] = std::max(merged.best[set], mine.best[set]);
+        t.best[set] = std::max(a.best[set], b.best[set]);
     }
-    return merged;
+    return t;
 }
 
-// Under the lock beside the file: the file read again, merged with the table and written back
-// when the table beats it, so two games at once never lose a best. The table becomes what the
-// file holds.
+score_table merge_scores(const score_table &mine, const std::string &stored_text) {
+    std::vector<std::string> ignored; // the damaged lines were named at start-up
+    return better_of(mine, parse_scores(stored_text, "", ignored));
+}
+
+// The file's bests as it holds them now, zeros where it cannot be read.
+static score_table stored_scores(const std::string &path) {
+    std::string text;
+    std::string reason;
+    bool missing = false;
+    read_text_file(path, scores_file_max, text, reason, missing);
+    return merge_scores(score_table{}, text);
+}
+
+// The file read again and merged with the table, which becomes what the file holds. When the
+// table beats it, the merge is done again under the lock beside the file and written, so two
+// games at once never lose a best; otherwise nothing is written or made beside it.
 static void save_scores(score_table &table) {
     static bool warned = false;
     const std::string path = scores_path();
     std::string reason = "no XDG_DATA_HOME or HOME to keep it in";
-    bool saved = false;
-    if (!path.empty()) {
-        const int lock = lock_beside(path, reason);
-        std::string text;
-        std::string unread;
-        bool missing = false;
-        read_text_file(path, scores_file_max, text, unread, missing);
-        const score_table merged = merge_scores(table, text);
-        std::vector<std::string> ignored;
-        const score_table stored = parse_scores(text, "", ignored);
-        saved = lock >= 0 &&
-                (merged.best == stored.best || replace_file(path, format_scores(merged), reason));
-        unlock_beside(lock);
+    const score_table before = path.empty() ? score_table{} : stored_scores(path);
+    score_table merged = better_of(table, before);
+    if (merged.best == before.best) {
         table = merged;
+        return;
     }
+    bool saved = false;
+    const int lock = path.empty() ? -1 : lock_beside(path, reason);
+    if (lock >= 0) {
+        merged = better_of(table, stored_scores(path));
+        saved = replace_file(path, format_scores(merged), reason);
+        unlock_beside(lock);
+    }
+    table = merged;
     if (saved) {
         warned = false; // the next failure is news again
     } else if (!warned) {

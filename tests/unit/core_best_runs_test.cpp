@@ -276,6 +276,28 @@ TEST_F(best_runs_test, a_set_total_counts_only_levels_one_to_eight_in_one_game) 
     EXPECT_EQ(best_runs.totals[this_demo_program() == demo_program::zarnok ? 0 : 1][0], 800u);
 }
 
+// Two games at once: the second to finish the set read the totals before the first saved its
+// better one, which the file keeps.
+TEST_F(best_runs_test, two_games_at_once_keep_the_better_set_total) {
+    cur_levels = 0;
+    const auto finish_set = [](uint32_t each) {
+        begin_set_total();
+        for (int n = 1; n <= levels_per_set; ++n) {
+            cur_level = n;
+            note_level_finished(each);
+        }
+    };
+    const best_run_table other_start = best_runs;
+    finish_set(100);
+    best_runs = other_start; // the other game, started before, knows no total yet
+    finish_set(120);
+    const size_t program = this_demo_program() == demo_program::zarnok ? 0 : 1;
+    EXPECT_EQ(best_runs.totals[program][0], 800u) << "what the file holds is shown";
+    best_runs = best_run_table{};
+    load_best_runs();
+    EXPECT_EQ(best_runs.totals[program][0], 800u) << read_file(totals_path());
+}
+
 TEST(best_run_texts, times_and_differences_as_shown) {
     EXPECT_EQ(run_seconds_text(268), "20.1");
     EXPECT_EQ(run_seconds_text(0), "0.0");
