@@ -16,6 +16,7 @@
 #include "core/game.h"
 #include "screens/interface.h"
 #include "support/atomic_file.h"
+#include "support/build.h"
 #include "support/files.h"
 #include "support/pixelbuffer.h"
 

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: Zlib
 // The frame: draw the current screen, drain the event queue, present.
 #include "core/game.h"
+#include "support/build.h"
 
 #include <cstdio>
 

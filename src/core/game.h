@@ -13,9 +13,7 @@
 #include "level/level.h"
 #include "support/font.h"
 
-// Which build this is: CMake compiles the joystick build (zarnok-js) with ZNK_JOYSTICK=1 and
-// the standard build with ZNK_JOYSTICK=0, besides picking each build's own files.
-constexpr bool joystick_build = ZNK_JOYSTICK != 0;
+// Which build this is: support/build.h (included only by the files that differ by build).
 // The standard build in a web page (Emscripten): a canvas for the window, and the frame loop
 // driven by the browser's animation frames.
 #ifdef __EMSCRIPTEN__
@@ -56,9 +54,6 @@ extern SDL_Surface *front;
 
 // Game progress (score, lives, the level counters and the --run file) is play state: see
 // level/level.h.
-
-// This program's rules row for the play core.
-constexpr play_rules build_play_rules = joystick_build ? joystick_play_rules : standard_play_rules;
 
 // Assets, loaded once at start-up and read-only until shut-down.
 extern SDL_Surface *gfx[gfx_slots];

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: Zlib
 // Start-up, asset loading, the main loop and shut-down.
 #include "core/game.h"
+#include "support/build.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -576,7 +577,7 @@ bool game_start_up(int argc, char **argv, command_line &line, int &status) {
     line = parse_command_line(argc, argv, WIDTH, HEIGHT);
     const command_line &cl = line;
     const bool size_asked = cl.full || cl.width != WIDTH || cl.height != HEIGHT;
-    set_play_rules(build_play_rules);
+    set_play_rules(joystick_build ? joystick_play_rules : standard_play_rules);
     WIDTH = cl.width;
     HEIGHT = cl.height;
     // Keeping and listing runs need no window: the runs are played again without drawing.

@@ -11,6 +11,7 @@
 #include "core/best_runs.h"
 #include "core/game.h"
 #include "level/level.h"
+#include "support/build.h"
 #include "support/font.h"
 #include "support/pixelbuffer.h"
 #include "support/settings.h"

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/game.h"
+#include "support/build.h"
 #include "support/font.h"
 #include "support/pixelbuffer.h"
 #include "support/settings.h"

@@ -7,6 +7,7 @@
 
 #include "core/game.h"
 #include "level/level.h"
+#include "support/build.h"
 #include "support/font.h"
 #include "support/pixelbuffer.h"
 #include "support/settings.h"

@@ -7,6 +7,7 @@
 #include "core/scores.h"
 #include "core/trace.h"
 #include "level/level.h"
+#include "support/build.h"
 
 int menu_level = 0;
 int cl_pos = 0;

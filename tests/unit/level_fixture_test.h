@@ -20,6 +20,7 @@
 #include "play/play_fixture.h"
 #include "render/render.h"
 #include "screens/interface.h"
+#include "support/build.h"
 
 namespace lvtest {
 
@@ -113,7 +114,7 @@ class play_test : public ::testing::Test {
         reset_collect_shader_effect();
         lives = 10;
         cur_scr = scr_game;
-        set_play_rules(build_play_rules);
+        set_play_rules(joystick_build ? joystick_play_rules : standard_play_rules);
         // Far enough back that the first shot of a test is never refused by the spacing.
         last_fire_ticks = SDL_GetTicks() - 10000;
     }
