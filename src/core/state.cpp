@@ -9,6 +9,7 @@
 #include "level/level.h"
 #include "screens/interface.h"
 #include "support/pixelbuffer.h"
+#include "support/releases.h"
 
 int cur_scr = scr_intro;
 int active = 1;
@@ -70,12 +71,8 @@ void forget_assets() {
     kill_snd = nullptr;
     death_snd = nullptr;
     game_track = nullptr;
-    forget_enemy_pictures();
-    forget_menu_layer();
-    forget_map_layer();
-    forget_credits_pictures();
-    // The frames the screens drew are of pictures that are going.
-    forget_kept_frames();
+    // Each module's own tables, layers and kept frames of the pictures that are going.
+    release_kept_assets();
     note_sprite_sizes();
 }
 

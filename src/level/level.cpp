@@ -13,6 +13,7 @@
 
 #include "support/printable.h"
 #include "support/regular_file.h"
+#include "support/releases.h"
 
 const char *const level_str[] = {"", "Brannock/", ""};
 
@@ -249,6 +250,8 @@ void clear_play_state() {
 void forget_enemy_pictures() {
     memset(evil_gfx, 0, sizeof(evil_gfx));
 }
+[[maybe_unused]] static const bool forget_enemy_pictures_registered =
+    release_with_assets(forget_enemy_pictures);
 
 void take_play_snapshot(play_snapshot &out) {
     if (level) {

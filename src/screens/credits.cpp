@@ -14,6 +14,7 @@
 #include "level/level.h"
 #include "support/font.h"
 #include "support/pixelbuffer.h"
+#include "support/releases.h"
 #include "support/settings.h"
 
 constexpr int blend_max_w = front_w;
@@ -706,6 +707,8 @@ void credits_blend(SDL_Surface *dst, SDL_Surface *logo_pic, SDL_Surface *bg_pic,
 void forget_credits_pictures() {
     palette = pair_palette{};
 }
+[[maybe_unused]] static const bool forget_credits_pictures_registered =
+    release_with_assets(forget_credits_pictures);
 
 float credits_next_alpha(float a) {
     const float n = a + alpha_step;

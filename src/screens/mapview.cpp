@@ -17,6 +17,7 @@
 #include "render/render.h"
 #include "support/font.h"
 #include "support/pixelbuffer.h"
+#include "support/releases.h"
 #include "support/settings.h"
 
 // Drawing position of the view cell being drawn; kept for the whole run.
@@ -485,6 +486,8 @@ void forget_map_layer() {
     SDL_FreeSurface(layer.pixels);
     layer.pixels = nullptr;
 }
+[[maybe_unused]] static const bool forget_map_layer_registered =
+    release_with_assets(forget_map_layer);
 
 void render_map(SDL_Surface *target, const level_rec *record) {
     start_walk();

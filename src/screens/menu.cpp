@@ -13,6 +13,7 @@
 #include "level/level.h"
 #include "support/font.h"
 #include "support/pixelbuffer.h"
+#include "support/releases.h"
 #include "support/settings.h"
 
 constexpr int main_rows = 3;
@@ -410,6 +411,8 @@ void forget_menu_layer() {
     SDL_FreeSurface(layer.pixels);
     layer.pixels = nullptr;
 }
+[[maybe_unused]] static const bool forget_menu_layer_registered =
+    release_with_assets(forget_menu_layer);
 
 // front drawn otherwise than through the layer: the next frame through it starts whole.
 static void drop_kept_frame() {

@@ -5,6 +5,7 @@
 #include "support/pixelbuffer.h"
 
 #include "level/level.h"
+#include "support/releases.h"
 
 #include <algorithm>
 #include <cstring>
@@ -304,6 +305,8 @@ static unsigned long kept_era = 1;
 void forget_kept_frames() {
     ++kept_era;
 }
+[[maybe_unused]] static const bool forget_kept_frames_registered =
+    release_with_assets(forget_kept_frames);
 
 bool frame_held(const kept_frame &k, const SDL_Surface *frame) {
     if (!k.held || k.era != kept_era || !frame || k.surface != frame || k.pixels != frame->pixels) {
