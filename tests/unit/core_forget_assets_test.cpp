@@ -39,11 +39,8 @@ TEST_F(forget_assets_test, pictures_loaded_again_at_the_same_addresses_are_drawn
     SDL_Surface *target = frame();
     SDL_Surface *whole =
         own(SDL_CreateRGBSurfaceWithFormat(0, front_w, front_h, 32, SDL_PIXELFORMAT_ABGR8888));
-    {
-        lock_hold hold(game_lock);
-        render_map(target, level);
-        render_map(target, level);
-    }
+    render_map(target, level);
+    render_map(target, level);
     ASSERT_NE(evil_gfx[0].gfx[0], nullptr);
     SDL_Surface *tiles[15];
     std::copy(gfx, gfx + 15, tiles);
@@ -64,7 +61,6 @@ TEST_F(forget_assets_test, pictures_loaded_again_at_the_same_addresses_are_drawn
     SDL_FillRect(bg, nullptr, SDL_MapRGB(bg->format, 7, 70, 140));
     font = kept_font;
     cfont = kept_cfont;
-    lock_hold hold(game_lock);
     srand(3);
     render_map(target, level);
     map_keeps_layer = false;
