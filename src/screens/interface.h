@@ -130,6 +130,10 @@ struct control_hints {
 };
 extern const control_hints device_hints;
 
+// The play core's hit test on SDL rectangles: 1 when rectangle a (half-open, and wholly inside
+// the 640x480 frame) meets rectangle b (closed on all four sides); the order matters.
+int SDL_Colide(SDL_Rect a, SDL_Rect b);
+
 // The map view: render_map only draws the play state into target; play_map_frame is the whole
 // frame of play: the play step, the drawing, then what the step's events ask for.
 void render_map(SDL_Surface *target, const level_rec *record);

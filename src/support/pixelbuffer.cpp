@@ -1,10 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Zarnok maintainers
 // SPDX-License-Identifier: Zlib
-// Pixel access by depth, the mirrored colour-keyed copy, the conversion of pictures for blits
-// and the rectangle hit test.
+// Pixel access by depth, the mirrored colour-keyed copy and the conversion of pictures for
+// blits.
 #include "support/pixelbuffer.h"
 
-#include "level/level.h"
 #include "support/releases.h"
 
 #include <algorithm>
@@ -392,8 +391,4 @@ uint32_t pixels_checksum(const SDL_Surface *surface) {
         }
     }
     return static_cast<uint32_t>(h ^ (h >> 32));
-}
-
-int SDL_Colide(SDL_Rect a, SDL_Rect b) {
-    return rects_collide(play_rect{a.x, a.y, a.w, a.h}, play_rect{b.x, b.y, b.w, b.h}) ? 1 : 0;
 }

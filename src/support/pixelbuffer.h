@@ -86,6 +86,3 @@ SDL_Rect picture_rect(const SDL_Surface *picture, int x, int y);
 // step over 64-bit words, folded to 32 bits): any one changed pixel changes it. Byte by byte it
 // cost a million instructions a frame in play-back. The surface must be locked if it needs it.
 uint32_t pixels_checksum(const SDL_Surface *surface);
-// 1 when rectangle a (half-open, and wholly inside the 640x480 frame) meets rectangle b
-// (closed on all four sides); the order matters.
-int SDL_Colide(SDL_Rect a, SDL_Rect b);

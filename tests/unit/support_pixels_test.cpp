@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "screens/interface.h"
 #include "support/pixelbuffer.h"
 
 namespace {
