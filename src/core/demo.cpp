@@ -414,6 +414,32 @@ static bool draw_unpresented_frame() {
     return stop;
 }
 
+// A paced frame nobody sees: played as the frame is, not drawn; true when quitting or Escape
+// asked play-back to stop.
+static bool play_unseen_frame() {
+    bool stop = false;
+    play_map_frame_unseen();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        stop = stop || e.type == SDL_QUIT ||
+               (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE);
+    }
+    return stop;
+}
+
+// Whether the frame after the open entry's next one is due by now: its own entry's next frame,
+// or the next entry's tick.
+static bool next_frame_due(const playback_run &p, const demo_entry &e, uint32_t now) {
+    const int spacing = p.played.header.frames_per_tick;
+    if (p.drawn + 1 < e.frames) {
+        const uint32_t offset = static_cast<uint32_t>((p.drawn + 1) * tick_ms / spacing);
+        return static_cast<int32_t>(now - (p.tick_due + offset)) >= 0;
+    }
+    uint32_t due = 0;
+    return p.next < p.played.entries.size() && next_work_due(now, due) &&
+           static_cast<int32_t>(now - due) >= 0;
+}
+
 playback_step step_playback(playback_run &p, bool present, uint32_t &wake) {
     if (p.finished) {
         return playback_step::finished;
@@ -455,7 +481,12 @@ playback_step step_playback(playback_run &p, bool present, uint32_t &wake) {
                 return playback_step::wait;
             }
             { set_play_clock(e.clock + offset); }
-            p.stop = present ? run_playback_frame() : draw_unpresented_frame();
+            if (p.shown_only && !p.timed && cur_scr == scr_game &&
+                next_frame_due(p, e, game_clock_ms())) {
+                p.stop = play_unseen_frame();
+            } else {
+                p.stop = present ? run_playback_frame() : draw_unpresented_frame();
+            }
             ++p.drawn;
             if (cur_scr == scr_game) {
                 p.state = play_state_checksum();

@@ -83,6 +83,9 @@ struct playback_run {
     bool stop; // Escape or closing the window
     int status;
     bool finished;
+    // Paced, drawing only what is shown: a frame whose next frame is due already is played
+    // but not drawn (the page, whose animation frames show one picture each).
+    bool shown_only;
 };
 // Reads and checks the demo and puts play where it began; false (with a message) when it cannot
 // be played here.

@@ -5,13 +5,16 @@
 // thread back after every frame, so the page runs the desktop's frame step once per animation
 // frame: game_frame for play, recording and the menus (the scheduler's due work, the frame at
 // its play clock), and step_playback for play-back.
+#include <SDL_mixer.h>
 #include <emscripten.h>
+#include <emscripten/html5.h>
 #include <sys/stat.h>
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "core/clock.h"
 #include "core/demo.h"
 #include "core/game.h"
 #include "core/run.h"
@@ -30,7 +33,9 @@ enum class web_mode { play, record, playback };
 struct web_game {
     web_mode mode;
     bool stop;
-    bool ended; // shut down, the page waiting for its storage to end
+    bool ended;        // shut down, the page waiting for its storage to end
+    bool hidden;       // the tab is hidden
+    bool music_paused; // by hiding the tab
     int status;
     // Recording: one level, from its first tick; the page offers the file once it is written.
     std::string record_path;
@@ -66,15 +71,35 @@ bool recording_written() {
     return run.begun && run.finished && !demo_recording();
 }
 
-// Paced: the frame whose time has come, if any; timed: frames for a slice, the last of them
-// shown at the next animation frame.
+// Paced: the frames whose time has come, the last of them drawn and shown; timed: frames for a
+// slice, the last of them shown at the next animation frame.
 void step_page_playback() {
     playback_run &p = game.playback;
     uint32_t wake = 0;
     if (!p.timed) {
-        if (step_playback(p, true, wake) == playback_step::finished) {
-            game.status = p.status;
-            game.stop = true;
+        // Every frame whose time has come is played; only the last is drawn, and shown.
+        bool drew = false;
+        for (;;) {
+            // A page slower than the recording keeps the recorded schedule: a tick due by now
+            // runs at its own due time, even a whole interval late, with the frames after it.
+            uint32_t due = 0;
+            const uint32_t now = game_clock_ms();
+            if (!p.entry_open && next_work_due(now, due) && static_cast<int32_t>(now - due) >= 0) {
+                hurry_timed_work(proc_game);
+            }
+            const playback_step step = step_playback(p, false, wake);
+            if (step == playback_step::finished) {
+                game.status = p.status;
+                game.stop = true;
+                return;
+            }
+            if (step == playback_step::wait) {
+                break;
+            }
+            drew = true;
+        }
+        if (drew) {
+            present_frame();
         }
         return;
     }
@@ -113,6 +138,57 @@ void end_program() {
     fflush(stdout);
 }
 
+// A hidden tab pauses: play goes to the pause screen, as the keyboard pause takes it, and the
+// player resumes from there; recording and play-back suspend the play clock instead (nothing is
+// recorded or played while hidden) and go on when the tab is shown again. The sound stops while
+// hidden.
+void page_visibility(bool hidden) {
+    if (hidden == game.hidden || game.ended) {
+        return;
+    }
+    game.hidden = hidden;
+    if (hidden) {
+        if (game.mode != web_mode::play) {
+            suspend_play_clock();
+        } else if (cur_scr == scr_game) {
+            pause_play();
+        }
+        game.music_paused = Mix_PlayingMusic() && !Mix_PausedMusic();
+        if (game.music_paused) {
+            Mix_PauseMusic();
+        }
+    } else {
+        if (game.mode != web_mode::play) {
+            resume_play_clock();
+        }
+        if (game.music_paused) {
+            Mix_ResumeMusic();
+            game.music_paused = false;
+        }
+    }
+    // The browser's audio as well, which would otherwise go on mixing silence; it is started
+    // again only when it was running before.
+    // clang-format off
+    EM_ASM({
+        const audio = Module.SDL2 && Module.SDL2.audioContext;
+        if (!audio) {
+            return;
+        }
+        if ($0) {
+            Module.zarnokAudioWasRunning = audio.state === "running";
+            audio.suspend().catch(() => {});
+        } else if (Module.zarnokAudioWasRunning) {
+            audio.resume().catch(() => {});
+        }
+    }, hidden);
+    // clang-format on
+}
+
+EM_BOOL on_visibility_change(int, const EmscriptenVisibilityChangeEvent *e, void *) {
+    page_visibility(e->hidden != 0);
+    return EM_FALSE;
+}
+
 void animation_frame() {
     if (game.ended) {
         if (!storage_busy()) {
@@ -120,6 +196,9 @@ void animation_frame() {
             emscripten_force_exit(game.status);
         }
         return;
+    }
+    if (game.hidden && game.mode != web_mode::play) {
+        return; // a browser that still runs the frames of a hidden tab
     }
     if (game.mode == web_mode::playback) {
         step_page_playback();
@@ -173,7 +252,9 @@ int main(int argc, char **argv) {
             game_shut_down();
             return 1;
         }
+        game.playback.shown_only = true;
     }
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, on_visibility_change);
     emscripten_set_main_loop(animation_frame, 0, 1);
     return 0;
 }

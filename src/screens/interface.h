@@ -138,6 +138,8 @@ int SDL_Colide(SDL_Rect a, SDL_Rect b);
 // frame of play: the play step, the drawing, then what the step's events ask for.
 void render_map(SDL_Surface *target, const level_rec *record);
 void play_map_frame(SDL_Surface *target);
+// The same frame of play, not drawn: for a play-back frame that is never shown.
+void play_map_frame_unseen();
 // After a death with lives_left (0 or more) lives: for a second of the play clock from now the
 // frames of play show "Ouch! N lives left" in a strip under the top bar.
 void show_death_line(int lives_left, uint32_t now);

@@ -567,3 +567,8 @@ void play_map_frame(SDL_Surface *target) {
     }
     act_on_play_events();
 }
+
+void play_map_frame_unseen() {
+    play_frame_step(level, play_clock_ms());
+    act_on_play_events();
+}

@@ -21,6 +21,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 sys.path.insert(0, HERE)
 import zbrowser  # noqa: E402
 import zdriver  # noqa: E402
+from test_demo import entries  # noqa: E402
 
 WEB_DIR = os.environ.get("ZNK_WEB_DIR", os.path.join(HERE, "..", "..", "build-web"))
 PAGE_DIR = os.path.join(WEB_DIR, "page")
@@ -96,6 +97,25 @@ if (new URLSearchParams(location.search).has("nostorage")) {
     throw new DOMException("The storage is switched off", "SecurityError");
   }}});
 }
+"""
+# The tab hidden or shown as the browser tells a page, its frames running on, so that the test
+# sees what the page shows meanwhile.
+VISIBILITY = """
+if (arguments[0]) {
+  Object.defineProperty(document, "hidden", {value: true, configurable: true});
+  Object.defineProperty(document, "visibilityState", {value: "hidden", configurable: true});
+} else {
+  delete document.hidden;
+  delete document.visibilityState;
+}
+document.dispatchEvent(new Event("visibilitychange"));
+"""
+# Resolves once the page's clock has moved on by arguments[0] ms, animation frames running.
+PAGE_TIME_PASSES = """
+const done = arguments[arguments.length - 1];
+const until = performance.now() + arguments[0];
+const frame = () => performance.now() >= until ? done(true) : requestAnimationFrame(frame);
+requestAnimationFrame(frame);
 """
 SETTINGS = "/home/web_user/.config/zarnok/settings.ini"
 SCORES = "/home/web_user/.local/share/zarnok/scores"
@@ -597,6 +617,101 @@ class WebPageTest(zdriver.GameTestCase):
                                                                       or "")))
         self.assertEqual(b.js("return document.getElementById('note').textContent"), note)
         self.assertNotIn("Error", b.output())
+        self.assertEqual(b.console_errors(), [])
+
+    def set_hidden(self, hidden):
+        self.browser.js(VISIBILITY, hidden)
+
+    def page_time_passes(self, ms):
+        self.assertTrue(self.browser.driver.execute_async_script(PAGE_TIME_PASSES, ms))
+
+    def away_to_another_tab(self, ms):
+        """Another tab in front for ms of its time (this one hidden meanwhile), then back."""
+        d = self.browser.driver
+        mine = d.current_window_handle
+        self.browser.new_tab()
+        self.page_time_passes(ms)
+        d.close()
+        d.switch_to.window(mine)
+
+    def page_into_play(self):
+        self.wait_screen("menu")
+        self.key("space")
+        self.key("space")
+        self.wait_screen("intro")
+        self.key("return", until=lambda: self.screen_of(self.canvas_frame()) == "game")
+
+    def test_a_hidden_tab_pauses_play_and_its_sound(self):
+        b = self.open_page()
+        self.page_into_play()
+        self.assertEqual(self.audio_state(), "running")
+        self.set_hidden(True)
+        self.wait_screen("pause")
+        self.assertTrue(b.wait_for(lambda: self.audio_state() == "suspended"), self.audio_state())
+        self.set_hidden(False)
+        self.assertTrue(b.wait_for(lambda: self.audio_state() == "running"), self.audio_state())
+        # Shown again, the pause screen stays until the player resumes.
+        self.page_time_passes(500)
+        self.wait_screen("pause")
+        self.key("p", until=lambda: self.screen_of(self.canvas_frame()) == "game")
+        # A real switch to another tab and back does the same.
+        self.away_to_another_tab(100)
+        self.wait_screen("pause")
+        self.key("escape", until=lambda: self.screen_of(self.canvas_frame()) == "menu")
+        self.key("escape", until=lambda: b.exit_status() is not None)
+        self.assertEqual(b.exit_status(), 0, b.output())
+        self.assertEqual(b.console_errors(), [])
+
+    def test_recording_and_play_back_stand_still_while_the_tab_is_hidden(self):
+        b = self.open_page("?record=1")
+        self.page_into_play()
+        self.assertTrue(b.wait_output("znk: recording a demo"), b.output())
+        self.key("right")
+        self.away_to_another_tab(1500)
+        self.key("right")
+        self.key("escape", until=lambda: "znk: demo recorded" in b.output())
+        path = os.path.join(self.live, "hidden.zdm")
+        with open(path, "wb") as f:
+            f.write(self.download("demo-download"))
+        clocks = [clock for _, _, clock in entries(path)]
+        gaps = [b - a for a, b in zip(clocks, clocks[1:])]
+        self.assertGreater(len(gaps), 10)
+        # No tick stands for the hidden stretch: the clock stood still meanwhile.
+        self.assertLess(max(gaps), 1000, gaps)
+        recorded = [m.groups() for m in map(RECORDED.search, b.output().splitlines()) if m]
+        summary, status, err = self.finish_desktop(self.desktop_playback(path))
+        self.assertEqual(status, 0, err)
+        self.assertEqual(summary[1:5], recorded[0], err)
+        # A paced play-back hidden half way goes on where it stood, to the same ending.
+        b = self.open_page("?playdemo=live/hidden.zdm")
+        self.assertTrue(b.wait_for(lambda: self.screen_of(self.canvas_frame()) == "game"))
+        self.away_to_another_tab(1500)
+        self.assertTrue(b.wait_for(lambda: b.exit_status() is not None), b.output())
+        self.assertEqual(b.exit_status(), 0, b.output())
+        self.assertEqual(summary_of(b.output())[:5], summary[:5], b.output())
+        self.assertEqual(b.console_errors(), [])
+
+    def test_a_paced_play_back_with_an_item_effect_keeps_the_recorded_time(self):
+        # The first level's demo collects its star half way: the effect is on from there to
+        # the end. The page draws only the frames it shows, so software GL keeps the pace.
+        name = "level1.zdm"
+        desktop = self.desktop_playback(os.path.join(DEMO_DIR, name))
+        summary, status, err = self.finish_desktop(desktop)
+        self.assertIsNotNone(summary, err)
+        b = self.open_page("?playdemo=demos/" + name, fixed=False)
+        import time
+        began = time.monotonic()
+        self.assertTrue(b.wait_for(lambda: b.exit_status() is not None, 10 * zbrowser.TIMEOUT),
+                        b.output())
+        took = time.monotonic() - began
+        self.assertIn("Collected item", b.output())
+        self.assertEqual(b.exit_status(), 0, b.output())
+        # Every recorded frame was played: the same ending, and no tick differed.
+        self.assertEqual(summary_of(b.output())[:5], summary[:5], b.output())
+        recorded = int(summary[1]) * 0.075
+        print("paced play-back of %s: %.1f s for %.1f s recorded" % (name, took, recorded),
+              file=sys.stderr)
+        self.assertLessEqual(took, 1.25 * recorded)
         self.assertEqual(b.console_errors(), [])
 
     def test_level_demos_play_back_in_the_page_as_on_the_desktop(self):
