@@ -218,12 +218,8 @@ TEST_F(RenderEffects, CalmCueRisesAndFadesOverTheEightSeconds) {
 
 TEST_F(RenderEffects, CalmCreditsHaveNoWobble) {
     cur_scr = scr_credits;
-    {
-        settings.calm_effects = true;
-    }
+    { settings.calm_effects = true; }
     EXPECT_EQ(plan_frame(1000, 3.0f).credits_wobble, 0.0f);
-    {
-        settings.calm_effects = false;
-    }
+    { settings.calm_effects = false; }
     EXPECT_GT(plan_frame(1000, 3.0f).credits_wobble, 0.0f);
 }
