@@ -21,6 +21,7 @@
 #include "support/atomic_file.h"
 #include "support/files.h"
 #include "support/regular_file.h"
+#include "support/settings.h"
 #include "support/text.h"
 
 constexpr size_t totals_file_max = 4096;
@@ -170,6 +171,13 @@ static totals_table read_totals_file(bool warn) {
 }
 
 static void save_best_total(int set, uint32_t ticks) {
+    // keep_scores = off: the total is this run of the program's only.
+    if (!settings.keep_scores) {
+        uint32_t &kept =
+            best_runs.totals[program_index(this_demo_program())][static_cast<size_t>(set)];
+        kept = kept == 0 ? ticks : std::min(kept, ticks);
+        return;
+    }
     std::string reason = "no XDG_DATA_HOME or HOME to keep it in";
     const std::string path = totals_path();
     // The totals as the file holds them now, read under the lock beside it as the scores are:
@@ -278,6 +286,9 @@ static keep_report refused(const std::string &title, uint32_t ticks, const std::
 
 keep_report offer_run(const demo &d) {
     const demo_header &h = d.header;
+    if (!settings.keep_scores) {
+        return refused("", 0, "is not kept: keep_scores is off in the settings");
+    }
     if (h.program != this_demo_program()) {
         return refused("", 0,
                        std::string("was recorded by ") + demo_program_name(h.program) +
@@ -397,6 +408,8 @@ int keep_run_command(const char *file) {
                 shown.c_str());
         return 1;
     }
+    // keep_scores = off keeps no run, this one either.
+    settings = load_settings_file(settings_path());
     load_best_runs();
     const keep_report r = quietly_offered(d);
     const std::string title = printable(r.title);

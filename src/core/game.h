@@ -226,6 +226,12 @@ int stick_direction(Sint16 value);
 void play_sound(Mix_Chunk *chunk);
 // The music and effects volumes of the settings applied to the mixer (nothing without audio).
 void apply_volumes();
+// The settings' window mode applied to the open window at once (the options screen's window
+// row): full screen at the desktop's size, a window of the settings' size, or the program's
+// own default (the standard build full screen, the joystick build a 1440x1080 window).
+void apply_window_setting();
+// The desktop's size, or false when it cannot be read.
+bool desktop_size(int &width, int &height);
 
 // The device the player used last, for the controls the screens show.
 enum input_device { device_keyboard, device_pad };

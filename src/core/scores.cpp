@@ -9,6 +9,7 @@
 #include "core/game.h"
 #include "support/atomic_file.h"
 #include "support/printable.h"
+#include "support/settings.h"
 #include "support/text.h"
 
 struct set_row {
@@ -190,5 +191,8 @@ void end_game(int final_score) {
     }
     int &best = best_scores.best[static_cast<size_t>(game_set)];
     best = std::max(best, final_score);
-    save_scores(best_scores);
+    // keep_scores = off: the menu shows the best of this run of the program, nothing is written.
+    if (settings.keep_scores) {
+        save_scores(best_scores);
+    }
 }

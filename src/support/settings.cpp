@@ -33,9 +33,9 @@ constexpr int window_side_max = 16384;
 constexpr size_t setting_digits_max = 6;
 constexpr size_t settings_file_max = 64 * 1024;
 // The settings besides the key bindings, by their place in read_line's switch.
-constexpr int plain_setting_count = 6;
+constexpr int plain_setting_count = 7;
 static const char *const plain_setting_names[plain_setting_count] = {
-    "music_volume", "effects_volume", "calm_effects", "window", "ghost", "timer"};
+    "music_volume", "effects_volume", "calm_effects", "window", "ghost", "timer", "keep_scores"};
 
 game_settings settings = default_settings();
 
@@ -44,6 +44,8 @@ game_settings default_settings() {
     s.music_volume = volume_max;
     s.effects_volume = volume_max;
     s.calm_effects = false;
+    // A kept best is what players expect.
+    s.keep_scores = true;
     for (int a = 0; a < action_count; ++a) {
         s.keys[a] = action_rows[a].keys;
     }
@@ -175,6 +177,31 @@ std::string rebind_action(game_settings &s, key_action action, SDL_Scancode key)
     }
     s.keys[action] = key_binding{key};
     return "";
+}
+
+std::string add_key_to_action(game_settings &s, key_action action, SDL_Scancode key) {
+    if (key_bound(s, action, key)) {
+        return "";
+    }
+    if (key_count(s.keys[action]) >= keys_per_action) {
+        return std::string(action_title(action)) + " has " + std::to_string(keys_per_action) +
+               " keys already";
+    }
+    for (int a = 0; a < action_count; ++a) {
+        const auto other = static_cast<key_action>(a);
+        if (other != action && key_bound(s, other, key) && key_count(s.keys[a]) == 1) {
+            return key_name(key) + " is the only key of " + action_title(other);
+        }
+    }
+    for (int a = 0; a < action_count; ++a) {
+        drop_key(s.keys[a], key);
+    }
+    s.keys[action][static_cast<size_t>(key_count(s.keys[action]))] = key;
+    return "";
+}
+
+void reset_keys(game_settings &s) {
+    s.keys = default_settings().keys;
 }
 
 // Reading the file.
@@ -445,6 +472,9 @@ static void read_line(const line_reader &in, const std::string &raw, game_settin
     case 5:
         read_switch(in, name, value, s.timer);
         break;
+    case 6:
+        read_switch(in, name, value, s.keep_scores);
+        break;
     default:
         read_binding(in, static_cast<key_action>(index - plain_setting_count), value, s, ex);
         break;
@@ -479,15 +509,16 @@ game_settings parse_settings(const std::string &text, const std::string &file,
 }
 
 std::string format_settings(const game_settings &s) {
-    std::string text =
-        "# Zarnok's settings, written by the game's options screen. Volumes 0 to "
-        "100; calm_effects, ghost and timer on or off;\n# window default, fullscreen or "
-        "WIDTHxHEIGHT; up to three keys an action, by SDL's key names.\n";
+    std::string text = "# Zarnok's settings, written by the game's options screen. Volumes 0 to "
+                       "100; calm_effects, ghost, timer and keep_scores on or off;\n# window "
+                       "default, fullscreen or "
+                       "WIDTHxHEIGHT; up to three keys an action, by SDL's key names.\n";
     text += "music_volume = " + std::to_string(s.music_volume) + "\n";
     text += "effects_volume = " + std::to_string(s.effects_volume) + "\n";
     text += std::string("calm_effects = ") + (s.calm_effects ? "on" : "off") + "\n";
     text += std::string("ghost = ") + (s.ghost ? "on" : "off") + "\n";
     text += std::string("timer = ") + (s.timer ? "on" : "off") + "\n";
+    text += std::string("keep_scores = ") + (s.keep_scores ? "on" : "off") + "\n";
     if (s.window == window_sized) {
         text += "window = " + std::to_string(s.window_w) + "x" + std::to_string(s.window_h) + "\n";
     } else {

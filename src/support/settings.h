@@ -27,6 +27,7 @@ struct game_settings {
     bool calm_effects;  // texts and item effects change the screen at most three times a second
     bool ghost;         // the best run's hero drawn beside the player's
     bool timer;         // the level's time so far in the map view
+    bool keep_scores;   // off: neither the best scores nor the best runs are ever written
     std::array<key_binding, action_count> keys;
     window_kind window; // window_default: the program's own choice
     int window_w;       // window_sized only
@@ -73,3 +74,9 @@ bool action_held(const game_settings &s, key_action action, const Uint8 *keys);
 // Binds action to key alone. A key another action has is taken from it, unless it is that
 // action's only key: then nothing changes and the reason is returned ("" on success).
 std::string rebind_action(game_settings &s, key_action action, SDL_Scancode key);
+// Adds key to action's keys, up to three. A key another action has is taken from it, unless it
+// is that action's only key; a fourth key is refused. Returns the reason, "" when added (or when
+// the key was the action's already).
+std::string add_key_to_action(game_settings &s, key_action action, SDL_Scancode key);
+// Every action's keys back to the defaults; the other settings stay.
+void reset_keys(game_settings &s);

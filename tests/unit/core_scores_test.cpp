@@ -16,6 +16,7 @@
 #include "core/game.h"
 #include "core/scores.h"
 #include "support/atomic_file.h"
+#include "support/settings.h"
 #include "temp_dir.h"
 
 namespace {
@@ -103,6 +104,19 @@ TEST_F(ScoresTest, ABestIsKeptPerSetAndADamagedFileIsReplacedByTheNext) {
     load_scores();
     EXPECT_EQ(best_scores.best[0], 70);
     EXPECT_EQ(best_scores.best[1], 30);
+}
+
+// keep_scores = off: the menu still shows the best of this run of the program, and nothing at
+// all is written where the scores are kept.
+TEST_F(ScoresTest, WithKeepScoresOffNothingIsWritten) {
+    settings.keep_scores = false;
+    play(0, 40);
+    settings.keep_scores = true;
+    EXPECT_EQ(best_scores.best[0], 40);
+    EXPECT_EQ(last_game_score, 40);
+    EXPECT_EQ(system(("test -z \"$(ls -A '" + dir + "')\"").c_str()), 0) << "nothing written";
+    play(0, 50);
+    EXPECT_EQ(file(), format_scores(best_scores)) << "on again, a best is written";
 }
 
 TEST_F(ScoresTest, AFailedSaveWarnsOnceAndPlayGoesOn) {

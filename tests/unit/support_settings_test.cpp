@@ -58,6 +58,7 @@ TEST_F(SettingsTest, EachBadLineIsNamedAndKeepsItsDefault) {
         {"speed = 9\n", "unknown setting \"speed\" ignored", 1},
         {"calm_effects = maybe\n", "calm_effects \"maybe\" is neither on nor off", 1},
         {"ghost = yes\n", "ghost \"yes\" is neither on nor off; the default off", 1},
+        {"keep_scores = never\n", "keep_scores \"never\" is neither on nor off; the default on", 1},
         {"timer = on\ntimer = off\n", "timer is already set on line 1", 2},
         {"window = 0x480\n", "window \"0x480\" is not default, fullscreen or WIDTHxHEIGHT", 1},
         {"key_jump = Hyperspace\n", "key_jump: no key is called \"Hyperspace\"", 1},
@@ -142,6 +143,7 @@ TEST_F(SettingsTest, SavedSettingsReadBackTheSame) {
     s.calm_effects = true;
     s.ghost = true;
     s.timer = true;
+    s.keep_scores = false;
     s.window = window_sized;
     s.window_w = 800;
     s.window_h = 600;
@@ -155,6 +157,8 @@ TEST_F(SettingsTest, SavedSettingsReadBackTheSame) {
     EXPECT_EQ(format_settings(r), format_settings(s));
     EXPECT_EQ(r.keys[act_jump], s.keys[act_jump]);
     EXPECT_TRUE(r.ghost && r.timer);
+    EXPECT_FALSE(r.keep_scores);
+    EXPECT_TRUE(default_settings().keep_scores) << "a kept best is what players expect";
     EXPECT_EQ(r.window_w, 800);
     EXPECT_TRUE(r.calm_effects);
     EXPECT_EQ(system(("test \"$(ls '" + dir + "/deeper/zarnok')\" = settings.ini").c_str()), 0)
@@ -279,6 +283,28 @@ TEST_F(SettingsTest, RebindingMovesAKeyButNeverTakesAnActionsLastKey) {
     EXPECT_EQ(s.keys[act_jump], keys({SDL_SCANCODE_LCTRL}));
     EXPECT_EQ(s.keys[act_back], keys({SDL_SCANCODE_ESCAPE}));
     EXPECT_EQ(binding_text(s.keys[act_shoot]), "S / Right Ctrl");
+}
+
+// A key added to an action joins its keys, up to three, taken from another action that keeps a
+// key; never another action's last key; one the action has already changes nothing. The reset
+// brings every action's keys back and leaves the rest.
+TEST_F(SettingsTest, AddingAKeyKeepsTheOthersUpToThreeAndResetBringsTheDefaults) {
+    game_settings s = default_settings();
+    s.music_volume = 30;
+    EXPECT_EQ(add_key_to_action(s, act_left, SDL_SCANCODE_H), "");
+    EXPECT_EQ(s.keys[act_left], keys({SDL_SCANCODE_LEFT, SDL_SCANCODE_H}));
+    EXPECT_EQ(add_key_to_action(s, act_left, SDL_SCANCODE_LCTRL), "");
+    EXPECT_EQ(s.keys[act_left], keys({SDL_SCANCODE_LEFT, SDL_SCANCODE_H, SDL_SCANCODE_LCTRL}));
+    EXPECT_EQ(s.keys[act_shoot], keys({SDL_SCANCODE_S, SDL_SCANCODE_RCTRL}));
+    EXPECT_EQ(add_key_to_action(s, act_left, SDL_SCANCODE_H), "") << "already one of its keys";
+    EXPECT_EQ(s.keys[act_left], keys({SDL_SCANCODE_LEFT, SDL_SCANCODE_H, SDL_SCANCODE_LCTRL}));
+    EXPECT_EQ(add_key_to_action(s, act_left, SDL_SCANCODE_J), "Walk left has 3 keys already");
+    EXPECT_EQ(add_key_to_action(s, act_right, SDL_SCANCODE_ESCAPE),
+              "Escape is the only key of Back");
+    EXPECT_EQ(s.keys[act_right], keys({SDL_SCANCODE_RIGHT}));
+    reset_keys(s);
+    EXPECT_EQ(s.keys, default_settings().keys);
+    EXPECT_EQ(s.music_volume, 30);
 }
 
 // Whatever key the options screen can bind is written so that it reads back: names with a comma
