@@ -68,7 +68,7 @@ class PadPressTest(zdriver.GameTestCase):
         game.screen()
         shot, geometry = game.last_shot
         return any(zdriver.close_to(shot.pixel(*game.to_screen(fx, fy, geometry)), [YELLOW], 30)
-                   for fx in range(110, 230, 2) for fy in range(115 + 24 * row, 131 + 24 * row))
+                   for fx in range(110, 230, 2) for fy in range(116 + 16 * row, 128 + 16 * row))
 
     def assert_cursor_stays_on(self, game, row, why):
         """The cursor is seen on row, and on no other row for several polls."""
