@@ -5,7 +5,6 @@
 #pragma once
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <cstdint>
 
@@ -69,12 +68,7 @@ extern SDL_Surface *logo;
 extern SDL_Surface *vlm;
 extern SDL_Font *font;
 extern SDL_Font *cfont;
-extern Mix_Chunk *intro_snd;
-extern Mix_Chunk *collect_snd;
-extern Mix_Chunk *fire_snd;
-extern Mix_Chunk *kill_snd;
-extern Mix_Chunk *death_snd;
-extern Mix_Music *game_track;
+// The sounds and the music: core/sounds.h.
 
 // The backdrop of the map view, the level intro and the pause screen: the played set's own,
 // else the shared one. A --run level has no set and uses the shared one.
@@ -222,8 +216,6 @@ void report_joysticks();
 // -1 for a stick pushed left or up, 1 for right or down, 0 within the dead zone (inclusive).
 int stick_direction(Sint16 value);
 
-// Plays a sound once on the first free channel; a missing sound is skipped.
-void play_sound(Mix_Chunk *chunk);
 // The music and effects volumes of the settings applied to the mixer (nothing without audio).
 void apply_volumes();
 // The settings' window mode applied to the open window at once (the options screen's window

@@ -3,6 +3,7 @@
 // The program's side of the play core: the tick as the timer runs it, what the core's events
 // ask for, and the sizes of the pictures it reads.
 #include "core/game.h"
+#include "core/sounds.h"
 
 #include "core/best_runs.h"
 #include "core/run.h"

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: Zlib
 // Start-up, asset loading, the main loop and shut-down.
 #include "core/game.h"
+#include "core/sounds.h"
 #include "support/build.h"
 
 #include <cstdio>
@@ -20,7 +21,7 @@
 #include "core/run.h"
 #include "core/scores.h"
 #include "level/level.h"
-#include "render/render.h"
+#include "render/gl_objects.h"
 #include "screens/interface.h"
 #include "support/atomic_file.h"
 #include "support/files.h"

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: Zlib
 // Definitions of the core shared state, the path buffer and the sound helper.
 #include "core/game.h"
+#include "core/sounds.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Zarnok maintainers
 // SPDX-License-Identifier: Zlib
 // One frame on the screen: the upload of front, the effect passes, the cross-fade and the swap.
-#include "render/render.h"
+#include "render/gl_objects.h"
 
 #include <ctime>
 

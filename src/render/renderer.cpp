@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Zarnok maintainers
 // SPDX-License-Identifier: Zlib
 // Renderer set-up: shader programs, quad, frame texture, ping-pong framebuffers, letterbox.
-#include "render/render.h"
+#include "render/gl_objects.h"
 
 #include <cstdio>
 #include <cstring>

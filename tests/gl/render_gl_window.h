@@ -14,7 +14,7 @@
 
 #include "core/game.h"
 #include "play_screen_fixture.h"
-#include "render/render.h"
+#include "render/gl_objects.h"
 
 // AddressSanitizer builds: D-Bus (started by SDL) and the GL driver keep allocations past the
 // end of the process. The suppressions name those libraries only; the game's own leaks still

@@ -4,6 +4,7 @@
 // event asks for, and the exit and the game over as a frame of the map view brings them.
 #include "unit/level_fixture_test.h"
 
+#include "core/sounds.h"
 #include "screens/interface.h"
 
 #include <unistd.h>

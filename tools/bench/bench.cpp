@@ -42,7 +42,7 @@
 #include "floor.h"
 #include "level/level.h"
 #include "passes.h"
-#include "render/render.h"
+#include "render/gl_objects.h"
 #include "screens/interface.h"
 #include "support/font.h"
 #include "support/pixelbuffer.h"

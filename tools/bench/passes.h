@@ -9,7 +9,7 @@
 
 #include <glad/gles2.h>
 
-#include "render/render.h"
+#include "render/gl_objects.h"
 
 struct pass_reference {
     GLuint plain = 0;
