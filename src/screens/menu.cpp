@@ -123,10 +123,12 @@ std::string game_over_line() {
                                 : std::string();
 }
 
-// A key, a button, a hat or a stick pushed: what ends the game-over line.
+// A key, a button, a hat or a stick pushed: what ends the game-over line. A key's repeats are
+// the walk still held from play, not a new push.
 static bool is_menu_input(const SDL_Event &e) {
     switch (e.type) {
     case SDL_KEYDOWN:
+        return e.key.repeat == 0;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_JOYBUTTONDOWN:
         return true;

@@ -68,7 +68,8 @@ TEST_F(MenuTest, RowsStopAtBothEnds) {
 }
 
 // The game-over line stays through the logo second and what is not an input, and goes with the
-// first key, button, hat or stick push on the menu.
+// first key, button, hat or stick push on the menu; a key still held from play (the walk that
+// lost the last life, repeating) is not a push.
 TEST_F(MenuTest, TheGameOverLineGoesWithTheNextInput) {
     SDL_Event centred{};
     centred.type = SDL_JOYHATMOTION;
@@ -85,6 +86,8 @@ TEST_F(MenuTest, TheGameOverLineGoesWithTheNextInput) {
     SDL_Event motion{};
     motion.type = SDL_MOUSEMOTION;
     const SDL_Event down = key(SDLK_DOWN);
+    SDL_Event held = key(SDLK_RIGHT);
+    held.key.repeat = 1;
     const struct {
         const char *name;
         const SDL_Event *event;
@@ -92,7 +95,7 @@ TEST_F(MenuTest, TheGameOverLineGoesWithTheNextInput) {
     } cases[] = {{"a key", &down, true},           {"a joystick button", &button, true},
                  {"a hat pushed", &hat, true},     {"the hat centred", &centred, false},
                  {"a stick pushed", &stick, true}, {"a stick at rest", &stick_resting, false},
-                 {"the mouse", &motion, false}};
+                 {"the mouse", &motion, false},    {"a key held from play", &held, false}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         show_game_over_line(120);
