@@ -16,6 +16,7 @@
 
 #include "core/demo.h"
 #include "core/game.h"
+#include "core/run.h"
 #include "core/scores.h"
 #include "level/run_check.h"
 #include "support/atomic_file.h"
@@ -471,6 +472,45 @@ int list_runs_command() {
         }
     }
     return 0;
+}
+
+// A run of live play ended (core/run.h): a finish of a set level is offered as its best, and
+// the intro after it says so when it was kept.
+static void offer_finished_run(const kept_run &run) {
+    int set = 0;
+    int number = 0;
+    if (!run.begun || !run.result.exit_reached || run.unreadable ||
+        !set_level_of_path(run.header.level_path, set, number)) {
+        return; // not a finish, or a --run level, which keeps no best
+    }
+    if (!settings.keep_scores) {
+        return; // nothing is kept, and that is the player's choice, not a fault
+    }
+    demo d{};
+    d.header = run.header;
+    d.entries = run.entries;
+    d.complete = true;
+    // The check plays on the play state, where the next level is already loaded: the player's
+    // play is set aside meanwhile and put back as it was.
+    play_snapshot player;
+    take_play_snapshot(player);
+    level_rec *played = level;
+    level = nullptr;
+    const keep_report r = offer_run(d);
+    level = played;
+    restore_play_snapshot(player);
+    if (r.outcome == keep_outcome::kept) {
+        last_finish.kept = last_finish.shown && last_finish.number == number;
+        printf("znk: run \"%s\": %s, kept as the best\n", printable(r.title).c_str(),
+               ticks_text(r.ticks).c_str());
+    } else if (r.outcome == keep_outcome::refused) {
+        fprintf(stderr, "Warning: the run of %s is not kept: it %s\n",
+                printable(run.header.level_path).c_str(), printable(r.why).c_str());
+    }
+}
+
+void keep_finished_runs() {
+    set_run_finished_hook(offer_finished_run);
 }
 
 // ---- The times on the intro ----

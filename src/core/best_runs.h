@@ -67,6 +67,10 @@ keep_report offer_run(const demo &d);
 // window (a picture loads without SDL's video); false, each missing one reported, when one fails.
 bool read_sprite_sizes();
 
+// From now on every run of live play that finishes a set level is offered as its best
+// (offer_run), with a line when it is kept.
+void keep_finished_runs();
+
 // The command-line modes, before any window: --keep-run FILE and --runs. Each prints its lines
 // and returns the exit status.
 int keep_run_command(const char *file);

@@ -635,6 +635,7 @@ bool game_start_up(int argc, char **argv, command_line &line, int &status) {
         settings = load_settings_file(settings_path());
         load_scores();
         load_best_runs();
+        keep_finished_runs();
     }
     audio_available = true;
     if (!start_sdl()) {

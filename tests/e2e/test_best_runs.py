@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: Zlib
 """Best runs in the real programs: level 1's shipped demo (the level checker's finish) kept with
 --keep-run after being played again, refused when tampered with or by the other program, listed
-by --runs, and its time then shown on the level intro, in a data directory of the test's own."""
+by --runs, its time then shown on the level intro, and a set level finished by keys kept from
+its live run, in data directories of the test's own."""
 
 import os
 import re
@@ -14,6 +15,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 import zdriver  # noqa: E402
+import zlevel  # noqa: E402
 
 DEMO = os.path.join(zdriver.BIN_DIR, "demos", "level1.zdm")
 GOLD = (255, 215, 90)
@@ -34,13 +36,15 @@ class BestRunTest(zdriver.GameTestCase):
         self.data = tempfile.mkdtemp(prefix="znk-e2e-runs-")
         self.addCleanup(shutil.rmtree, self.data, True)
 
-    def command(self, program, *args):
-        """One run of a program without a window, in a copy of the resource directory, with the
-        test's data directory."""
+    def command(self, program, *args, prepare=None):
+        """One run of a program without a window, in a copy of the resource directory (changed
+        by prepare), with the test's data directory."""
         res = tempfile.mkdtemp(prefix="znk-e2e-res-")
         self.addCleanup(shutil.rmtree, res, True)
         game = os.path.join(res, "game")
         shutil.copytree(zdriver.GAME_DIR, game, ignore=shutil.ignore_patterns(*zdriver.PROGRAMS))
+        if prepare:
+            prepare(game)
         env = dict(os.environ, SDL_AUDIODRIVER="dummy", XDG_DATA_HOME=self.data,
                    XDG_CONFIG_HOME=os.path.join(res, "config"))
         env.pop("DISPLAY", None)  # nothing of it needs a window
@@ -81,7 +85,7 @@ class BestRunTest(zdriver.GameTestCase):
                 self.assertEqual(r.returncode, 1, r.stdout + r.stderr)
                 self.assertIn(why, r.stderr)
                 self.assertIn("nothing is kept", r.stderr)
-        self.assertEqual(os.listdir(self.data), ["tampered.zdm"], "nothing kept")
+        self.assertFalse(os.path.exists(os.path.join(self.data, "zarnok", "runs")), "nothing kept")
 
         r = self.command("zarnok", "--keep-run", DEMO)
         self.assertEqual(r.returncode, 0, r.stderr)
@@ -114,6 +118,43 @@ class BestRunTest(zdriver.GameTestCase):
         self.wait_for_screen(game, "menu")
         game.key("Escape")
         self.assert_clean_exit(game)
+
+    def test_a_set_level_finished_in_play_is_kept_and_named_on_the_next_intro(self):
+        """Level 1 of the game's own set, here a short walk to an exit left of the start,
+        finished by keys in a game from the menu: its run is played again, kept as the best
+        (a line says so) and the next level's intro gives its time as a new best; --runs
+        lists it."""
+        def quick_level_one(res):
+            level = zlevel.Level("Quick Walk")
+            level.floor()
+            level.start = zlevel.cell(6, 16)
+            level.set(zlevel.cell(2, 16), zlevel.EXIT_TILE, 0)
+            level.write(os.path.join(res, "level", "level1.zlv"))
+
+        game = self.run_game("zarnok", prepare=quick_level_one,
+                             env={"XDG_DATA_HOME": self.data})
+        self.into_intro(game)
+        self.start_level(game)
+        game.key("Left", until=lambda: game.count('znk: run "Quick Walk": '))
+        kept = re.compile(r'^znk: run "Quick Walk": (\d+) ticks \((\d+\.\d) s\), kept as the '
+                          r'best$')
+        lines = [m for m in map(kept.match, game.out) if m]
+        self.assertEqual(len(lines), 1, game.stdout())
+        self.wait_for_screen(game, "intro")
+        shot, geometry = game.last_shot
+        pale = (220, 220, 220)
+        self.assertTrue(any(zdriver.close_to(self.front_pixel(game, shot, fx, fy, geometry),
+                                             [pale], 30)
+                            for fx in range(150, 300) for fy in range(350, 366)),
+                        "the time just taken on the next intro")
+        game.key("Escape")
+        self.wait_for_screen(game, "menu")
+        game.key("Escape")
+        self.assert_clean_exit(game)
+        self.assertTrue(os.path.exists(os.path.join(self.data, "zarnok", "runs",
+                                                    "zarnok.zarnok.level1.zdm")))
+        r = self.command("zarnok", "--runs", prepare=quick_level_one)
+        self.assertIn('  level 1 "Quick Walk": %s ticks (%s s), ' % lines[0].groups(), r.stdout)
 
     def into_intro(self, game):
         self.wait_for_screen(game, "menu")
