@@ -510,9 +510,58 @@ struct pair_palette {
     std::vector<uint16_t> pair_channel[3]; // each pair's entry in each channel's list
     std::vector<Uint32> channel_colour[3]; // this frame's mapped value of each entry
     std::vector<Uint32> colour;            // this frame's colour of each pair
+    // The same once more for runs of four pixels from a column that is a multiple of four: the
+    // pictures repeat, so there are hardly more distinct runs than pairs (the game's about
+    // 25,000), and a run is painted as one 16-byte copy.
+    bool runs_usable = false;
+    std::vector<uint32_t> run_at;    // each run's place in run_colour, in bytes, row after row
+    std::vector<uint16_t> run_pairs; // the four pairs of each distinct run
+    std::vector<Uint32> run_colour;  // this frame's four colours of each distinct run
 };
 
+constexpr int run_px = 4;
+
 pair_palette palette;
+
+// Numbers the runs of four pixels' pairs; without them (too many) each pixel is painted alone.
+// keys and values are a table as large as number_pairs uses, to be reused.
+void number_runs(std::vector<uint64_t> &keys, std::vector<uint16_t> &values) {
+    pair_palette &p = palette;
+    const int runs_per_row = p.w / run_px;
+    p.run_at.assign(static_cast<size_t>(runs_per_row) * p.h, 0);
+    p.run_pairs.clear();
+    p.runs_usable = false;
+    const size_t slots = keys.size();
+    std::fill(keys.begin(), keys.end(), ~uint64_t{0});
+    size_t runs = 0;
+    for (int y = 0; y < p.h; ++y) {
+        const uint16_t *index = p.index.data() + static_cast<size_t>(y) * p.w;
+        for (int r = 0; r < runs_per_row; ++r) {
+            uint64_t key = 0;
+            for (int i = 0; i < run_px; ++i) {
+                key = key << 16 | index[run_px * r + i];
+            }
+            size_t slot = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 47) & (slots - 1);
+            while (keys[slot] != key && keys[slot] != ~uint64_t{0}) {
+                slot = (slot + 1) & (slots - 1);
+            }
+            if (keys[slot] != key) {
+                if (runs == pairs_max) {
+                    p.run_at = {};
+                    p.run_pairs = {};
+                    return;
+                }
+                keys[slot] = key;
+                values[slot] = static_cast<uint16_t>(runs++);
+                p.run_pairs.insert(p.run_pairs.end(), index + run_px * r, index + run_px * (r + 1));
+            }
+            p.run_at[static_cast<size_t>(y) * runs_per_row + r] =
+                static_cast<uint32_t>(values[slot]) * run_px * sizeof(Uint32);
+        }
+    }
+    p.run_colour.assign(runs * run_px, 0);
+    p.runs_usable = true;
+}
 
 // Numbers the pairs of the pictures' pixels, in the layout l; false when there are too many.
 bool number_pairs(const picture_reader &lr, const picture_reader &br, int w, int h,
@@ -569,6 +618,7 @@ bool number_pairs(const picture_reader &lr, const picture_reader &br, int w, int
         p.channel_colour[c].assign(p.channel_logo[c].size(), 0);
     }
     p.colour.assign(pairs, 0);
+    number_runs(keys, values);
     return true;
 }
 
@@ -610,6 +660,7 @@ void colour_pairs(float a, const channel_maps &maps) {
         const uint8_t *bv = p.channel_bg[c].data();
         Uint32 *out = p.channel_colour[c].data();
         const size_t n = p.channel_logo[c].size();
+#pragma GCC unroll 4
         for (size_t i = 0; i < n; ++i) {
             out[i] = map[c][static_cast<int>(logo_part[lv[i]] + bg_part[bv[i]]) & 255];
         }
@@ -622,22 +673,53 @@ void colour_pairs(float a, const channel_maps &maps) {
     const Uint32 *cb = p.channel_colour[2].data();
     Uint32 *colour = p.colour.data();
     const size_t n = p.colour.size();
+#pragma GCC unroll 4
     for (size_t i = 0; i < n; ++i) {
         colour[i] = cr[ir[i]] | cg[ig[i]] | cb[ib[i]];
+    }
+    const uint16_t *members = p.run_pairs.data();
+    Uint32 *run = p.run_colour.data();
+    const size_t run_values = p.run_colour.size();
+#pragma GCC unroll 8
+    for (size_t i = 0; i < run_values; ++i) {
+        run[i] = colour[members[i]];
+    }
+}
+
+// Columns from to to of row y: the runs that lie wholly inside as 16-byte copies, the pixels
+// before and after them one by one.
+void paint_span(Uint32 *row, int y, int from, int to) {
+    const pair_palette &p = palette;
+    const Uint32 *colour = p.colour.data();
+    const uint16_t *index = p.index.data() + static_cast<size_t>(y) * p.w;
+    int x = from;
+    if (p.runs_usable) {
+        const int first_run = (from + run_px - 1) / run_px;
+        const int end_run = to / run_px;
+        for (; x < first_run * run_px && x < to; ++x) {
+            row[x] = colour[index[x]];
+        }
+        const auto *runs = reinterpret_cast<const uint8_t *>(p.run_colour.data());
+        const uint32_t *at = p.run_at.data() + static_cast<size_t>(y) * (p.w / run_px);
+        auto *out = reinterpret_cast<uint8_t *>(row);
+#pragma GCC unroll 8
+        for (int r = first_run; r < end_run; ++r) {
+            memcpy(out + 16 * r, runs + at[r], 16);
+        }
+        x = std::max(x, end_run * run_px);
+    }
+    for (; x < to; ++x) {
+        row[x] = colour[index[x]];
     }
 }
 
 void paint_pairs(uint8_t *out, int pitch, const SDL_Rect &hole) {
     const pair_palette &p = palette;
-    const Uint32 *colour = p.colour.data();
     for (int y = 0; y < p.h; ++y) {
-        const uint16_t *index = p.index.data() + static_cast<size_t>(y) * p.w;
         auto *row = reinterpret_cast<Uint32 *>(out + static_cast<size_t>(y) * pitch);
         const row_spans spans = spans_of(y, p.w, hole);
         for (int s = 0; s < spans.n; ++s) {
-            for (int x = spans.from[s]; x < spans.to[s]; ++x) {
-                row[x] = colour[index[x]];
-            }
+            paint_span(row, y, spans.from[s], spans.to[s]);
         }
     }
 }
@@ -669,7 +751,12 @@ void credits_blend_around(SDL_Surface *dst, SDL_Surface *logo_pic, SDL_Surface *
     const int k_even = static_cast<int>(sinf(a));
     const bool offsets = k_odd != 0 || k_even != 0;
     draw_frame_rands(fr.w * fr.h, offsets);
-    fill_channel_maps(dst->format, fr.maps);
+    // The maps follow from the format alone (it has no palette).
+    static Uint32 maps_format = SDL_PIXELFORMAT_UNKNOWN;
+    if (dst->format->format != maps_format) {
+        fill_channel_maps(dst->format, fr.maps);
+        maps_format = dst->format->format;
+    }
 
     const picture_reader lr = open_reader(logo_pic);
     const picture_reader br = open_reader(bg_pic);

@@ -57,7 +57,8 @@ static bool collect_index_valid(int kind) {
 }
 
 static int tile_of(const level_rec *record, int64_t cell) {
-    if (!record || !cell_in_level(cell)) {
+    // The range of cell_in_level, inline: the layer's check reads every view cell each frame.
+    if (!record || cell < 0 || cell >= level_cells) {
         return -1;
     }
     return record->cells[cell].tile;
@@ -67,7 +68,7 @@ static void draw_tiles(SDL_Surface *target, const level_rec *record) {
     start_walk();
     for (int j = 0; j < view_cells; ++j) {
         const int tile = tile_of(record, static_cast<int64_t>(offset) + j);
-        if (gfx_index_valid(tile)) {
+        if (gfx_index_valid(tile) && !copy_picture(gfx[tile], target, bx, by)) {
             blit_at(gfx[tile], target, bx, by);
         }
         advance_walk(j);
@@ -249,9 +250,14 @@ static void sort_sprites(const level_rec *record) {
 // slot number.
 static void list_sprites(sprite_list &list, const level_rec *record) {
     sort_sprites(record);
-    start_walk();
     list.n = 0;
     for (int j = 0; j < view_cells; ++j) {
+        // Most cells hold no sprite: the walk's position is worked out for those that do.
+        if (sorted.first[j] == sorted.first[j + 1] && hero.cell != j) {
+            continue;
+        }
+        bx = view_x + (j / cells_per_column) * cell_px;
+        by = view_y + (j % cells_per_column) * cell_px;
         const int64_t cell = static_cast<int64_t>(offset) + j;
         list_hero(list, j);
         for (int i = sorted.first[j]; i < sorted.first[j + 1]; ++i) {
@@ -264,7 +270,6 @@ static void list_sprites(sprite_list &list, const level_rec *record) {
                 list_item(list, record->items[r.slot], cell);
             }
         }
-        advance_walk(j);
     }
 }
 
@@ -287,14 +292,6 @@ struct tile_inputs {
     std::array<const void *, gfx_slots> picture_pixels;
     std::array<int, view_cells> tiles;
 };
-
-bool operator==(const tile_inputs &a, const tile_inputs &b) {
-    return a.target == b.target && a.target_pixels == b.target_pixels &&
-           a.target_format == b.target_format && a.target_w == b.target_w &&
-           a.target_h == b.target_h && a.backdrop == b.backdrop &&
-           a.backdrop_pixels == b.backdrop_pixels && a.pictures == b.pictures &&
-           a.picture_pixels == b.picture_pixels && a.tiles == b.tiles;
-}
 
 struct tile_layer {
     SDL_Surface *pixels = nullptr;
@@ -325,6 +322,32 @@ tile_inputs read_tile_inputs(const SDL_Surface *target, const SDL_Surface *backd
     return in;
 }
 
+// Whether what the layer was drawn from is as it is now, read without a copy: the same test as
+// read_tile_inputs() == was, stopping at the first difference.
+bool still_as_drawn(const tile_inputs &was, const SDL_Surface *target, const SDL_Surface *backdrop,
+                    const level_rec *record) {
+    if (was.target != target || was.target_pixels != target->pixels ||
+        was.target_format != target->format->format || was.target_w != target->w ||
+        was.target_h != target->h || was.backdrop != backdrop ||
+        was.backdrop_pixels != backdrop->pixels) {
+        return false;
+    }
+    for (int i = 0; i < gfx_slots; ++i) {
+        const size_t k = static_cast<size_t>(i);
+        if (was.pictures[k] != gfx[i] ||
+            was.picture_pixels[k] != (gfx[i] ? gfx[i]->pixels : nullptr)) {
+            return false;
+        }
+    }
+    for (int j = 0; j < view_cells; ++j) {
+        if (was.tiles[static_cast<size_t>(j)] !=
+            tile_of(record, static_cast<int64_t>(offset) + j)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // The layer stands for the backdrop and tiles only over a backdrop that covers the whole target
 // (see covers_whole_frame).
 bool layer_can_stand_in(SDL_Surface *target, SDL_Surface *backdrop) {
@@ -335,9 +358,9 @@ bool layer_can_stand_in(SDL_Surface *target, SDL_Surface *backdrop) {
 // none to be had.
 bool layer_ready(SDL_Surface *target, SDL_Surface *backdrop, const level_rec *record,
                  bool &redrawn) {
-    tile_inputs now = read_tile_inputs(target, backdrop, record);
     redrawn = false;
-    if (!layer.pixels || !(now == layer.drawn_for)) {
+    if (!layer.pixels || !still_as_drawn(layer.drawn_for, target, backdrop, record)) {
+        const tile_inputs now = read_tile_inputs(target, backdrop, record);
         if (!layer_like(layer.pixels, target)) {
             return false;
         }
@@ -364,11 +387,26 @@ kept_frame kept;
 over_layer shown;
 int frames_in_part = 0;
 
+// The score line on the bar's fill alone: inside the bar and clear of the title.
+bool line_on_the_bar(const over_layer &o) {
+    SDL_Rect inside{};
+    return SDL_IntersectRect(&o.line.at, &top_bar, &inside) && inside.w == o.line.at.w &&
+           inside.h == o.line.at.h && !SDL_HasIntersection(&o.title.at, &o.line.at);
+}
+
+void print_line(SDL_Surface *target, const over_layer &o) {
+    if (line_on_the_bar(o)) {
+        print_text_over_fill(target, o.line, 0);
+    } else {
+        print_text_draw(target, o.line);
+    }
+}
+
 void draw_over_layer(SDL_Surface *target, const over_layer &o) {
     SDL_Rect bar = top_bar;
     fill_rect(target, &bar, 0);
     print_text_draw(target, o.title);
-    print_text_draw(target, o.line);
+    print_line(target, o);
     if (o.timer.text[0] != '\0') {
         print_text_draw(target, o.timer);
     }
@@ -387,10 +425,14 @@ void redraw_within(SDL_Surface *target, const over_layer &o, const SDL_Rect &r) 
     if (SDL_IntersectRect(&top_bar, &r, &bar)) {
         fill_rect(target, &bar, 0);
     }
-    for (const text_draw *t : {&o.title, &o.line, &o.timer}) {
-        if (t->text[0] != '\0' && SDL_HasIntersection(&t->at, &r)) {
-            print_text_draw(target, *t);
-        }
+    if (SDL_HasIntersection(&o.title.at, &r)) {
+        print_text_draw(target, o.title);
+    }
+    if (SDL_HasIntersection(&o.line.at, &r)) {
+        print_line(target, o);
+    }
+    if (o.timer.text[0] != '\0' && SDL_HasIntersection(&o.timer.at, &r)) {
+        print_text_draw(target, o.timer);
     }
     for (int i = 0; i < o.sprites.n; ++i) {
         const sprite_draw &d = o.sprites.at[i];

@@ -3,6 +3,7 @@
 // Text drawing over SDL2_ttf.
 #include "support/font.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,9 +22,36 @@ struct kept_text {
     Uint32 wrap;
     std::string text;
     SDL_Surface *shape;
-    unsigned long used; // when last drawn, to pick the one to drop
-    SDL_Color colour;   // the colour it holds now
+    unsigned long used;        // when last drawn, to pick the one to drop
+    SDL_Color colour;          // the colour it holds now
+    unsigned long serial;      // this text among all ever kept
+    std::vector<Uint8> alphas; // the alpha values its pixels hold, each once
 };
+
+unsigned long kept_serial = 0;
+
+// The alpha values of a 32-bit shape's pixels; empty for any other, read as all 256.
+std::vector<Uint8> alphas_of(const SDL_Surface *shape) {
+    std::vector<Uint8> out;
+    const SDL_PixelFormat *f = shape->format;
+    if (f->BytesPerPixel != 4 || f->Amask == 0 || SDL_MUSTLOCK(shape)) {
+        return out;
+    }
+    bool seen[256] = {};
+    for (int y = 0; y < shape->h; ++y) {
+        const auto *row = reinterpret_cast<const Uint32 *>(
+            static_cast<const Uint8 *>(shape->pixels) + static_cast<size_t>(y) * shape->pitch);
+        for (int x = 0; x < shape->w; ++x) {
+            seen[(row[x] & f->Amask) >> f->Ashift] = true;
+        }
+    }
+    for (int a = 0; a < 256; ++a) {
+        if (seen[a]) {
+            out.push_back(static_cast<Uint8>(a));
+        }
+    }
+    return out;
+}
 
 // Each screen draws a handful of texts; a changing score line adds one per value.
 constexpr size_t kept_texts_max = 48;
@@ -58,7 +86,7 @@ kept_text *kept_text_for(TTF_Font *ttf, const char *text, Uint32 wrap, SDL_Color
         }
         drop_kept(oldest);
     }
-    kept.push_back(kept_text{ttf, wrap, text, shape, ++draws, c});
+    kept.push_back(kept_text{ttf, wrap, text, shape, ++draws, c, ++kept_serial, alphas_of(shape)});
     return &kept.back();
 }
 
@@ -186,8 +214,194 @@ bool operator==(const text_draw &a, const text_draw &b) {
            strcmp(a.text, b.text) == 0;
 }
 
+namespace {
+
+// What SDL's blit of a text in colour c makes of a pixel `under` of the destination, for each of
+// the 256 alpha values of the text's pixels: taken from SDL's blit itself, once per colour and
+// value, so each pixel of a text over one value is a lookup instead of a recolouring and a
+// blended blit.
+struct blend_table {
+    bool made;
+    Uint32 shape_format, dst_format;
+    SDL_BlendMode mode;
+    Uint8 alpha_mod, r_mod, g_mod, b_mod;
+    SDL_Color c;
+    Uint32 under;
+    unsigned long text; // the kept text's serial: the entries made are its alphas'
+    Uint32 out[256];
+};
+
+constexpr int table_worth_px = 2048;
+// A screen draws a few texts a frame; a text's colour may change every frame.
+constexpr int blend_tables_kept = 4;
+blend_table tables[blend_tables_kept];
+int next_table = 0;
+SDL_Surface *table_src = nullptr; // 256 x 1, one text pixel of each alpha
+SDL_Surface *table_dst = nullptr; // 256 x 1, the value under them
+
+bool same_source(const blend_table &b, const blend_table &want) {
+    return b.made && b.shape_format == want.shape_format && b.dst_format == want.dst_format &&
+           b.mode == want.mode && b.alpha_mod == want.alpha_mod && b.r_mod == want.r_mod &&
+           b.g_mod == want.g_mod && b.b_mod == want.b_mod && b.c.r == want.c.r &&
+           b.c.g == want.c.g && b.c.b == want.c.b && b.under == want.under && b.text == want.text;
+}
+
+SDL_Surface *surface_256(SDL_Surface *&s, Uint32 format) {
+    if (s && s->format->format != format) {
+        SDL_FreeSurface(s);
+        s = nullptr;
+    }
+    if (!s) {
+        s = SDL_CreateRGBSurfaceWithFormat(0, 256, 1, 32, format);
+    }
+    return s;
+}
+
+// The entries for the alpha values the text holds (all 256 when the list is empty); the others
+// are left as under, and never read for this text.
+const Uint32 *blends_over(const kept_text &k, const SDL_Surface *dst, SDL_Color c, Uint32 under) {
+    SDL_Surface *shape = k.shape;
+    blend_table want{};
+    want.shape_format = shape->format->format;
+    want.dst_format = dst->format->format;
+    SDL_GetSurfaceBlendMode(shape, &want.mode);
+    SDL_GetSurfaceAlphaMod(shape, &want.alpha_mod);
+    SDL_GetSurfaceColorMod(shape, &want.r_mod, &want.g_mod, &want.b_mod);
+    want.c = c;
+    want.under = under;
+    want.text = k.serial;
+    for (const blend_table &b : tables) {
+        if (same_source(b, want)) {
+            return b.out;
+        }
+    }
+    SDL_Surface *src = surface_256(table_src, want.shape_format);
+    SDL_Surface *out = surface_256(table_dst, want.dst_format);
+    if (!src || !out || SDL_MUSTLOCK(src) || SDL_MUSTLOCK(out)) {
+        return nullptr;
+    }
+    auto *sp = static_cast<Uint32 *>(src->pixels);
+    auto *dp = static_cast<Uint32 *>(out->pixels);
+    const int n = k.alphas.empty() ? 256 : static_cast<int>(k.alphas.size());
+    const auto alpha_at = [&](int i) {
+        return k.alphas.empty() ? i : k.alphas[static_cast<size_t>(i)];
+    };
+    // An 8-bit alpha channel is the colour's value with the alpha in its bits.
+    const SDL_PixelFormat *f = src->format;
+    const bool alpha_byte = f->Aloss == 0 && f->Amask == (Uint32{255} << f->Ashift);
+    const Uint32 base = SDL_MapRGBA(f, c.r, c.g, c.b, 0);
+    for (int i = 0; i < n; ++i) {
+        const int a = alpha_at(i);
+        sp[i] = alpha_byte ? base | static_cast<Uint32>(a) << f->Ashift
+                           : SDL_MapRGBA(f, c.r, c.g, c.b, static_cast<Uint8>(a));
+        dp[i] = under;
+    }
+    SDL_SetSurfaceBlendMode(src, want.mode);
+    SDL_SetSurfaceAlphaMod(src, want.alpha_mod);
+    SDL_SetSurfaceColorMod(src, want.r_mod, want.g_mod, want.b_mod);
+    SDL_Rect from{0, 0, n, 1};
+    SDL_Rect to{0, 0, n, 1};
+    if (SDL_BlitSurface(src, &from, out, &to) != 0) {
+        return nullptr;
+    }
+    blend_table &t = tables[next_table];
+    next_table = (next_table + 1) % blend_tables_kept;
+    t = want;
+    std::fill(t.out, t.out + 256, under);
+    for (int i = 0; i < n; ++i) {
+        t.out[alpha_at(i)] = dp[i];
+    }
+    t.made = true;
+    return t.out;
+}
+
+// The text's pixels at at (clipped to dst's clip rectangle) when every pixel of dst there holds
+// one value: false, with nothing drawn, when they do not or the surfaces are not of 32 bits.
+// With known_under, the caller vouches that every such pixel holds *known_under.
+bool print_over_one_value(SDL_Surface *dst, const kept_text &k, const SDL_Rect &at, SDL_Color c,
+                          const Uint32 *known_under) {
+    SDL_Surface *shape = k.shape;
+    const SDL_PixelFormat *sf = shape->format;
+    if (dst->format->BytesPerPixel != 4 || sf->BytesPerPixel != 4 || sf->Amask == 0 ||
+        SDL_HasColorKey(shape) || SDL_MUSTLOCK(dst) || SDL_MUSTLOCK(shape)) {
+        return false;
+    }
+    SDL_Rect clip{};
+    SDL_GetClipRect(dst, &clip);
+    SDL_Rect r{};
+    if (!SDL_IntersectRect(&at, &clip, &r)) {
+        return true; // nothing of it lands
+    }
+    // A table costs about as much as blending two thousand pixels.
+    if (r.w * r.h < table_worth_px) {
+        return false;
+    }
+    auto *pixels = static_cast<Uint8 *>(dst->pixels);
+    const auto row_of = [&](int y) {
+        return reinterpret_cast<Uint32 *>(pixels + static_cast<size_t>(y) * dst->pitch) + r.x;
+    };
+    const Uint32 under = known_under ? *known_under : row_of(r.y)[0];
+    for (int y = r.y; !known_under && y < r.y + r.h; ++y) {
+        const Uint32 *row = row_of(y);
+        Uint32 differs = 0;
+#pragma GCC unroll 8
+        for (int x = 0; x < r.w; ++x) {
+            differs |= row[x] ^ under;
+        }
+        if (differs != 0) {
+            return false;
+        }
+    }
+    const Uint32 *table = blends_over(k, dst, c, under);
+    if (!table) {
+        return false;
+    }
+    const int shift = sf->Ashift;
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        const Uint8 *src = static_cast<const Uint8 *>(shape->pixels) +
+                           static_cast<size_t>(y - at.y) * shape->pitch +
+                           static_cast<size_t>(r.x - at.x) * 4;
+        Uint32 *row = row_of(y);
+        if (SDL_BYTEORDER == SDL_LIL_ENDIAN && shift % 8 == 0) {
+            // The alpha byte read alone.
+            const Uint8 *alpha = src + shift / 8;
+#pragma GCC unroll 8
+            for (int x = 0; x < r.w; ++x) {
+                row[x] = table[alpha[4 * x]];
+            }
+        } else {
+            const auto *px = reinterpret_cast<const Uint32 *>(src);
+            for (int x = 0; x < r.w; ++x) {
+                row[x] = table[(px[x] >> shift) & 255];
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+static void print_over(SDL_Surface *dst, const text_draw &t, const Uint32 *known_under) {
+    if (!dst || !t.font || !t.font->ttf || t.text[0] == '\0') {
+        return;
+    }
+    const SDL_Color c = colour_of(dst, t.colour);
+    kept_text *k = kept_text_for(t.font->ttf, t.text, wrap_at(dst, t.x), c);
+    if (!k) {
+        return;
+    }
+    const SDL_Rect at{t.x, t.y, k->shape->w, k->shape->h};
+    if (!print_over_one_value(dst, *k, at, c, known_under)) {
+        SDL_PrintText(dst, t.font, t.x, t.y, t.colour, t.text);
+    }
+}
+
 void print_text_draw(SDL_Surface *dst, const text_draw &t) {
-    SDL_PrintText(dst, t.font, t.x, t.y, t.colour, t.text);
+    print_over(dst, t, nullptr);
+}
+
+void print_text_over_fill(SDL_Surface *dst, const text_draw &t, Uint32 fill) {
+    print_over(dst, t, &fill);
 }
 
 void SDL_PrintTextScaled(SDL_Surface *dst, SDL_Font *font, int x, int y, int w, int h,

@@ -31,7 +31,14 @@ struct text_draw {
 void set_text_draw(text_draw &t, const SDL_Surface *dst, SDL_Font *font, int x, int y,
                    Uint32 colour, const char *text);
 bool operator==(const text_draw &a, const text_draw &b);
+// Draws t as SDL_PrintText does. Where every pixel of dst under it holds one value (a text on a
+// filled box), each text pixel is looked up by its alpha in a table of SDL's own blit of the
+// colour over that value, made once per colour and value, instead of recolouring the text and
+// blending it pixel by pixel.
 void print_text_draw(SDL_Surface *dst, const text_draw &t);
+// The same where the caller has just filled every pixel under the text with fill and drawn
+// nothing there since (a text on a filled box): those pixels are not read first.
+void print_text_over_fill(SDL_Surface *dst, const text_draw &t, Uint32 fill);
 // Texts drawn by SDL_PrintText are rendered once per font, text and wrap width and kept (at
 // most a few dozen, the least recently drawn dropped first, a font's own when it is freed).
 size_t kept_text_count();

@@ -323,6 +323,44 @@ void hold_frame(kept_frame &k, const SDL_Surface *frame) {
     k.era = kept_era;
 }
 
+bool copy_picture(SDL_Surface *picture, SDL_Surface *dst, int x, int y) {
+    if (!picture || !dst || picture->format->format != dst->format->format ||
+        picture->format->BytesPerPixel != 4 || SDL_MUSTLOCK(picture) || SDL_MUSTLOCK(dst) ||
+        SDL_HasColorKey(picture)) {
+        return false;
+    }
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    Uint8 alpha = 255;
+    Uint8 r = 255;
+    Uint8 g = 255;
+    Uint8 b = 255;
+    SDL_GetSurfaceBlendMode(picture, &blend);
+    SDL_GetSurfaceAlphaMod(picture, &alpha);
+    SDL_GetSurfaceColorMod(picture, &r, &g, &b);
+    if (blend != SDL_BLENDMODE_NONE || alpha != 255 || r != 255 || g != 255 || b != 255) {
+        return false;
+    }
+    SDL_Rect clip{};
+    SDL_GetClipRect(dst, &clip);
+    const SDL_Rect at{x, y, picture->w, picture->h};
+    SDL_Rect cut{};
+    if (!SDL_IntersectRect(&at, &clip, &cut)) {
+        return true;
+    }
+    const auto *from = static_cast<const uint8_t *>(picture->pixels) +
+                       static_cast<size_t>(cut.y - y) * picture->pitch +
+                       static_cast<size_t>(cut.x - x) * 4;
+    auto *to = static_cast<uint8_t *>(dst->pixels) + static_cast<size_t>(cut.y) * dst->pitch +
+               static_cast<size_t>(cut.x) * 4;
+    const size_t bytes = static_cast<size_t>(cut.w) * 4;
+    for (int row = 0; row < cut.h; ++row) {
+        memcpy(to, from, bytes);
+        from += picture->pitch;
+        to += dst->pitch;
+    }
+    return true;
+}
+
 SDL_Rect picture_rect(const SDL_Surface *picture, int x, int y) {
     return picture ? SDL_Rect{x, y, picture->w, picture->h} : SDL_Rect{x, y, 0, 0};
 }

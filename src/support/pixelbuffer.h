@@ -80,6 +80,10 @@ void hold_frame(kept_frame &k, const SDL_Surface *frame);
 // Something else drew into the frames (another screen, a test): no screen may take what it
 // drew there last for what they hold.
 void forget_kept_frames();
+// Copies picture to x, y of dst row by row, as SDL_BlitSurface copies a picture of dst's format
+// without blending, key or modulation (clipped alike); false, with nothing drawn, for any other
+// picture. A frame's 720 tiles spent more in the blit's set-up than in their pixels.
+bool copy_picture(SDL_Surface *picture, SDL_Surface *dst, int x, int y);
 // The rectangle where a picture drawn with its top-left corner at x, y lands (before clipping).
 SDL_Rect picture_rect(const SDL_Surface *picture, int x, int y);
 // A checksum of the pixels of a 32-bit surface, row by row, eight bytes at a time (FNV-1a's

@@ -57,6 +57,22 @@ void fill_few_colours(SDL_Surface *s, unsigned seed) {
     }
 }
 
+// A tile of tile_w x tile_h pixels of few colours repeated over the picture, as the game's are:
+// few pairs of pixels with another such picture, and few runs of them.
+void fill_tiled(SDL_Surface *s, unsigned seed, int tile_w, int tile_h) {
+    const auto level = [](unsigned bits) { return static_cast<Uint8>(37 + 70 * (bits & 3)); };
+    for (int y = 0; y < s->h; ++y) {
+        for (int x = 0; x < s->w; ++x) {
+            const unsigned v =
+                (seed * 2654435761u) ^ ((x % tile_w) * 40503u + (y % tile_h) * 9973u);
+            const unsigned m = v * 1103515245u + 12345u;
+            const Uint32 p = SDL_MapRGB(s->format, level(m >> 8), level(m >> 16), level(m >> 24));
+            setpixel(static_cast<uint8_t *>(s->pixels), x, y, p, s->format->BitsPerPixel,
+                     static_cast<uint16_t>(s->pitch));
+        }
+    }
+}
+
 void fill_uniform(SDL_Surface *s, Uint8 r, Uint8 g, Uint8 b) {
     SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, r, g, b));
 }
@@ -91,7 +107,10 @@ difference compare(SDL_Surface *a, SDL_Surface *b) {
 
 enum class picture_kind { bgr24, rgb24, argb32, abgr32, rgb565, index8, missing };
 
-surface_ptr make_picture(picture_kind kind, int w, int h, unsigned seed, bool few = false) {
+enum class fill_kind { busy, few, tiled };
+
+surface_ptr make_picture(picture_kind kind, int w, int h, unsigned seed,
+                         fill_kind fill = fill_kind::busy) {
     surface_ptr s(nullptr, SDL_FreeSurface);
     switch (kind) {
     case picture_kind::bgr24:
@@ -122,8 +141,10 @@ surface_ptr make_picture(picture_kind kind, int w, int h, unsigned seed, bool fe
     case picture_kind::missing:
         return s;
     }
-    if (few) {
+    if (fill == fill_kind::few) {
         fill_few_colours(s.get(), seed);
+    } else if (fill == fill_kind::tiled) {
+        fill_tiled(s.get(), seed, 24 + static_cast<int>(seed % 3) * 8, 20);
     } else {
         fill_pattern(s.get(), seed);
     }
@@ -137,7 +158,9 @@ struct blend_case {
     int logo_w, logo_h;
     picture_kind bg_kind;
     int bg_w, bg_h;
-    bool few = false; // pictures of few colours, as the game's: few pairs of pixels to blend
+    // Pictures of few colours, whose pairs of pixels are few but whose runs of four pairs are
+    // not, or tiled, as the game's: few pairs and few runs to blend.
+    fill_kind fill = fill_kind::busy;
 };
 
 // The game's own case (pictures of the frame's size, converted at load to the frame's format),
@@ -147,11 +170,15 @@ struct blend_case {
 // of few colours, small ones and the game's own do not.
 const blend_case blend_cases[] = {
     {"full_frame_few_colours", 640, 480, picture_kind::abgr32, 640, 480, picture_kind::abgr32, 640,
-     480, true},
-    {"full_frame_24bit_few_colours", 640, 480, picture_kind::bgr24, 640, 480, picture_kind::bgr24,
-     640, 480, true},
-    {"small_logo_few_colours", 640, 480, picture_kind::bgr24, 200, 90, picture_kind::argb32, 640,
-     400, true},
+     480, fill_kind::few},
+    {"full_frame_tiled", 640, 480, picture_kind::abgr32, 640, 480, picture_kind::abgr32, 640, 480,
+     fill_kind::tiled},
+    {"full_frame_24bit_tiled", 640, 480, picture_kind::bgr24, 640, 480, picture_kind::bgr24, 640,
+     480, fill_kind::tiled},
+    {"odd_width_tiled", 637, 101, picture_kind::abgr32, 637, 101, picture_kind::bgr24, 600, 101,
+     fill_kind::tiled},
+    {"small_logo_tiled", 640, 480, picture_kind::bgr24, 200, 90, picture_kind::argb32, 640, 400,
+     fill_kind::tiled},
     {"full_frame_frame_format", 640, 480, picture_kind::abgr32, 640, 480, picture_kind::abgr32, 640,
      480},
     {"frame_format_beside_24bit", 64, 48, picture_kind::abgr32, 64, 48, picture_kind::bgr24, 64,
@@ -172,8 +199,8 @@ struct BlendMatchesReference : ::testing::TestWithParam<blend_case> {};
 TEST_P(BlendMatchesReference, SamePixelsAndSameRandSequence) {
     const blend_case &c = GetParam();
     forget_credits_pictures(); // those of the case before may have left their addresses
-    surface_ptr lg = make_picture(c.logo_kind, c.logo_w, c.logo_h, 1, c.few);
-    surface_ptr bgp = make_picture(c.bg_kind, c.bg_w, c.bg_h, 2, c.few);
+    surface_ptr lg = make_picture(c.logo_kind, c.logo_w, c.logo_h, 1, c.fill);
+    surface_ptr bgp = make_picture(c.bg_kind, c.bg_w, c.bg_h, 2, c.fill);
     surface_ptr fast = make_surface(c.dst_w, c.dst_h, 32, SDL_PIXELFORMAT_ABGR8888);
     surface_ptr slow = make_surface(c.dst_w, c.dst_h, 32, SDL_PIXELFORMAT_ABGR8888);
     for (float a : blend_alphas) {
@@ -199,17 +226,19 @@ INSTANTIATE_TEST_SUITE_P(Pictures, BlendMatchesReference, ::testing::ValuesIn(bl
 // Holes cut the rows at either edge, inside, and not at all.
 TEST(CreditsBlend, AroundAHoleTheRestIsTheWholeBlend) {
     const SDL_Rect holes[] = {{100, 300, 440, 100}, {0, 0, 50, 480}, {600, 0, 100, 20},
-                              {-20, 470, 700, 40},  {700, 10, 5, 5}, {10, 10, 0, 30}};
-    for (const bool few : {true, false}) {
+                              {-20, 470, 700, 40},  {700, 10, 5, 5}, {10, 10, 0, 30},
+                              {101, 7, 2, 9},       {5, 5, 6, 1}};
+    for (const fill_kind fill : {fill_kind::tiled, fill_kind::few, fill_kind::busy}) {
         forget_credits_pictures();
-        surface_ptr lg = make_picture(picture_kind::abgr32, 640, 480, 11, few);
-        surface_ptr bgp = make_picture(picture_kind::abgr32, 640, 480, 12, few);
+        surface_ptr lg = make_picture(picture_kind::abgr32, 640, 480, 11, fill);
+        surface_ptr bgp = make_picture(picture_kind::abgr32, 640, 480, 12, fill);
         surface_ptr whole = make_surface(640, 480, 32, SDL_PIXELFORMAT_ABGR8888);
         surface_ptr around = make_surface(640, 480, 32, SDL_PIXELFORMAT_ABGR8888);
         for (const SDL_Rect &hole : holes) {
             for (const float a : {0.0f, 0.7f, 5.3f}) {
-                SCOPED_TRACE(testing::Message() << few << " " << hole.x << "," << hole.y << " "
-                                                << hole.w << "x" << hole.h << " at " << a);
+                SCOPED_TRACE(testing::Message()
+                             << static_cast<int>(fill) << " " << hole.x << "," << hole.y << " "
+                             << hole.w << "x" << hole.h << " at " << a);
                 const Uint32 before = 0x12345678u;
                 SDL_FillRect(around.get(), nullptr, before);
                 srand(31);
@@ -401,8 +430,8 @@ TEST_F(CreditsScreen, DrawnWhereItChangedIsTheFrameDrawnWhole) {
     font = SDL_InitFont(path.c_str(), 12);
     cfont = SDL_InitFont(path.c_str(), 16);
     SDL_Font *const motto_font = cfont;
-    surface_ptr few_logo = make_picture(picture_kind::abgr32, 640, 480, 21, true);
-    surface_ptr few_bg = make_picture(picture_kind::abgr32, 640, 480, 22, true);
+    surface_ptr few_logo = make_picture(picture_kind::abgr32, 640, 480, 21, fill_kind::tiled);
+    surface_ptr few_bg = make_picture(picture_kind::abgr32, 640, 480, 22, fill_kind::tiled);
     surface_ptr tall_enemy = make_picture(picture_kind::bgr24, 32, 120, 23);
     surface_ptr other_jump = make_picture(picture_kind::bgr24, 30, 60, 24);
     surface_ptr whole = make_surface(640, 480, 32, SDL_PIXELFORMAT_ABGR8888);

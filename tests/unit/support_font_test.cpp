@@ -135,6 +135,69 @@ TEST_F(FontTest, KeptTextsDrawWhatAFreshRenderingDraws) {
     SDL_FreeSurface(fresh);
 }
 
+// A text drawn through its text_draw is the text SDL_PrintText draws: over one value (looked
+// up by alpha), over pixels of more than one (blended), clipped, partly off the frame, in a
+// colour again and in another, over values with and without alpha, a short text (blended: a
+// table is not worth it) and a long one; and over a fill the caller vouches for.
+TEST_F(FontTest, ATextDrawIsWhatSDLPrintTextDraws) {
+    SDL_Surface *plain = SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 32, SDL_PIXELFORMAT_ABGR8888);
+    struct text_case {
+        const char *what;
+        int x, y;
+        Uint32 under;  // the frame's fill
+        bool speckled; // a few pixels of another value under the text
+        SDL_Rect clip; // w == 0: none
+        const char *text = "Score: 120 Lives: 10 and a few more words to be drawn";
+    };
+    const text_case cases[] = {
+        {"over black, as in a box", 100, 100, 0x00000000u, false, {0, 0, 0, 0}},
+        {"over an opaque grey", 100, 100, 0xff808080u, false, {0, 0, 0, 0}},
+        {"over a translucent value", 100, 100, 0x40102030u, false, {0, 0, 0, 0}},
+        {"over more than one value", 100, 100, 0x00000000u, true, {0, 0, 0, 0}},
+        {"clipped", 100, 100, 0x00000000u, false, {110, 104, 20, 5}},
+        {"clipped where nothing lands", 100, 100, 0x00000000u, false, {0, 0, 10, 10}},
+        {"partly off the right edge", 600, 100, 0x00000000u, false, {0, 0, 0, 0}},
+        {"partly off the top and left", -7, -5, 0x00000000u, false, {0, 0, 0, 0}},
+        {"partly off the bottom", 300, 470, 0xff000000u, false, {0, 0, 0, 0}},
+        {"short", 100, 100, 0x00000000u, false, {0, 0, 0, 0}, "=)>"},
+    };
+    const SDL_Color colours[] = {{255, 255, 255, 255},
+                                 {3, 200, 255, 255},
+                                 {3, 200, 255, 255},
+                                 {0, 0, 0, 255},
+                                 {254, 1, 17, 255}};
+    for (const text_case &c : cases) {
+        for (const SDL_Color &colour : colours) {
+            SCOPED_TRACE(std::string(c.what) + " in " + std::to_string(colour.r) + "," +
+                         std::to_string(colour.g));
+            for (SDL_Surface *s : {frame, plain}) {
+                SDL_FillRect(s, nullptr, c.under);
+                if (c.speckled) {
+                    SDL_Rect dot{c.x + 3, c.y + 4, 1, 1};
+                    SDL_FillRect(s, &dot, 0xff00ff00u);
+                }
+                SDL_SetClipRect(s, c.clip.w > 0 ? &c.clip : nullptr);
+            }
+            const Uint32 value = SDL_MapRGB(frame->format, colour.r, colour.g, colour.b);
+            text_draw t{};
+            set_text_draw(t, frame, font, c.x, c.y, value, c.text);
+            // Over a fill, also told so: the pixels under it are not read.
+            if (!c.speckled && &colour - colours >= 3) {
+                print_text_over_fill(frame, t, c.under);
+            } else {
+                print_text_draw(frame, t);
+            }
+            SDL_PrintText(plain, font, c.x, c.y, value, c.text);
+            SDL_SetClipRect(frame, nullptr);
+            SDL_SetClipRect(plain, nullptr);
+            EXPECT_EQ(
+                memcmp(frame->pixels, plain->pixels, static_cast<size_t>(frame->pitch) * frame->h),
+                0);
+        }
+    }
+    SDL_FreeSurface(plain);
+}
+
 TEST_F(FontTest, KeptTextsAreBoundedAndGoWithTheirFont) {
     const size_t before = kept_text_count();
     SDL_PrintText(frame, font, 0, 0, white(), "kept");
