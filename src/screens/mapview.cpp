@@ -189,21 +189,9 @@ static void list_item(sprite_list &list, const level_item &item, int64_t cell) {
 // in every cell scanned all enemies, items and shots 720 times.
 namespace {
 
-enum class sprite_kind : uint8_t { shot, enemy, item };
+enum class sprite_kind : uint8_t { hero, shot, enemy, item };
 
-struct sprite_ref {
-    sprite_kind kind;
-    uint8_t slot;
-};
-
-constexpr int sprites_max = max_shots + 2 * max_enemies;
-
-struct sprites_by_cell {
-    int first[view_cells + 1]; // cell j's sprites are at[first[j]] up to at[first[j + 1]]
-    sprite_ref at[sprites_max];
-};
-
-sprites_by_cell sorted;
+constexpr int sprites_max = 1 + max_shots + 2 * max_enemies;
 
 // The view cell of cell, or -1 outside the view.
 int view_index(int64_t cell) {
@@ -211,64 +199,77 @@ int view_index(int64_t cell) {
     return j >= 0 && j < view_cells ? static_cast<int>(j) : -1;
 }
 
+// A sprite's place in the drawing order: its view cell, then within the cell the hero, the
+// shots by slot, then the enemy and the item of one slot after another.
+struct sprite_ref {
+    int order;
+    sprite_kind kind;
+    uint8_t slot;
+};
+
+constexpr int order_per_cell = 256;
+
+constexpr int order_in_cell(sprite_kind kind, int slot) {
+    return kind == sprite_kind::hero    ? 0
+           : kind == sprite_kind::shot  ? 1 + slot
+           : kind == sprite_kind::enemy ? 1 + max_shots + 2 * slot
+                                        : 2 + max_shots + 2 * slot;
+}
+static_assert(order_in_cell(sprite_kind::item, max_enemies - 1) < order_per_cell);
+
 } // namespace
 
-// In each cell: the shots by slot, then enemy and item of one slot after another, as the
-// cell-by-cell scan found them.
-static void sort_sprites(const level_rec *record) {
-    sprite_ref listed[sprites_max];
-    int cell_of[sprites_max];
+// In drawing order: the view cells one after another (a frame's few sprites sorted, rather
+// than every one of the 720 cells looked through).
+static void list_sprites(sprite_list &list, const level_rec *record) {
+    sprite_ref refs[sprites_max];
     int n = 0;
-    int count[view_cells] = {};
     const auto add = [&](int j, sprite_kind kind, int slot) {
         if (j >= 0) {
-            listed[n] = sprite_ref{kind, static_cast<uint8_t>(slot)};
-            cell_of[n++] = j;
-            ++count[j];
+            refs[n++] = sprite_ref{j * order_per_cell + order_in_cell(kind, slot), kind,
+                                   static_cast<uint8_t>(slot)};
         }
     };
+    if (hero.cell >= 0 && hero.cell < view_cells) {
+        add(hero.cell, sprite_kind::hero, 0);
+    }
     for (int k = 0; k < max_shots; ++k) {
         if (emiter[k].flying != 0) {
             add(view_index(emiter[k].cell), sprite_kind::shot, k);
         }
     }
     for (int k = 0; k < max_enemies; ++k) {
-        add(view_index(evil[k].cell), sprite_kind::enemy, k);
-        add(view_index(record->items[k].cell), sprite_kind::item, k);
-    }
-    sorted.first[0] = 0;
-    for (int j = 0; j < view_cells; ++j) {
-        sorted.first[j + 1] = sorted.first[j] + count[j];
-        count[j] = sorted.first[j];
-    }
-    for (int i = 0; i < n; ++i) {
-        sorted.at[count[cell_of[i]]++] = listed[i];
-    }
-}
-
-// View cell by view cell, in drawing order: the hero, the shots, then enemies and items by
-// slot number.
-static void list_sprites(sprite_list &list, const level_rec *record) {
-    sort_sprites(record);
-    list.n = 0;
-    for (int j = 0; j < view_cells; ++j) {
-        // Most cells hold no sprite: the walk's position is worked out for those that do.
-        if (sorted.first[j] == sorted.first[j + 1] && hero.cell != j) {
-            continue;
+        if (evil[k].kind != -1) {
+            add(view_index(evil[k].cell), sprite_kind::enemy, k);
         }
+        if (record->items[k].type != 0) {
+            add(view_index(record->items[k].cell), sprite_kind::item, k);
+        }
+    }
+    // Insertion: a few dozen at most, most already in order from the frame before.
+    for (int i = 1; i < n; ++i) {
+        const sprite_ref r = refs[i];
+        int k = i;
+        for (; k > 0 && refs[k - 1].order > r.order; --k) {
+            refs[k] = refs[k - 1];
+        }
+        refs[k] = r;
+    }
+    list.n = 0;
+    for (int i = 0; i < n; ++i) {
+        const sprite_ref r = refs[i];
+        const int j = r.order / order_per_cell;
         bx = view_x + (j / cells_per_column) * cell_px;
         by = view_y + (j % cells_per_column) * cell_px;
         const int64_t cell = static_cast<int64_t>(offset) + j;
-        list_hero(list, j);
-        for (int i = sorted.first[j]; i < sorted.first[j + 1]; ++i) {
-            const sprite_ref r = sorted.at[i];
-            if (r.kind == sprite_kind::shot) {
-                list_shot(list);
-            } else if (r.kind == sprite_kind::enemy) {
-                list_enemy(list, evil[r.slot], cell);
-            } else {
-                list_item(list, record->items[r.slot], cell);
-            }
+        if (r.kind == sprite_kind::hero) {
+            list_hero(list, j);
+        } else if (r.kind == sprite_kind::shot) {
+            list_shot(list);
+        } else if (r.kind == sprite_kind::enemy) {
+            list_enemy(list, evil[r.slot], cell);
+        } else {
+            list_item(list, record->items[r.slot], cell);
         }
     }
 }
