@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "core/clock.h"
 #include "core/run.h"
 #include "core/trace.h"
 #include "level/level.h"
@@ -61,7 +62,7 @@ static void handle_window_event(const SDL_WindowEvent &w) {
     }
     WIDTH = w.data1;
     HEIGHT = w.data2;
-    update_viewport();
+    update_viewport(window);
 }
 
 // The keyboard's pause: the bound keys open the pause screen from play and leave it again.
@@ -119,7 +120,7 @@ static bool handle_events_and_present() {
         handle_frame_event(e);
     }
     const bool running = active == 1;
-    present_frame();
+    show_frame();
     return running;
 }
 
@@ -146,7 +147,7 @@ bool run_playback_frame() {
                    (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE);
         }
     }
-    present_frame();
+    show_frame();
     return stop;
 }
 
@@ -167,4 +168,8 @@ bool game_frame() {
 void eventPump() {
     game_frame();
     SDL_Delay(10);
+}
+
+void show_frame() {
+    present_frame(window, frame_request{front, cur_scr == scr_credits, play_clock_ms()});
 }

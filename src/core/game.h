@@ -218,6 +218,12 @@ int stick_direction(Sint16 value);
 
 // The music and effects volumes of the settings applied to the mixer (nothing without audio).
 void apply_volumes();
+
+// Hands the renderer this frame and swaps: front, the credits' own effect rule while they are
+// shown, and the play clock, so that a demo played back shows the effects as recorded.
+void show_frame();
+// Starts the item's effect now on the play clock; an item without one changes nothing.
+void activate_collect_shader_effect(int item_type);
 // The settings' window mode applied to the open window at once (the options screen's window
 // row): full screen at the desktop's size, a window of the settings' size, or the program's
 // own default (the standard build full screen, the joystick build a 1440x1080 window).

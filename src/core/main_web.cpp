@@ -99,11 +99,11 @@ void step_page_playback() {
             drew = true;
         }
         if (drew) {
-            present_frame();
+            show_frame();
         }
         return;
     }
-    present_frame();
+    show_frame();
     const uint32_t slice_end = SDL_GetTicks() + timed_slice_ms;
     while (static_cast<int32_t>(SDL_GetTicks() - slice_end) < 0) {
         if (step_playback(p, false, wake) == playback_step::finished) {

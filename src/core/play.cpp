@@ -82,3 +82,10 @@ void note_sprite_sizes() {
     }
     sprite_table.shot = size_of(particles[0]);
 }
+
+void activate_collect_shader_effect(int item_type) {
+    if (collect_fx_type_for_item(item_type) == 0) {
+        return;
+    }
+    collect_fx_activate_at(item_type, play_clock_ms());
+}

@@ -696,7 +696,7 @@ bool game_start_up(int argc, char **argv, command_line &line, int &status) {
     if (init_gl_renderer() < 0) {
         return start_up_failed(-1, status);
     }
-    update_viewport();
+    update_viewport(window);
     { open_input_devices(); }
     fflush(stdout);
     front = SDL_CreateRGBSurfaceWithFormat(0, front_w, front_h, 32, SDL_PIXELFORMAT_ABGR8888);

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/game.h"
 #include "support/settings.h"
 
 // Effect type by item type 0..5; item type 0 is "no item".
@@ -42,13 +41,6 @@ float shader_clock_seconds(long long tv_sec, long tv_nsec) {
     return static_cast<float>(tv_sec % seconds_per_day) + static_cast<float>(tv_nsec) * 1e-9f;
 }
 
-void activate_collect_shader_effect(int item_type) {
-    if (collect_fx_type_for_item(item_type) == 0) {
-        return;
-    }
-    collect_fx_activate_at(item_type, play_clock_ms());
-}
-
 float calm_item_cue(uint32_t now) {
     float cue = 0.0f;
     for (int i = 0; i < collect_fx_count; ++i) {
@@ -65,11 +57,11 @@ float calm_item_cue(uint32_t now) {
     return cue;
 }
 
-frame_plan plan_frame(uint32_t now, float time_s) {
+frame_plan plan_frame(const frame_request &request, float time_s) {
     frame_plan plan{};
-    plan.credits = cur_scr == scr_credits;
+    plan.credits = request.credits;
     // The credits draw their own effect instead of the collected ones.
-    plan.fx = collect_fx_take_frame(now, !plan.credits);
+    plan.fx = collect_fx_take_frame(request.now, !plan.credits);
     // Calm effects: no item effect changes the picture (they flash and hide the hero); they
     // still age and end as usual.
     if (settings.calm_effects) {

@@ -5,7 +5,7 @@
 
 #include <ctime>
 
-#include "core/game.h"
+#include "level/level.h"
 #include "render/shaders.h"
 
 static GLuint program_for_fx_type(int type) {
@@ -152,23 +152,21 @@ void draw_frame(const frame_plan &plan, float time_s) {
     }
 }
 
-void upload_frame() {
+void upload_frame(const SDL_Surface *picture) {
     // front is created after the renderer; a frame before that has nothing to upload.
-    if (!front) {
+    if (!picture) {
         return;
     }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, gl_tex);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, front->w, front->h, GL_RGBA, GL_UNSIGNED_BYTE,
-                    front->pixels);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, picture->w, picture->h, GL_RGBA, GL_UNSIGNED_BYTE,
+                    picture->pixels);
 }
 
-void present_frame() {
-    // The effects run on the play clock, so that a demo played back shows them as recorded.
-    uint32_t now = play_clock_ms();
+void present_frame(SDL_Window *window, const frame_request &request) {
     float time_s = shader_clock_now();
-    upload_frame();
-    frame_plan plan = plan_frame(now, time_s);
+    upload_frame(request.picture);
+    frame_plan plan = plan_frame(request, time_s);
     draw_frame(plan, time_s);
     SDL_GL_SwapWindow(window);
 }

@@ -4,6 +4,8 @@
 // objects themselves are in render/gl_objects.h, for the renderer's own files.
 #pragma once
 
+#include <SDL.h>
+
 #include <array>
 #include <cstdint>
 
@@ -27,7 +29,8 @@ bool srgb_write_control_listed(const char *extensions);
 
 // Main thread only, with the context current.
 int init_gl_renderer();
-void update_viewport();
+// The letterbox of the window's drawable (a null window keeps the unscaled frame).
+void update_viewport(SDL_Window *window);
 // Deletes the GL objects and finally the context; the window and front are the caller's.
 void release_gl_renderer();
 
@@ -66,7 +69,6 @@ inline int32_t collect_fx_ticks_left(uint32_t until, uint32_t now) {
 
 // Effect type for an item type, 0 for none.
 int collect_fx_type_for_item(int item_type);
-void activate_collect_shader_effect(int item_type);
 
 // The passes of one frame, copied out of the effects.
 struct collect_fx_frame {
@@ -92,6 +94,15 @@ float credits_wobble_intensity(float time_s);
 // Seconds since midnight UTC as a float, from a calendar time.
 float shader_clock_seconds(long long tv_sec, long tv_nsec);
 
+// What the program hands the renderer for one frame: the picture, which screen's effect rule
+// applies, and the play-clock time the effects run on. The renderer reads nothing else of the
+// program.
+struct frame_request {
+    const SDL_Surface *picture = nullptr; // null before the frame exists: nothing to upload
+    bool credits = false; // the credits draw their own breathing effect, not the items'
+    uint32_t now = 0;
+};
+
 // What one frame draws.
 struct frame_plan {
     bool credits;
@@ -99,12 +110,12 @@ struct frame_plan {
     collect_fx_frame fx; // empty on the credits
 };
 
-// Reads the screen, brings the effects to now and copies them out.
-frame_plan plan_frame(uint32_t now, float time_s);
-// Copies front into the frame texture.
-void upload_frame();
+// Brings the effects to the request's time and copies them out, by the screen's rule.
+frame_plan plan_frame(const frame_request &request, float time_s);
+// Copies the picture into the frame texture.
+void upload_frame(const SDL_Surface *picture);
 // All the GL work of one frame, without the swap.
 void draw_frame(const frame_plan &plan, float time_s);
 
-// Uploads front, composes the live effects into the letterbox and swaps.
-void present_frame();
+// Uploads the picture, composes the live effects into the letterbox and swaps the window.
+void present_frame(SDL_Window *window, const frame_request &request);

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/game.h"
+#include "level/level.h"
 #include "render/shaders.h"
 
 // Four (x, y, u, v) vertices drawn as a triangle strip; v = 0 is the top of the screen.
@@ -264,7 +264,7 @@ int init_gl_renderer() {
     return 0;
 }
 
-void update_viewport() {
+void update_viewport(SDL_Window *window) {
     // Without a window SDL leaves the start values, which give the unscaled frame.
     int w = front_w;
     int h = front_h;

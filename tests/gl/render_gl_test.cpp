@@ -31,8 +31,8 @@ class RenderGl : public game_window_test {
         for (const collect_fx_entry &e : entries) {
             collect_fx_stack[collect_fx_count++] = e;
         }
-        upload_frame();
-        draw_frame(plan_frame(now, time_s), time_s);
+        upload_frame(front);
+        draw_frame(plan_frame(frame_request{front, false, now}, time_s), time_s);
         read_window();
     }
 
@@ -118,13 +118,12 @@ TEST_F(RenderGl, PictureStaysUprightThroughEveryPath) {
     paint_marker();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        cur_scr = c.credits ? scr_credits : scr_game;
         collect_fx_count = 0;
         for (int i = 0; i < c.passes; i++) {
             collect_fx_stack[collect_fx_count++] = c.fade ? fading : live;
         }
-        upload_frame();
-        frame_plan plan = plan_frame(now, 0.0f);
+        upload_frame(front);
+        frame_plan plan = plan_frame(frame_request{front, c.credits, now}, 0.0f);
         ASSERT_EQ(plan.fx.count, c.credits ? 0 : c.passes);
         draw_frame(plan, 0.0f);
         read_window();
@@ -194,7 +193,7 @@ TEST_F(RenderGl, WobbleAtRestMatchesItsHueRotation) {
 
 TEST_F(RenderGl, MixPassBlendsCleanAndEffectPictures) {
     paint_blocks();
-    upload_frame();
+    upload_frame(front);
     render_texture_pass(gl_fx_program, gl_tex, gl_pingpong_fbo[0], 0, 0, front_w, front_h, 2.0f,
                         0.0f);
     render_texture_pass(gl_program, gl_tex, gl_pingpong_fbo[1], 0, 0, front_w, front_h, 2.0f, 0.0f);
@@ -228,7 +227,7 @@ TEST_F(RenderGl, LetterboxLeavesBlackBars) {
     for (const auto &size : windows) {
         SCOPED_TRACE(testing::Message() << size.w << "x" << size.h);
         resize_window(size.w, size.h);
-        update_viewport();
+        update_viewport(window);
         letterbox box = compute_letterbox(size.w, size.h);
         ASSERT_EQ(viewport_x, box.x);
         ASSERT_EQ(viewport_y, box.y);
@@ -252,9 +251,9 @@ TEST_F(RenderGl, PresentFrameRunsEveryEffectWithoutGlErrors) {
     for (int item = 1; item <= 5; item++) {
         activate_collect_shader_effect(item);
     }
-    present_frame();
+    show_frame();
     cur_scr = scr_credits;
-    present_frame();
+    show_frame();
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     // Between frames the renderer leaves the default state behind.
     GLint fbo = -1, vao = -1, unit = -1;

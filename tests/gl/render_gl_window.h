@@ -61,7 +61,7 @@ inline bool open_game_window(int w, int h) {
     dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
     front = SDL_CreateRGBSurfaceWithFormat(0, front_w, front_h, 32, SDL_PIXELFORMAT_ABGR8888);
     bool ok = front && init_gl_renderer() == 0;
-    update_viewport();
+    update_viewport(window);
     return ok;
 }
 
@@ -151,7 +151,7 @@ class game_window_test : public play_screen_test {
             GTEST_SKIP() << "DISPLAY is not set; the GL tests need an X server such as Xvfb";
         }
         ASSERT_TRUE(ready) << "no GL ES 3 context or renderer: " << SDL_GetError();
-        update_viewport();
+        update_viewport(window);
     }
 
     static inline bool ready = false;

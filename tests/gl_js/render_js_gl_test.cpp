@@ -18,8 +18,8 @@ class RenderJsGl : public game_window_test {
     void draw_effect(int item_type, float time_s) {
         const uint32_t now = 1000;
         collect_fx_activate_at(item_type, now);
-        upload_frame();
-        draw_frame(plan_frame(now + 100, time_s), time_s);
+        upload_frame(front);
+        draw_frame(plan_frame(frame_request{front, false, now + 100}, time_s), time_s);
         shot.read();
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     }
@@ -111,10 +111,10 @@ TEST_F(RenderJsGl, BlurShiftsAnEvenColourToWorkedValues) {
 TEST_F(RenderJsGl, PresentFrameAndReleaseLeaveNoGlErrors) {
     for (int item = 1; item <= 5; item++) {
         activate_collect_shader_effect(item);
-        present_frame();
+        show_frame();
     }
     cur_scr = scr_credits;
-    present_frame();
+    show_frame();
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     release_gl_renderer();
     for (GLuint name : {gl_program, gl_fx_program, gl_fx_type5_program, gl_fx_type0_program,

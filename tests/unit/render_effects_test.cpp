@@ -163,14 +163,13 @@ TEST_F(RenderEffects, ShaderClockCountsSecondsSinceMidnight) {
 
 TEST_F(RenderEffects, CreditsFrameLeavesTheStackUntouched) {
     fill({100, 5000});
-    cur_scr = scr_credits;
-    frame_plan plan = plan_frame(1000, 3.0f);
+    frame_plan plan = plan_frame(frame_request{nullptr, true, 1000}, 3.0f);
     EXPECT_TRUE(plan.credits);
     EXPECT_NEAR(plan.credits_wobble, 0.096f, 1e-5f);
     EXPECT_EQ(collect_fx_count, 2);
 
-    cur_scr = scr_pause; // other screens keep drawing and expiring the stack
-    plan = plan_frame(1000, 3.0f);
+    // Other screens keep drawing and expiring the stack.
+    plan = plan_frame(frame_request{nullptr, false, 1000}, 3.0f);
     EXPECT_FALSE(plan.credits);
     EXPECT_EQ(plan.fx.count, 1);
     EXPECT_EQ(collect_fx_count, 1);
@@ -179,13 +178,12 @@ TEST_F(RenderEffects, CreditsFrameLeavesTheStackUntouched) {
 // Calm effects: a frame draws no item effect, and the effects still end when they would.
 TEST_F(RenderEffects, CalmEffectsDrawNoItemEffect) {
     fill({100, 5000, 6000});
-    cur_scr = scr_game;
     { settings.calm_effects = true; }
-    frame_plan plan = plan_frame(1000, 3.0f);
+    frame_plan plan = plan_frame(frame_request{nullptr, false, 1000}, 3.0f);
     EXPECT_EQ(plan.fx.count, 0);
     EXPECT_EQ(collect_fx_count, 2) << "the ended one is pruned as usual";
     { settings.calm_effects = false; }
-    plan = plan_frame(1000, 3.0f);
+    plan = plan_frame(frame_request{nullptr, false, 1000}, 3.0f);
     EXPECT_EQ(plan.fx.count, 2);
 }
 
@@ -217,9 +215,8 @@ TEST_F(RenderEffects, CalmCueRisesAndFadesOverTheEightSeconds) {
 }
 
 TEST_F(RenderEffects, CalmCreditsHaveNoWobble) {
-    cur_scr = scr_credits;
     { settings.calm_effects = true; }
-    EXPECT_EQ(plan_frame(1000, 3.0f).credits_wobble, 0.0f);
+    EXPECT_EQ(plan_frame(frame_request{nullptr, true, 1000}, 3.0f).credits_wobble, 0.0f);
     { settings.calm_effects = false; }
-    EXPECT_GT(plan_frame(1000, 3.0f).credits_wobble, 0.0f);
+    EXPECT_GT(plan_frame(frame_request{nullptr, true, 1000}, 3.0f).credits_wobble, 0.0f);
 }

@@ -45,7 +45,7 @@ TEST(RenderLetterbox, NoDrawableGivesTheUnscaledFrame) {
     viewport_y = 7;
     viewport_w = 7;
     viewport_h = 7;
-    update_viewport();
+    update_viewport(window);
     EXPECT_EQ(viewport_x, 0);
     EXPECT_EQ(viewport_y, 0);
     EXPECT_EQ(viewport_w, 640);

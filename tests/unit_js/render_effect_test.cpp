@@ -113,19 +113,17 @@ TEST_F(RenderSingleEffect, ResetClearsEverything) {
 
 TEST_F(RenderSingleEffect, FramePlanPicksCreditsOrTheEffect) {
     collect_fx_activate_at(5, 1000);
-    cur_scr = scr_credits;
-    frame_plan plan = plan_frame(20000, 3.0f);
+    frame_plan plan = plan_frame(frame_request{nullptr, true, 20000}, 3.0f);
     EXPECT_TRUE(plan.credits);
     EXPECT_NEAR(plan.credits_wobble, 0.096f, 1e-5f);
     EXPECT_EQ(plan.fx.count, 0);
     EXPECT_EQ(running().type, 3); // the credits do not end the effect
 
-    cur_scr = scr_game;
-    plan = plan_frame(2000, 0.0f);
+    plan = plan_frame(frame_request{nullptr, false, 2000}, 0.0f);
     EXPECT_FALSE(plan.credits);
     ASSERT_EQ(plan.fx.count, 1);
     EXPECT_EQ(plan.fx.entries[0].type, 3);
-    plan = plan_frame(20000, 0.0f);
+    plan = plan_frame(frame_request{nullptr, false, 20000}, 0.0f);
     EXPECT_EQ(plan.fx.count, 0);
     expect_reset();
 }

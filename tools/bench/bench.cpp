@@ -276,7 +276,7 @@ static bool open_window() {
         !pass_reference_open(today_passes)) {
         return false;
     }
-    update_viewport();
+    update_viewport(window);
     front = SDL_CreateRGBSurfaceWithFormat(0, front_w, front_h, 32, SDL_PIXELFORMAT_ABGR8888);
     return front != nullptr;
 }
@@ -482,7 +482,7 @@ static double timed_present(const effect_case &fx, bool today) {
                             viewport_y, viewport_w, viewport_h);
         SDL_GL_SwapWindow(window);
     } else {
-        present_frame();
+        show_frame();
     }
     glFinish();
     return ms_since(t);
@@ -569,7 +569,7 @@ static std::vector<double> round_of_frame_cpu(int frames, int &left_screen) {
                     }
                 }
                 const long long p = thread_cpu_ns();
-                present_frame();
+                show_frame();
                 if (i >= 0 && screens[k - 1].scr == scr_game) {
                     ms[kinds].push_back(static_cast<double>(thread_cpu_ns() - p) / 1e6);
                 }
@@ -786,7 +786,7 @@ static bool resize_window(int w, int h) {
         if (dw == want_w && dh == want_h) {
             WIDTH = dw;
             HEIGHT = dh;
-            update_viewport();
+            update_viewport(window);
             return true;
         }
         SDL_Delay(5);
