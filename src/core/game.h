@@ -196,10 +196,7 @@ void draw_current_screen();
 void handleInputEvent(SDL_Event *event);
 // The frame loop's own reaction to one event (quit, size, Escape, Back, Start, hot-plug).
 void handle_frame_event(const SDL_Event &event);
-// Back to the start menu from any screen; on the menu itself, quit.
-void back_to_menu(bool restart_menu_poll);
-// The run ends: the frame loop stops at its next turn and the program shuts down.
-void quit_game();
+// back_to_menu and quit_game are the screen flow's (screens/interface.h).
 
 // The device layer, one side per build (input_pad.cpp: the game controller; input_joystick.cpp:
 // the raw joystick). Each reads what its device holds.

@@ -47,7 +47,10 @@ void leave_options();        // saves the settings, the menu with its poll
 void reach_level_exit();     // effects emptied, the next level's intro
 void reload_level();         // the next level loaded and its intro shown
 void game_over();            // no lives left: a new game on the menu
-// back_to_menu (core/game.h) is the Escape and Back transition.
+// Back to the start menu from any screen (Escape, Back); on the menu itself, quit.
+void back_to_menu(bool restart_menu_poll);
+// The run ends: the frame loop stops at its next turn and the program shuts down.
+void quit_game();
 
 // Screen timers and game start.
 // The menu state back to the main menu's first row before the logo second.
