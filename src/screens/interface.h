@@ -141,6 +141,9 @@ int SDL_Colide(SDL_Rect a, SDL_Rect b);
 // frame of play: the play step, the drawing, then what the step's events ask for.
 void render_map(SDL_Surface *target, const level_rec *record);
 void play_map_frame(SDL_Surface *target);
+// Its drawing alone, at play clock now: render_map, then what goes over the map (the calm item
+// cue's tint, the death line).
+void draw_map_frame(SDL_Surface *target, uint32_t now);
 // The same frame of play, not drawn: for a play-back frame that is never shown.
 void play_map_frame_unseen();
 // After a death with lives_left (0 or more) lives: for a second of the play clock from now the

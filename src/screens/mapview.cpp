@@ -387,6 +387,9 @@ struct over_layer {
 kept_frame kept;
 over_layer shown;
 int frames_in_part = 0;
+// Where something was drawn over the last such frame after it (the death line's strip), to be
+// drawn again from below in the next; empty for nothing.
+SDL_Rect drawn_over{0, 0, 0, 0};
 
 // The score line on the bar's fill alone: inside the bar and clear of the title.
 bool line_on_the_bar(const over_layer &o) {
@@ -499,7 +502,9 @@ void draw_through_layer(SDL_Surface *target, const level_rec *record, bool layer
         changed.whole = true;
     } else {
         add_changes(shown, now, changed, target->w, target->h);
+        add_changed(changed, drawn_over, target->w, target->h);
     }
+    drawn_over = SDL_Rect{0, 0, 0, 0};
     if (changed.whole) {
         SDL_BlitSurface(layer.pixels, nullptr, target, nullptr);
         draw_over_layer(target, now);
@@ -581,23 +586,26 @@ std::string death_line(uint32_t now) {
 }
 
 // In the free space between the top bar and the view, at its right end (the level timer
-// stands at its left).
-// True when it drew.
-static bool draw_death_line(SDL_Surface *target, uint32_t now) {
+// stands at its left). Where it drew, or an empty rectangle.
+static SDL_Rect draw_death_line(SDL_Surface *target, uint32_t now) {
     const std::string line = death_line(now);
     if (line.empty() || !target) {
-        return false;
+        return SDL_Rect{0, 0, 0, 0};
     }
     SDL_Rect strip{415, 48, 200, 24};
     fill_rect(target, &strip, 0);
-    SDL_PrintText(target, font, 425, 51, SDL_MapRGB(target->format, 255, 120, 120), line.c_str());
-    return true;
+    text_draw text{};
+    set_text_draw(text, target, font, 425, 51, SDL_MapRGB(target->format, 255, 120, 120),
+                  line.c_str());
+    print_text_draw(target, text);
+    SDL_Rect drawn{};
+    SDL_UnionRect(&strip, &text.at, &drawn);
+    return drawn;
 }
 
-void play_map_frame(SDL_Surface *target) {
-    play_frame_step(level, play_clock_ms());
+void draw_map_frame(SDL_Surface *target, uint32_t now) {
     render_map(target, level);
-    const float cue = settings.calm_effects ? calm_item_cue(play_clock_ms()) : 0.0f;
+    const float cue = settings.calm_effects ? calm_item_cue(now) : 0.0f;
     if (cue > 0.0f) {
         tint_for_calm_cue(target, cue);
         // Tinted whole: the next frame cannot build on this one.
@@ -605,9 +613,16 @@ void play_map_frame(SDL_Surface *target) {
             kept.held = false;
         }
     }
-    if (draw_death_line(target, play_clock_ms()) && kept.surface == target) {
-        kept.held = false; // the line goes again with the frame built on this one
+    const SDL_Rect line = draw_death_line(target, now);
+    // Drawn over the frame kept: the next frame draws the strip again from below.
+    if (kept.surface == target && line.w > 0) {
+        drawn_over = line;
     }
+}
+
+void play_map_frame(SDL_Surface *target) {
+    play_frame_step(level, play_clock_ms());
+    draw_map_frame(target, play_clock_ms());
     act_on_play_events();
 }
 

@@ -416,7 +416,7 @@ TEST_F(level_map_view, the_tile_layer_gives_the_frame_drawn_piece_by_piece) {
 // Drawn over the frame before, only where something changed: after every step the frame is
 // byte for byte the frame drawn whole (into a frame of its own, without the layer), with the
 // same rand() calls; the steps build on each other, and each says whether the frame is drawn
-// in part or whole.
+// in part or whole. The frames are the map view's with what goes over it (the death line).
 TEST_F(level_map_view, drawn_where_it_changed_the_frame_is_the_frame_drawn_whole) {
     const char *dir = getenv("ZNK_GAME_DIR");
     const std::string path = std::string(dir ? dir : ".") + "/font/DejaVuSans.ttf";
@@ -437,6 +437,7 @@ TEST_F(level_map_view, drawn_where_it_changed_the_frame_is_the_frame_drawn_whole
     SDL_Surface *target = frame();
     const SDL_Rect clip{10, 10, 300, 200};
     bool clipped = false;
+    uint32_t clock = 5000; // the play clock the frames are drawn at
     struct step {
         const char *what;
         std::function<void()> change;
@@ -476,6 +477,11 @@ TEST_F(level_map_view, drawn_where_it_changed_the_frame_is_the_frame_drawn_whole
          },
          true},
         {"the level timer off", [] { settings.timer = false; }, true},
+        {"a death: its line over the frame", [&] { show_death_line(3, clock); }, true},
+        {"the line again, the hero on", [&] { hero.cell = cell_at(7, 10); }, true},
+        {"the line gone a second later", [&] { clock += 1000; }, true},
+        {"the last life's line", [&] { show_death_line(0, clock); }, true},
+        {"gone again", [&] { clock += 1000; }, true},
         {"the enemy gone", [] { evil[2].kind = -1; }, true},
         {"sprites at the frame's bottom edge",
          [] {
@@ -512,7 +518,7 @@ TEST_F(level_map_view, drawn_where_it_changed_the_frame_is_the_frame_drawn_whole
         const int in_part_before = map_frames_in_part();
         SDL_SetClipRect(target, clipped ? &clip : nullptr);
         srand(11);
-        render_map(target, level);
+        draw_map_frame(target, clock);
         const int next_kept = rand();
         SDL_SetClipRect(target, nullptr);
         // The frame whole, without the layer, over what the kept frame held before it.
@@ -520,7 +526,7 @@ TEST_F(level_map_view, drawn_where_it_changed_the_frame_is_the_frame_drawn_whole
         SDL_FillRect(whole, nullptr, SDL_MapRGB(whole->format, 90, 40, 160));
         SDL_SetClipRect(whole, clipped ? &clip : nullptr);
         srand(11);
-        render_map(whole, level);
+        draw_map_frame(whole, clock);
         const int next_whole = rand();
         SDL_SetClipRect(whole, nullptr);
         map_keeps_layer = true;
