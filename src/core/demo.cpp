@@ -404,27 +404,15 @@ static bool close_playback_entry(playback_run &p) {
 // A frame of a timed play-back in the page: drawn into front, shown at the next animation frame
 // with the others of its slice; true when quitting or Escape asked play-back to stop.
 static bool draw_unpresented_frame() {
-    bool stop = false;
     draw_current_screen();
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        stop = stop || e.type == SDL_QUIT ||
-               (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE);
-    }
-    return stop;
+    return poll_playback_events();
 }
 
 // A paced frame nobody sees: played as the frame is, not drawn; true when quitting or Escape
 // asked play-back to stop.
 static bool play_unseen_frame() {
-    bool stop = false;
     play_map_frame_unseen();
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        stop = stop || e.type == SDL_QUIT ||
-               (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE);
-    }
-    return stop;
+    return poll_playback_events();
 }
 
 // Whether the frame after the open entry's next one is due by now: its own entry's next frame,
@@ -516,11 +504,7 @@ static void wait_for(playback_run &p, uint32_t wake) {
             return;
         }
         SDL_Delay(static_cast<Uint32>(left < 10 ? left : 10));
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            p.stop = p.stop || e.type == SDL_QUIT ||
-                     (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE);
-        }
+        p.stop = poll_playback_events() || p.stop;
         if (p.stop) {
             return;
         }

@@ -135,18 +135,22 @@ bool run_frame(frame_note *note) {
     return handle_events_and_present();
 }
 
-bool run_playback_frame() {
+bool poll_playback_events() {
     bool stop = false;
-    {
-        draw_current_screen();
-        while (SDL_PollEvent(&e)) {
-            if (e.type == SDL_WINDOWEVENT) {
-                handle_window_event(e.window);
-            }
-            stop = stop || e.type == SDL_QUIT ||
-                   (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE);
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_WINDOWEVENT) {
+            handle_window_event(event.window);
         }
+        stop = stop || event.type == SDL_QUIT ||
+               (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE);
     }
+    return stop;
+}
+
+bool run_playback_frame() {
+    draw_current_screen();
+    const bool stop = poll_playback_events();
     show_frame();
     return stop;
 }

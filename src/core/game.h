@@ -147,6 +147,8 @@ struct frame_note {
 bool run_frame(frame_note *note = nullptr);
 // A frame of demo play-back: the screen drawn and presented, the player's input ignored but
 // for quitting and Escape; true when either asked play-back to stop.
+// Play-back's events: the window's size taken, true when quitting or Escape asks it to stop.
+bool poll_playback_events();
 bool run_playback_frame();
 
 // One tick of play as the program runs it: on the play screen only (the level stands still on

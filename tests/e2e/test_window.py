@@ -37,6 +37,35 @@ class WindowTest(zdriver.GameTestCase):
         game.key("Escape")
         self.assert_clean_exit(game)
 
+    def test_play_back_follows_the_window_size(self):
+        # A paced play-back waits between its frames; a resize met while it waits counts too.
+        demo = os.path.join(zdriver.BIN_DIR, "demos", "level1.zdm")
+        game = self.run_game("zarnok", args=["--playdemo", demo])
+        for width, height in ((700, 400), (500, 700)):
+            with self.subTest(size=(width, height)):
+                game.fit_window(width, height, 40, 30)
+                geometry = game.geometry()
+                self.assertTrue(zdriver.wait_until(
+                    lambda: self.bars_and_top_bar_shown(game, geometry)),
+                    "the picture keeps its old size at %dx%d" % (width, height))
+                self.assertIsNone(game.proc.poll(), game.stderr())
+        game.key("Escape")
+        self.assert_clean_exit(game)
+
+    def bars_and_top_bar_shown(self, game, geometry):
+        """Black bars outside the letterbox and the black top bar inside it."""
+        shot = zdriver.screenshot()
+        x, y, w, h = geometry
+        lx, ly, lw, lh = zdriver.letterbox(w, h)
+        top = h - lh - ly
+        points = [game.to_screen(320, 18, geometry)]
+        if lx > 2:
+            points += [(x + 1, y + h // 2), (x + w - 2, y + h // 2)]
+        if top > 2:
+            points += [(x + w // 2, y + 1), (x + w // 2, y + h - 2)]
+        return all(zdriver.is_black(shot.pixel(*p)) for p in points) and \
+            not zdriver.is_black(shot.pixel(x + lx + lw // 2, y + top + lh // 2))
+
     def letterbox_shown(self, game, geometry):
         try:
             self.check_letterbox(game, zdriver.screenshot(), geometry)
