@@ -490,15 +490,9 @@ static void offer_finished_run(const kept_run &run) {
     d.header = run.header;
     d.entries = run.entries;
     d.complete = true;
-    // The check plays on the play state, where the next level is already loaded: the player's
-    // play is set aside meanwhile and put back as it was.
-    play_snapshot player;
-    take_play_snapshot(player);
-    level_rec *played = level;
-    level = nullptr;
+    // The check plays on a state of its own: the player's play, where the next level is
+    // already loaded, goes on untouched.
     const keep_report r = offer_run(d);
-    level = played;
-    restore_play_snapshot(player);
     if (r.outcome == keep_outcome::kept) {
         last_finish.kept = last_finish.shown && last_finish.number == number;
         printf("znk: run \"%s\": %s, kept as the best\n", printable(r.title).c_str(),

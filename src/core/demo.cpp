@@ -216,12 +216,12 @@ void demo_record_end(const playback_result &recorded) {
 uint32_t run_recorded_tick(const play_input &input, uint32_t clock, playback_result *result) {
     set_play_clock(clock);
     run_game_tick(input);
-    if (result && level) {
-        result->title = level->title;
-        result->score = score;
-        result->lives = lives;
+    if (result && player.level) {
+        result->title = player.level->title;
+        result->score = player.score;
+        result->lives = player.lives;
     }
-    return play_state_checksum();
+    return play_state_checksum(player);
 }
 
 uint32_t front_checksum() {
@@ -282,7 +282,7 @@ bool start_demo_level(const demo &d, const char *path, const char *level_file) {
                 level_shown.c_str());
         return false;
     }
-    level_rec *record = load_level_bytes(bytes.data(), bytes.size());
+    level_rec *record = load_level_bytes(player, bytes.data(), bytes.size());
     if (!record) {
         fprintf(stderr, "Error: the demo's level %s cannot be opened\n", level_shown.c_str());
         return false;
@@ -293,11 +293,12 @@ bool start_demo_level(const demo &d, const char *path, const char *level_file) {
         release_level(record);
         return false;
     }
-    if (level) {
-        release_level(level);
+    if (player.level) {
+        release_level(player.level);
     }
-    level = record;
-    start_demo_state(h);
+    player.level = record;
+    start_demo_state(player, h);
+    srand(h.seed); // what the frames draw with rand(), as when it was recorded
     start_play();
     return true;
 }
@@ -373,9 +374,9 @@ bool start_playback(playback_run &p, const char *path, bool timed, const char *l
         play_tick_param = nullptr;
         return false;
     }
-    p.result.title = level->title;
-    p.result.score = score;
-    p.result.lives = lives;
+    p.result.title = player.level->title;
+    p.result.score = player.score;
+    p.result.lives = player.lives;
     p.began = SDL_GetTicks();
     p.hash = 2166136261u;
     return true;
@@ -438,7 +439,7 @@ playback_step step_playback(playback_run &p, bool present, uint32_t &wake) {
             bool over = false;
             {
                 const uint32_t now = schedule_clock_ms();
-                over = p.stop || cur_scr != scr_game || !level ||
+                over = p.stop || cur_scr != scr_game || !player.level ||
                        p.next >= p.played.entries.size() || !next_work_due(now, due);
                 if (!over && p.timed) {
                     timed_now = due;
@@ -477,7 +478,7 @@ playback_step step_playback(playback_run &p, bool present, uint32_t &wake) {
             }
             ++p.drawn;
             if (cur_scr == scr_game) {
-                p.state = play_state_checksum();
+                p.state = play_state_checksum(player);
             }
             if (p.drawn < e.frames && cur_scr == scr_game && !p.stop) {
                 return playback_step::drew;

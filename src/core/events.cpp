@@ -127,9 +127,9 @@ static bool handle_events_and_present() {
 bool run_frame(frame_note *note) {
     draw_current_screen();
     if (note) {
-        note->in_play = cur_scr == scr_game && level;
+        note->in_play = cur_scr == scr_game && player.level;
         if (note->in_play) {
-            take_play_snapshot(note->state);
+            take_play_snapshot(player, note->state);
         }
     }
     return handle_events_and_present();

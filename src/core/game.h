@@ -51,8 +51,11 @@ extern int HEIGHT;
 extern SDL_Window *window;
 extern SDL_Surface *front;
 
-// Game progress (score, lives, the level counters and the --run file) is play state: see
-// level/level.h.
+// Game progress (the level counters and the --run file): see level/level.h.
+
+// The player's play state: the one the screens show, the devices and demos drive and whose
+// events the program acts on. Its rules row is this build's from start-up on.
+extern play_state player;
 
 // Assets, loaded once at start-up and read-only until shut-down.
 extern SDL_Surface *gfx[gfx_slots];

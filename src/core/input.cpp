@@ -81,6 +81,6 @@ play_input read_play_input() {
     const Uint8 *keys = SDL_GetKeyboardState(nullptr);
     read_keyboard_play(keys, d);
     read_device_play(d);
-    apply_pad_wait(d, pad_wait);
+    apply_pad_wait(d, player.pad_wait);
     return decide_play_input(d);
 }

@@ -5,6 +5,8 @@
 #include "core/game.h"
 #include "core/sounds.h"
 
+#include <cstdio>
+
 #include "core/best_runs.h"
 #include "core/run.h"
 #include "core/trace.h"
@@ -17,8 +19,8 @@ void run_game_tick(const play_input &input) {
     if (cur_scr != scr_game) {
         return;
     }
-    game_tick(input);
-    if (level) {
+    game_tick(player, input);
+    if (player.level) {
         count_run_tick();
     }
     act_on_play_events();
@@ -29,7 +31,7 @@ void *play_tick_param = nullptr;
 
 Uint32 proccess_game(Uint32 interval, void *) {
     // Off play the timer runs on and changes nothing (the pause screen, the next level's intro).
-    if (cur_scr != scr_game || !level) {
+    if (cur_scr != scr_game || !player.level) {
         return interval;
     }
     keep_tick(read_play_input(), running_work_due());
@@ -37,7 +39,7 @@ Uint32 proccess_game(Uint32 interval, void *) {
 }
 
 void act_on_play_events() {
-    const play_events events = take_play_events();
+    const play_events events = take_play_events(player);
     for (int i = 0; i < events.count; ++i) {
         const play_event &e = events.at[static_cast<size_t>(i)];
         switch (e.kind) {
@@ -45,6 +47,7 @@ void act_on_play_events() {
             play_sound(fire_snd);
             break;
         case play_event_kind::item_collected:
+            printf("Collected item: %d\n", e.value);
             activate_collect_shader_effect(e.value);
             play_sound(collect_snd);
             break;
@@ -53,15 +56,21 @@ void act_on_play_events() {
             break;
         case play_event_kind::hero_died:
             reset_collect_shader_effect();
-            show_death_line(lives, play_clock_ms());
+            show_death_line(player.lives, play_clock_ms());
             play_sound(death_snd);
             break;
         case play_event_kind::level_exit:
             reach_level_exit();
             break;
         case play_event_kind::game_over:
-            show_game_over_line(score);
+            show_game_over_line(player.score);
             game_over();
+            break;
+        case play_event_kind::warning:
+            printf("%s\n", play_warning_text(e.value));
+            break;
+        case play_event_kind::hero_frame_reset:
+            printf("Warning: Invalid hero animation index: %d\n", e.value);
             break;
         }
     }

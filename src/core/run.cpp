@@ -46,12 +46,12 @@ void begin_run() {
         name = slash ? slash + 1 : level_path;
     }
     h.level_path = name;
-    take_play_snapshot(h.start);
+    take_play_snapshot(player, h.start);
     // Play from here on is what the seed and the start state give again.
     srand(h.seed);
-    run.result.title = level->title;
-    run.result.score = score;
-    run.result.lives = lives;
+    run.result.title = player.level->title;
+    run.result.score = player.score;
+    run.result.lives = player.lives;
     if (record_wanted) {
         record_wanted = false;
         if (run.unreadable) {
@@ -60,7 +60,7 @@ void begin_run() {
             demo_record_fail();
             quit_game();
         } else {
-            recording = demo_record_begin(run.header, level->title, level_path);
+            recording = demo_record_begin(run.header, player.level->title, level_path);
             if (!recording) {
                 quit_game();
             }

@@ -524,8 +524,8 @@ static void rls() {
         cleanup_all_timers();
         // The logo wait keeps no id.
         clear_timed_work();
-        release_level(level);
-        level = nullptr;
+        release_level(player.level);
+        player.level = nullptr;
     }
     free_assets();
     release_gl_renderer();
@@ -620,7 +620,7 @@ bool game_start_up(int argc, char **argv, command_line &line, int &status) {
     line = parse_command_line(argc, argv, WIDTH, HEIGHT);
     const command_line &cl = line;
     const bool size_asked = cl.full || cl.width != WIDTH || cl.height != HEIGHT;
-    set_play_rules(joystick_build ? joystick_play_rules : standard_play_rules);
+    player.rules = joystick_build ? joystick_play_rules : standard_play_rules;
     WIDTH = cl.width;
     HEIGHT = cl.height;
     // Keeping and listing runs need no window: the runs are played again without drawing.

@@ -12,6 +12,8 @@
 #include "support/pixelbuffer.h"
 #include "support/releases.h"
 
+play_state player{};
+
 int cur_scr = scr_intro;
 int active = 1;
 int WIDTH = 1440;
@@ -47,8 +49,8 @@ SDL_Joystick *stick = nullptr;
 SDL_TimerID check_in = 0;
 
 void reset_game_progress() {
-    score = 0;
-    lives = 0;
+    player.score = 0;
+    player.lives = 0;
     cur_level = 0;
     cur_levels = 0;
     custom_level = 0;

@@ -315,17 +315,17 @@ uint64_t demo_level_checksum(const uint8_t *bytes, size_t size) {
     return h;
 }
 
-void restore_demo_start(const demo_header &h) {
-    restore_play_snapshot(h.start);
+void restore_demo_start(play_state &s, const demo_header &h) {
+    restore_play_snapshot(s, h.start);
     // The file keeps no pointers: each enemy's sprite set follows from its kind.
-    for (enemy_rec &e : evil) {
+    for (enemy_rec &e : s.evil) {
         e.sprites = e.kind >= 0 && e.kind < enemy_sets ? &evil_gfx[e.kind] : nullptr;
     }
 }
 
-void start_demo_state(const demo_header &h) {
-    restore_demo_start(h);
-    srand(h.seed);
+void start_demo_state(play_state &s, const demo_header &h) {
+    restore_demo_start(s, h);
+    glibc_srand(s.item_roll, h.seed);
 }
 
 bool read_level_file(const char *path, std::vector<uint8_t> &bytes) {

@@ -31,7 +31,7 @@ struct demo_header {
     uint16_t version;
     demo_program program;
     uint8_t frames_per_tick;
-    uint32_t seed;           // rand()'s seed at the first tick
+    uint32_t seed;           // the item roll's and the drawing's rand() seed at the first tick
     uint64_t level_checksum; // of the level file's bytes
     std::string level_path;  // as the game opened it, relative to the resource directory
     play_snapshot start;     // the play state before the first tick
@@ -73,8 +73,9 @@ bool read_level_file(const char *path, std::vector<uint8_t> &bytes);
 // The header's level checksum of a level file read as above.
 bool level_file_checksum(const char *path, uint64_t &sum);
 
-// Puts the play state where the demo's recording began (its level already loaded): the start
-// state, each enemy's sprite set found again from its kind, and rand() seeded as recorded.
-void start_demo_state(const demo_header &h);
-// The same without seeding rand(), which the tick and the play step never draw from.
-void restore_demo_start(const demo_header &h);
+// Puts s where the demo's recording began (its level already loaded): the start state, each
+// enemy's sprite set found again from its kind, and its item roll seeded as recorded. The
+// program seeds its own rand() (what it draws) with the same seed.
+void start_demo_state(play_state &s, const demo_header &h);
+// The same without seeding the item roll, which only a level's load draws from.
+void restore_demo_start(play_state &s, const demo_header &h);

@@ -38,133 +38,135 @@ static sprite_size enemy_picture(const enemy_rec &e) {
     return sprite_table.enemy[static_cast<size_t>(set)][static_cast<size_t>(e.frame)];
 }
 
-static sprite_size hero_picture() {
-    if (hero.frame < 0 || hero.frame >= hgfx_slots) {
+static sprite_size hero_picture(const play_state &s) {
+    if (s.hero.frame < 0 || s.hero.frame >= hgfx_slots) {
         return sprite_size{};
     }
-    return sprite_table.hero[hero.frame];
+    return sprite_table.hero[s.hero.frame];
 }
 
 static bool on_frame(int x, int y) {
     return x >= 1 && x <= front_w - 1 && y >= 1 && y <= front_h - 1;
 }
 
-static void move_shots(shot_rec *table) {
+static void move_shots(play_state &s) {
     for (int i = 0; i < max_shots; ++i) {
-        shot_rec &s = table[i];
-        if (s.flying == 0) {
+        shot_rec &shot = s.emiter[i];
+        if (shot.flying == 0) {
             continue;
         }
         // Only the cell the shot is in is tested, not the column it passes.
-        if (s.cell < shot_first_cell || s.cell > shot_last_cell || tile_solid_safe(s.cell)) {
-            s.flying = 0;
-        } else if (s.dir == 1) {
-            if (s.cell <= level_cells - 1 - shot_step) {
-                s.cell += shot_step;
+        if (shot.cell < shot_first_cell || shot.cell > shot_last_cell ||
+            tile_solid_safe(s, shot.cell)) {
+            shot.flying = 0;
+        } else if (shot.dir == 1) {
+            if (shot.cell <= level_cells - 1 - shot_step) {
+                shot.cell += shot_step;
             } else {
-                s.flying = 0;
+                shot.flying = 0;
             }
-        } else if (s.cell >= shot_step) {
-            s.cell -= shot_step;
+        } else if (shot.cell >= shot_step) {
+            shot.cell -= shot_step;
         } else {
-            s.flying = 0;
+            shot.flying = 0;
         }
     }
 }
 
-static bool enemy_is_near(int slot) {
-    const int64_t c = evil[slot].cell;
-    const int64_t h = hero_abs_cell();
+static bool enemy_is_near(const play_state &s, int slot) {
+    const int64_t c = s.evil[slot].cell;
+    const int64_t h = hero_abs_cell(s);
     return distance(c, h) <= near_cells && distance(column_of(c), column_of(h)) <= near_columns &&
-           lost_focus[slot] == 0;
+           s.lost_focus[slot] == 0;
 }
 
 // The four cells of a body's column starting at top cell c.
-static bool column_free(int64_t c) {
+static bool column_free(const play_state &s, int64_t c) {
     for (int64_t t = c; t < c + body_rows; ++t) {
-        if (tile_solid_safe(t)) {
+        if (tile_solid_safe(s, t)) {
             return false;
         }
     }
     return true;
 }
 
-static void walk_enemy(int slot, int step) {
-    enemy_rec &e = evil[slot];
+static void walk_enemy(play_state &s, int slot, int step) {
+    enemy_rec &e = s.evil[slot];
     const int64_t c = e.cell;
     if (e.dir == 0) {
         bool open_way = true;
         for (int64_t t = c - step; t < c - step + body_rows; ++t) {
-            open_way = open_way && !tile_solid_safe(t);
+            open_way = open_way && !tile_solid_safe(s, t);
         }
-        if (current_play_rules().left_step_needs_far_top) {
-            open_way = open_way && !tile_solid_safe(c - step - cells_per_column);
+        if (s.rules.left_step_needs_far_top) {
+            open_way = open_way && !tile_solid_safe(s, c - step - cells_per_column);
         }
         // A charge also moves the body into the column beside it: a wall there stops it.
         if (step > cells_per_column) {
-            open_way = open_way && column_free(c - cells_per_column);
+            open_way = open_way && column_free(s, c - cells_per_column);
         }
         if (open_way) {
             e.cell -= step;
         } else {
             e.dir = 1;
-            lost_focus[slot] = 1; // no charging until it has turned at a wall on its right
+            s.lost_focus[slot] = 1; // no charging until it has turned at a wall on its right
         }
         return;
     }
-    bool open_way = !tile_solid_safe(c + step + body_rows - 1);
+    bool open_way = !tile_solid_safe(s, c + step + body_rows - 1);
     for (int64_t t = c + step + cells_per_column; t < c + step + cells_per_column + body_rows;
          ++t) {
-        open_way = open_way && !tile_solid_safe(t);
+        open_way = open_way && !tile_solid_safe(s, t);
     }
     if (step > cells_per_column) {
-        open_way = open_way && column_free(c + 2 * cells_per_column);
+        open_way = open_way && column_free(s, c + 2 * cells_per_column);
     }
     if (open_way) {
         e.cell += step;
     } else {
         e.dir = 0;
-        lost_focus[slot] = 0;
+        s.lost_focus[slot] = 0;
     }
 }
 
 // True when the enemy touches the hero where both were last drawn.
-static bool touches_hero(const enemy_rec &e) {
-    if (hero.x <= 0 || hero.y <= 0 || e.x <= 0 || e.y <= 0) {
+static bool touches_hero(const play_state &s, const enemy_rec &e) {
+    if (s.hero.x <= 0 || s.hero.y <= 0 || e.x <= 0 || e.y <= 0) {
         return false;
     }
-    const int dy = hero.y - e.y;
+    const int dy = s.hero.y - e.y;
     if (dy > 31 || dy < -31) {
         return false;
     }
     const sprite_size ep = enemy_picture(e);
-    const sprite_size hp = hero_picture();
+    const sprite_size hp = hero_picture(s);
     if (ep.w == 0 || hp.w == 0) {
         return false;
     }
     const play_rect enemy_rect{e.x + 2, e.y + 2, ep.w - 4, ep.h - 4};
-    const play_rect hero_rect{hero.x + 2, hero.y + 2, hp.w - 4, hp.h - 4};
+    const play_rect hero_rect{s.hero.x + 2, s.hero.y + 2, hp.w - 4, hp.h - 4};
     return rects_collide(hero_rect, enemy_rect);
 }
 
-static void hit_by_shots(enemy_rec &e, shot_rec *table) {
+static void hit_by_shots(play_state &s, enemy_rec &e) {
     const sprite_size shot_pic = sprite_table.shot;
     for (int i = 0; i < max_shots; ++i) {
-        shot_rec &s = table[i];
-        if (s.flying == 0 || !on_frame(s.x, s.y) || !on_frame(e.x, e.y) || shot_pic.w == 0) {
+        shot_rec &shot = s.emiter[i];
+        if (shot.flying == 0 || !on_frame(shot.x, shot.y) || !on_frame(e.x, e.y) ||
+            shot_pic.w == 0) {
             continue;
         }
         const sprite_size ep = enemy_picture(e);
         if (ep.w == 0) {
             continue;
         }
-        const play_rect shot_rect{s.x, s.y, shot_pic.w, shot_pic.h};
+        const play_rect shot_rect{shot.x, shot.y, shot_pic.w, shot_pic.h};
         const play_rect enemy_rect{e.x, e.y, ep.w, ep.h};
         if (rects_collide(shot_rect, enemy_rect)) {
-            s.flying = 0;
+            shot.flying = 0;
             e.dying = 1;
             e.frame = dying_frame;
-            ++score;
+            ++s.score;
         }
     }
 }
@@ -216,55 +218,58 @@ void rls_particle(shot_rec *table, int cell, int flying, int dir) {
     table[slot].dir = dir;
 }
 
-void rls_bullet(uint32_t now) {
-    if (static_cast<int32_t>(now - last_fire_ticks) < static_cast<int32_t>(shot_spacing_ms)) {
+void rls_bullet(play_state &s, uint32_t now) {
+    if (static_cast<int32_t>(now - s.last_fire_ticks) < static_cast<int32_t>(shot_spacing_ms)) {
         return;
     }
-    last_fire_ticks = now;
-    if (!level) {
+    s.last_fire_ticks = now;
+    if (!s.level) {
         return;
     }
-    const int64_t a = hero_abs_cell();
+    const int64_t a = hero_abs_cell(s);
     // The shot starts in the second row, just beyond the body on the side it faces.
-    const int64_t cell = hero.facing == 1 ? a + 2 * cells_per_column + 1 : a - cells_per_column + 1;
+    const int64_t cell =
+        s.hero.facing == 1 ? a + 2 * cells_per_column + 1 : a - cells_per_column + 1;
     if (!cell_in_level(cell)) {
-        printf("Warning: Attempted to fire particle outside level bounds\n");
+        report_play_event(s, play_event_kind::warning,
+                          static_cast<int32_t>(play_warning::shot_outside_level));
         return;
     }
-    rls_particle(emiter, static_cast<int>(cell), 1, hero.facing == 1 ? 1 : 0);
-    report_play_event(play_event_kind::shot_fired); // also when the table was full
+    rls_particle(s.emiter, static_cast<int>(cell), 1, s.hero.facing == 1 ? 1 : 0);
+    report_play_event(s, play_event_kind::shot_fired); // also when the table was full
 }
 
-void proc_particles(shot_rec *table) {
-    if (!table || !level) {
-        printf("Warning: Invalid parameters in proc_particles\n");
+void proc_particles(play_state &s) {
+    if (!s.level) {
+        report_play_event(s, play_event_kind::warning,
+                          static_cast<int32_t>(play_warning::particles_without_level));
         return;
     }
-    move_shots(table);
+    move_shots(s);
     for (int i = 0; i < max_enemies; ++i) {
-        enemy_rec &e = evil[i];
+        enemy_rec &e = s.evil[i];
         if (e.kind == -1) {
             continue;
         }
-        if (!tile_solid_safe(static_cast<int64_t>(e.cell) + body_rows)) {
+        if (!tile_solid_safe(s, static_cast<int64_t>(e.cell) + body_rows)) {
             ++e.cell;
         }
-        const bool near = enemy_is_near(i);
+        const bool near = enemy_is_near(s, i);
         ++e.frame;
         if (e.dying && e.frame > last_dying_frame) {
             e.kind = -1;
-            lost_focus[i] = 0;
-            report_play_event(play_event_kind::enemy_killed);
+            s.lost_focus[i] = 0;
+            report_play_event(s, play_event_kind::enemy_killed);
             return; // the enemies after this one wait for the next tick
         }
         if (!e.dying && e.frame > last_walk_frame) {
             e.frame = 0;
         }
-        walk_enemy(i, near ? 2 * cells_per_column : cells_per_column);
-        if (touches_hero(e)) {
-            hero_die();
+        walk_enemy(s, i, near ? 2 * cells_per_column : cells_per_column);
+        if (touches_hero(s, e)) {
+            hero_die(s);
             return;
         }
-        hit_by_shots(e, table);
+        hit_by_shots(s, e);
     }
 }

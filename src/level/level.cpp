@@ -17,12 +17,7 @@
 
 const char *const level_str[] = {"", "Brannock/", ""};
 
-level_rec *level = nullptr;
-#define ZNK_DEFINE_PLAY_STATE(T, name, extent, kept) T name extent{};
-ZNK_PLAY_STATE(ZNK_DEFINE_PLAY_STATE)
-#undef ZNK_DEFINE_PLAY_STATE
 enemy_sprite_set evil_gfx[enemy_sets]{};
-bool exit_reached_in_tick = false;
 
 int cur_level = 0;
 int cur_levels = 0;
@@ -35,13 +30,16 @@ constexpr int item_kinds = 5;
 static char loaded_path[level_path_size] = {};
 
 // Every present item becomes kind 1 to 5 with equal chance.
-void roll_item_kinds(level_rec *record) {
-    for (level_item &item : record->items) {
+void roll_item_kinds(play_state &s) {
+    if (!s.level) {
+        return;
+    }
+    for (level_item &item : s.level->items) {
         if (item.type == 0) {
             continue;
         }
         do {
-            item.type = rand() % (item_kinds + 1);
+            item.type = glibc_rand(s.item_roll) % (item_kinds + 1);
         } while (item.type == 0);
     }
 }
@@ -79,17 +77,17 @@ static void read_record(int file, level_rec *record) {
 }
 
 // The same message start-up gives for a --run file it cannot open.
-static level_rec *load_reported(const char *path) {
-    level_rec *record = load_level(path);
+static level_rec *load_reported(play_state &s, const char *path) {
+    level_rec *record = load_level(s, path);
     if (!record) {
         fprintf(stderr, "Error level map %s not found!", printable(path).c_str());
     }
     return record;
 }
 
-static level_rec *start_loaded_level(level_rec *record);
+static level_rec *start_loaded_level(play_state &s, level_rec *record);
 
-level_rec *load_level(const char *path) {
+level_rec *load_level(play_state &s, const char *path) {
     if (!path) {
         return nullptr;
     }
@@ -106,10 +104,10 @@ level_rec *load_level(const char *path) {
     // A short file leaves the rest zero; anything past one record is ignored.
     read_record(file, record);
     close(file);
-    return start_loaded_level(record);
+    return start_loaded_level(s, record);
 }
 
-level_rec *load_level_bytes(const uint8_t *bytes, size_t size) {
+level_rec *load_level_bytes(play_state &s, const uint8_t *bytes, size_t size) {
     auto *record = static_cast<level_rec *>(calloc(1, sizeof(level_rec)));
     if (!record) {
         return nullptr;
@@ -117,19 +115,19 @@ level_rec *load_level_bytes(const uint8_t *bytes, size_t size) {
     if (size > 0) {
         memcpy(record, bytes, size < sizeof(level_rec) ? size : sizeof(level_rec));
     }
-    return start_loaded_level(record);
+    return start_loaded_level(s, record);
 }
 
-static level_rec *start_loaded_level(level_rec *record) {
+static level_rec *start_loaded_level(play_state &s, level_rec *record) {
     // Every reader of the title may treat it as a C string: a title that fills its field is
     // cut at 255 bytes.
     record->title[sizeof(record->title) - 1] = '\0';
 
-    hero.cell = record->start_cell;
-    hero.frame = 0;
-    hero.facing = 1;
-    fill_enemy_table(record);
-    exit_reached_in_tick = false; // an exit of the level before is not this one's
+    s.hero.cell = record->start_cell;
+    s.hero.frame = 0;
+    s.hero.facing = 1;
+    fill_enemy_table(s, record);
+    s.exit_reached_in_tick = false; // an exit of the level before is not this one's
     return record;
 }
 
@@ -147,13 +145,13 @@ void fill_evil(enemy_rec *slot, int cell, int kind) {
     slot->sprites = kind >= 0 && kind < enemy_sets ? &evil_gfx[kind] : nullptr;
 }
 
-void fill_enemy_table(const level_rec *record) {
-    memset(evil, 0, sizeof(evil));
+void fill_enemy_table(play_state &s, const level_rec *record) {
+    memset(s.evil, 0, sizeof(s.evil));
     for (int i = 0; i < max_enemies; ++i) {
         if (record && record->enemy_cells[i] != 0) {
-            fill_evil(&evil[i], record->enemy_cells[i], 0);
+            fill_evil(&s.evil[i], record->enemy_cells[i], 0);
         } else {
-            evil[i].kind = -1;
+            s.evil[i].kind = -1;
         }
     }
 }
@@ -162,64 +160,62 @@ const char *loaded_level_path() {
     return loaded_path;
 }
 
-void load_next_level(uint32_t seed) {
+void load_next_level(play_state &s, uint32_t seed) {
     if (cur_level > levels_per_set - 1) {
         cur_level = 0;
     }
     char path[level_path_size];
     next_level_path(path);
 
-    if (level) {
-        release_level(level);
-        level = nullptr;
+    if (s.level) {
+        release_level(s.level);
+        s.level = nullptr;
     }
-    level = load_reported(path);
-    snprintf(loaded_path, sizeof(loaded_path), "%s", level ? path : "");
-    if (!level && custom_level) {
+    s.level = load_reported(s, path);
+    snprintf(loaded_path, sizeof(loaded_path), "%s", s.level ? path : "");
+    if (!s.level && custom_level) {
         // The --run file has gone: the level sets from their first level, as when it is
         // missing at start-up.
         custom_level = 0;
         cur_level = 0;
         next_level_path(path);
-        level = load_reported(path);
-        snprintf(loaded_path, sizeof(loaded_path), "%s", level ? path : "");
+        s.level = load_reported(s, path);
+        snprintf(loaded_path, sizeof(loaded_path), "%s", s.level ? path : "");
     }
-    if (level) {
-        hero.cell = level->start_cell;
+    if (s.level) {
+        s.hero.cell = s.level->start_cell;
     }
-    srand(seed);
-    if (level) {
-        roll_item_kinds(level);
-    }
-    offset = 0;
-    init_particles(emiter);
+    glibc_srand(s.item_roll, seed);
+    roll_item_kinds(s);
+    s.offset = 0;
+    init_particles(s.emiter);
 }
 
 bool cell_in_level(int64_t cell) {
     return cell >= 0 && cell < level_cells;
 }
 
-bool tile_solid_safe(int64_t cell) {
-    if (!level || !cell_in_level(cell)) {
+bool tile_solid_safe(const play_state &s, int64_t cell) {
+    if (!s.level || !cell_in_level(cell)) {
         return true;
     }
-    return level->cells[cell].solid != 0;
+    return s.level->cells[cell].solid != 0;
 }
 
-int tile_block_safe(int cell) {
-    if (!level || !cell_in_level(cell)) {
+int tile_block_safe(const play_state &s, int cell) {
+    if (!s.level || !cell_in_level(cell)) {
         return -1;
     }
-    return level->cells[cell].tile;
+    return s.level->cells[cell].tile;
 }
 
-int64_t hero_abs_cell() {
-    return static_cast<int64_t>(offset) + hero.cell;
+int64_t hero_abs_cell(const play_state &s) {
+    return static_cast<int64_t>(s.offset) + s.hero.cell;
 }
 
-bool hero_on_exit() {
-    const int64_t a = hero_abs_cell();
-    return cell_in_level(a) && level && level->cells[a].tile == exit_tile;
+bool hero_on_exit(const play_state &s) {
+    const int64_t a = hero_abs_cell(s);
+    return cell_in_level(a) && s.level && s.level->cells[a].tile == exit_tile;
 }
 
 // A listed variable into its snapshot field and back; arrays element by element.
@@ -233,18 +229,18 @@ template <typename T, size_t N> static void copy_state(T (&to)[N], const std::ar
     std::copy(from.begin(), from.end(), to);
 }
 
-void clear_play_state() {
-    if (level) {
-        release_level(level);
-        level = nullptr;
+void clear_play_state(play_state &s) {
+    if (s.level) {
+        release_level(s.level);
+        s.level = nullptr;
     }
     const play_snapshot rest{};
-#define ZNK_CLEAR_PLAY_STATE(T, name, extent, kept) copy_state(name, rest.name);
+#define ZNK_CLEAR_PLAY_STATE(T, name, extent, kept) copy_state(s.name, rest.name);
     ZNK_PLAY_STATE(ZNK_CLEAR_PLAY_STATE)
 #undef ZNK_CLEAR_PLAY_STATE
-    fill_enemy_table(nullptr); // every slot empty
-    exit_reached_in_tick = false;
-    take_play_events();
+    fill_enemy_table(s, nullptr); // every slot empty
+    s.exit_reached_in_tick = false;
+    take_play_events(s);
 }
 
 void forget_enemy_pictures() {
@@ -253,23 +249,23 @@ void forget_enemy_pictures() {
 [[maybe_unused]] static const bool forget_enemy_pictures_registered =
     release_with_assets(forget_enemy_pictures);
 
-void take_play_snapshot(play_snapshot &out) {
-    if (level) {
-        copy_state(out.items, level->items);
+void take_play_snapshot(const play_state &s, play_snapshot &out) {
+    if (s.level) {
+        copy_state(out.items, s.level->items);
     }
-#define ZNK_TAKE_PLAY_STATE(T, name, extent, kept) copy_state(out.name, name);
+#define ZNK_TAKE_PLAY_STATE(T, name, extent, kept) copy_state(out.name, s.name);
     ZNK_PLAY_STATE(ZNK_TAKE_PLAY_STATE)
 #undef ZNK_TAKE_PLAY_STATE
 }
 
-void restore_play_snapshot(const play_snapshot &in) {
-    if (level) {
-        copy_state(level->items, in.items);
+void restore_play_snapshot(play_state &s, const play_snapshot &in) {
+    if (s.level) {
+        copy_state(s.level->items, in.items);
     }
-#define ZNK_RESTORE_PLAY_STATE(T, name, extent, kept) copy_state(name, in.name);
+#define ZNK_RESTORE_PLAY_STATE(T, name, extent, kept) copy_state(s.name, in.name);
     ZNK_PLAY_STATE(ZNK_RESTORE_PLAY_STATE)
 #undef ZNK_RESTORE_PLAY_STATE
-    exit_reached_in_tick = false;
+    s.exit_reached_in_tick = false;
 }
 
 // FNV-1a over 32-bit values.
@@ -280,15 +276,15 @@ static void mix(uint32_t &h, int64_t value) {
     }
 }
 
-uint32_t play_snapshot_checksum(const play_snapshot &s) {
+uint32_t play_snapshot_checksum(const play_snapshot &snapshot) {
     uint32_t h = 2166136261u;
-    visit_kept_values(s, [&h](int32_t v) { mix(h, v); });
+    visit_kept_values(snapshot, [&h](int32_t v) { mix(h, v); });
     return h;
 }
 
-uint32_t play_state_checksum() {
+uint32_t play_state_checksum(const play_state &s) {
     play_snapshot now;
-    take_play_snapshot(now);
+    take_play_snapshot(s, now);
     return play_snapshot_checksum(now);
 }
 

@@ -3,12 +3,24 @@
 // The play core: the level record, the cell grid, hero, enemies, shots, items, the game tick and
 // the per-frame play step. It never includes SDL: the programs hand it input, a clock, the sizes
 // of the pictures and the rules row of their build, and act on the events it reports.
+//
+// All that play changes is one record, play_state, which every rule takes by reference: the
+// listed fields (ZNK_PLAY_STATE), the level the state owns, the exit flag, the event queue, the
+// rules row and the item roll's generator. The core itself keeps none of it, so any number of
+// states step side by side: the program holds the player's, the level checker one per search
+// thread, a test as many as it likes. A state starts from play_state{} (standard rules), then
+// clear_play_state and a level (load_next_level, or load_level and s.level = the record); it
+// is stepped by game_tick once per tick and play_frame_step once per frame, and its events are
+// taken with take_play_events after each. Only the sizes of the pictures (sprite_table) and the
+// enemy sprite sets (evil_gfx) are shared, set once at start-up and only read by play.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+
+#include "support/glibc_rand.h"
 
 // The pictures are opaque here: the core only carries them for the drawing, and reads their
 // sizes from sprite_table.
@@ -136,8 +148,8 @@ constexpr const char *hero_picture_dir = "img/hero/";
 extern const char *const hstr[];
 extern const char *const enemy_set_dirs[];
 
-// Where the two programs' rules differ, as a row of plain values each program hands the core at
-// start-up (set_play_rules) before any tick runs.
+// Where the two programs' rules differ, as a row of plain values: each state carries the row it
+// is played by (the program sets its build's row into the player's state at start-up).
 struct play_rules {
     // A step left also needs the top cell of the column beyond the one stepped into (hero and
     // enemies alike).
@@ -147,18 +159,25 @@ struct play_rules {
 constexpr play_rules standard_play_rules{false};
 constexpr play_rules joystick_play_rules{true};
 
-void set_play_rules(const play_rules &r);
-const play_rules &current_play_rules();
-
 // What play did that the program shows or plays: reported by the tick and the play step in the
 // order it happened, taken and acted on by the program in the same tick or frame.
 enum class play_event_kind : uint8_t {
     shot_fired,     // a shot was released (also when the shot table was full)
-    item_collected, // value: the item's kind
+    item_collected, // value: the item's kind (the program logs it for the player)
     enemy_killed,   // an enemy's death animation ended
     hero_died,      // the hero touched an enemy and lost a life
     level_exit,     // the hero reached the exit
     game_over,      // no lives left
+    // Only logged, by the program for the player's state (a search steps thousands of states):
+    warning,          // play refused a step; value: a play_warning
+    hero_frame_reset, // value: the hero's picture index, out of range, that became 0
+};
+
+enum class play_warning : int32_t {
+    move_left_without_level,
+    move_right_without_level,
+    shot_outside_level,
+    particles_without_level,
 };
 
 struct play_event {
@@ -173,9 +192,8 @@ struct play_events {
     int count;
 };
 
-void report_play_event(play_event_kind kind, int32_t value = 0);
-// The events reported since the last call, oldest first; the queue is empty afterwards.
-play_events take_play_events();
+// The line a warning event's value stands for (without the newline).
+const char *play_warning_text(int32_t warning);
 
 // Number of level sets in level_str (the table's last entry is the empty end marker).
 constexpr int level_set_count = 2;
@@ -186,7 +204,8 @@ constexpr int levels_per_set = 8;
 // The path of level number (1 to levels_per_set) of a set, relative to the resource directory.
 std::string set_level_path(int set, int number);
 
-// Game progress; score and lives are play state (below).
+// Game progress, the program's and not a state's: which level comes
+// next. Score and lives are play state (below).
 constexpr int start_lives = 10; // a new game's lives
 extern int cur_level;
 extern int cur_levels;
@@ -194,12 +213,12 @@ extern int custom_level;
 constexpr int custom_lvl_size = 256;
 extern char custom_lvl[custom_lvl_size];
 
-// The play state, listed once: X(T, name, extent, kept) for each variable the tick and the
-// play step read and write besides the level's items. extent is empty or the array bound;
+// The play state's fields, listed once: X(T, name, extent, kept) for each variable the tick and
+// the play step read and write besides the level's items. extent is empty or the array bound;
 // kept is 1 for what decides play, which the snapshot checksum and the demo file's start state
-// hold, in this order. The externs, the definitions, the snapshot record, take, restore,
-// clear, the checksum and the demo encoding all follow from this list, so a new field is one
-// line here (and a new demo format version when it is kept).
+// hold, in this order. The state's fields, the snapshot record, take, restore, clear, the
+// checksum and the demo encoding all follow from this list, so a new field is one line here
+// (and a new demo format version when it is kept).
 #define ZNK_PLAY_STATE(X)                                                                          \
     X(hero_rec, hero, , 1)                                                                         \
     X(enemy_rec, evil, [max_enemies], 1)                                                           \
@@ -218,26 +237,42 @@ extern char custom_lvl[custom_lvl_size];
     /* decided. */                                                                                 \
     X(pad_release_wait, pad_wait, , 0)
 
-#define ZNK_DECLARE_PLAY_STATE(T, name, extent, kept) extern T name extent;
-ZNK_PLAY_STATE(ZNK_DECLARE_PLAY_STATE)
-#undef ZNK_DECLARE_PLAY_STATE
+// One simulation of play. A plain record: play_state{} is an empty state under the standard
+// rules. It owns its level record (clear_play_state releases it), so a copy must not outlive
+// or release the original's; a copy of what decides play is a play_snapshot.
+struct play_state {
+#define ZNK_PLAY_STATE_FIELD(T, name, extent, kept) T name extent{};
+    ZNK_PLAY_STATE(ZNK_PLAY_STATE_FIELD)
+#undef ZNK_PLAY_STATE_FIELD
+    level_rec *level = nullptr; // the level played, or none
+    // Set by a tick that ends with the hero's top-left cell on an exit, taken by the play
+    // step's exit check: when frames come slower than ticks, an exit the hero walked over
+    // between two frames still ends the level. Always clear once a frame has followed the
+    // tick, where snapshots are taken, so it is not part of one.
+    bool exit_reached_in_tick = false;
+    play_events events{}; // reported and not yet taken, oldest first
+    play_rules rules = standard_play_rules;
+    // The item kinds' roll at each load: glibc's rand() sequence, so a seed rolls the kinds it
+    // always has (load_next_level seeds it).
+    glibc_rand_state item_roll{};
+};
 
-extern level_rec *level;
 extern enemy_sprite_set evil_gfx[enemy_sets];
-// Set by a tick that ends with the hero's top-left cell on an exit, taken by the map view's exit
-// check: when frames come slower than ticks, an exit the hero walked over between two frames
-// still ends the level. Always clear once a frame has followed the tick, where snapshots are
-// taken, so it is not part of one.
-extern bool exit_reached_in_tick;
+
+// Nothing reports more than a handful in one tick or frame; a caller that never takes them (a
+// tool) only loses the newest.
+void report_play_event(play_state &s, play_event_kind kind, int32_t value = 0);
+// The events reported since the last call, oldest first; the queue is empty afterwards.
+play_events take_play_events(play_state &s);
 
 // A variable of the play state as a snapshot holds it: arrays as std::array.
 template <typename T> struct snapshot_of { using type = T; };
 template <typename T, size_t N> struct snapshot_of<T[N]> { using type = std::array<T, N>; };
 
-// The play state as one record, taken and put back by one pair of functions. The level's cells
-// never change in play, so of the level record only its items are kept (first, before the
-// listed state): a snapshot belongs to the level it was taken on. The sprite-set pointers in
-// the enemies point into evil_gfx.
+// What decides play, as one record taken from a state and put back into one. The level's
+// cells never change in play, so of the level record only its items are kept (first, before
+// the listed state): a snapshot belongs to the level it was taken on. The sprite-set pointers
+// in the enemies point into evil_gfx.
 struct play_snapshot {
     std::array<level_item, max_items> items;
 #define ZNK_SNAPSHOT_FIELD(T, name, extent, kept) snapshot_of<T extent>::type name;
@@ -295,63 +330,67 @@ template <typename Visit> void visit_kept_values(const play_snapshot &s, Visit v
 // The number of 32-bit values visit_kept_values gives.
 size_t kept_value_count();
 
-// Both need a level loaded (items are taken from and put into the current record).
-void take_play_snapshot(play_snapshot &out);
-void restore_play_snapshot(const play_snapshot &in);
+// Both need the state's level loaded (items are taken from and put into its record).
+void take_play_snapshot(const play_state &s, play_snapshot &out);
+void restore_play_snapshot(play_state &s, const play_snapshot &in);
 // A checksum of what decides play (no pointers), the same on every run of every build.
-uint32_t play_snapshot_checksum(const play_snapshot &s);
-// The same of the play state as it is now.
-uint32_t play_state_checksum();
-// Empties the play state: no level, hero, enemies or shots, every flag and counter at rest.
-void clear_play_state();
+uint32_t play_snapshot_checksum(const play_snapshot &snapshot);
+// The same of a state as it is now.
+uint32_t play_state_checksum(const play_state &s);
+// Empties a state: no level, hero, enemies or shots, no events, every flag and counter at
+// rest. Its rules row and item roll stay as they are.
+void clear_play_state(play_state &s);
 // Drops the enemy sprite sets without freeing them (their owner frees them).
 void forget_enemy_pictures();
 
-// Level file and level sets.
-level_rec *load_level(const char *path);
+// Level file and level sets. Loading a record puts s's hero at its start and fills s's enemy
+// table from it; the caller makes it s.level (or releases it).
+level_rec *load_level(play_state &s, const char *path);
 // The same from a level file's bytes already read (a short one is filled with zeros).
-level_rec *load_level_bytes(const uint8_t *bytes, size_t size);
+level_rec *load_level_bytes(play_state &s, const uint8_t *bytes, size_t size);
 void release_level(level_rec *record);
 // Loads the next level of the progress (the --run file again, or the set's next level; a --run
-// file that has gone gives the sets from their first level) and starts it: the hero at its start,
-// the item kinds rolled from seed, no scroll, no shots. The program then shows its intro
-// (reload_level).
-void load_next_level(uint32_t seed);
-// Every present item of record becomes kind 1 to 5 with equal chance, by rand().
-void roll_item_kinds(level_rec *record);
+// file that has gone gives the sets from their first level) into s and starts it: the hero at
+// its start, the item kinds rolled from seed, no scroll, no shots. The program then shows its
+// intro (reload_level).
+void load_next_level(play_state &s, uint32_t seed);
+// Every present item of s's level becomes kind 1 to 5 with equal chance, drawn from s's item
+// roll.
+void roll_item_kinds(play_state &s);
 // The path load_next_level last loaded the level from ("" when none loaded).
 const char *loaded_level_path();
 void fill_evil(enemy_rec *slot, int cell, int kind);
-// Fills the enemy table from the level's enemy cells (as at load and after a death).
-void fill_enemy_table(const level_rec *record);
+// Fills s's enemy table from the level's enemy cells (as at load and after a death).
+void fill_enemy_table(play_state &s, const level_rec *record);
 
 // Index checks; out-of-range cells count as solid. Cells are taken wide, so arithmetic on a cell
 // read from a file cannot overflow.
-bool tile_solid_safe(int64_t cell);
+bool tile_solid_safe(const play_state &s, int64_t cell);
 bool cell_in_level(int64_t cell);
 // The hero's absolute cell, offset + hero cell, computed without overflow.
-int64_t hero_abs_cell();
+int64_t hero_abs_cell(const play_state &s);
 // True when the hero's top-left cell is an exit cell.
-bool hero_on_exit();
-int tile_block_safe(int cell);
+bool hero_on_exit(const play_state &s);
+int tile_block_safe(const play_state &s, int cell);
 
 // Hero movement.
-void scroll_left();
-void scroll_right();
-void move_left();
-void move_right();
-void hero_rise_or_fall();
+void scroll_left(play_state &s);
+void scroll_right(play_state &s);
+void move_left(play_state &s);
+void move_right(play_state &s);
+void hero_rise_or_fall(play_state &s);
 
 // The tick and the per-frame play step.
 // Jump start, shot start and step for one tick; 1 when neither left nor right was held.
-int check_input(const play_input &input);
-void game_tick(const play_input &input); // the rules of one tick, without locking
+int check_input(play_state &s, const play_input &input);
+// The rules of one tick.
+void game_tick(play_state &s, const play_input &input);
 // The shot release and the hero's animation of one frame; now_ms is the play clock.
-void logic(uint32_t now_ms);
+void logic(play_state &s, uint32_t now_ms);
 // What the map view's frame does besides drawing, before it draws: logic, the walk animation,
 // where each sprite stands on the frame (the positions the hit tests read), then the exit and
 // the game over, reported as events.
-void play_frame_step(level_rec *record, uint32_t now_ms);
+void play_frame_step(play_state &s, uint32_t now_ms);
 // The screen position of view cell j, as the map view draws it.
 int view_cell_x(int j);
 int view_cell_y(int j);
@@ -369,10 +408,11 @@ bool rects_collide(const play_rect &a, const play_rect &b);
 void init_particles(shot_rec *table);
 int get_off_particle(const shot_rec *table);
 void rls_particle(shot_rec *table, int cell, int flying, int dir);
-void rls_bullet(uint32_t now_ms);
-void proc_particles(shot_rec *table);
+void rls_bullet(play_state &s, uint32_t now_ms);
+// The shots' flight and the enemies' fall, walk, charge and hits of one tick.
+void proc_particles(play_state &s);
 
 // Items, lives, death.
-void proc_collect();
-void collect_item(int type);
-void hero_die();
+void proc_collect(play_state &s);
+void collect_item(play_state &s, int type);
+void hero_die(play_state &s);

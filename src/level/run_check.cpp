@@ -19,9 +19,9 @@ struct frame_end {
     bool game_over;
 };
 
-static frame_end take_frame_end() {
+static frame_end take_frame_end(play_state &s) {
     frame_end end{false, false};
-    const play_events events = take_play_events();
+    const play_events events = take_play_events(s);
     for (int i = 0; i < events.count; ++i) {
         const play_event_kind kind = events.at[static_cast<size_t>(i)].kind;
         end.exit = end.exit || kind == play_event_kind::level_exit;
@@ -32,23 +32,23 @@ static frame_end take_frame_end() {
 
 // The entries played from the demo's start, each tick then its frames at the recorded clocks;
 // the state compared is the last one still in play, as the recording took it.
-static run_check play_entries(const demo &d) {
+static run_check play_entries(play_state &s, const demo &d) {
     const int spacing = d.header.frames_per_tick > 0 ? d.header.frames_per_tick : 1;
     const size_t n = d.entries.size();
     for (size_t t = 0; t < n; ++t) {
         const demo_entry &e = d.entries[t];
         const auto ticks = static_cast<uint32_t>(t + 1);
-        game_tick(e.input);
-        take_play_events(); // sounds and effects only: the exit and the game over come in frames
-        uint32_t state = play_state_checksum();
+        game_tick(s, e.input);
+        take_play_events(s); // sounds and effects only: the exit and the game over come in frames
+        uint32_t state = play_state_checksum(s);
         frame_end end{false, false};
         for (int f = 0; f < e.frames; ++f) {
-            play_frame_step(level, e.clock + static_cast<uint32_t>(f * tick_ms / spacing));
-            end = take_frame_end();
+            play_frame_step(s, e.clock + static_cast<uint32_t>(f * tick_ms / spacing));
+            end = take_frame_end(s);
             if (end.exit || end.game_over) {
                 break;
             }
-            state = play_state_checksum();
+            state = play_state_checksum(s);
         }
         if (state != e.state) {
             return failed(run_outcome::drifted, ticks,
@@ -71,8 +71,8 @@ static run_check play_entries(const demo &d) {
                   "ends after " + std::to_string(n) + " ticks without reaching the exit");
 }
 
-run_check check_run(const demo &d, const uint8_t *level_bytes, size_t level_size) {
-    clear_play_state();
+static run_check check_on(play_state &s, const demo &d, const uint8_t *level_bytes,
+                          size_t level_size) {
     const demo_header &h = d.header;
     if (!d.complete) {
         return failed(run_outcome::refused, 0, "is cut short");
@@ -80,19 +80,22 @@ run_check check_run(const demo &d, const uint8_t *level_bytes, size_t level_size
     if (demo_level_checksum(level_bytes, level_size) != h.level_checksum) {
         return failed(run_outcome::refused, 0, "was recorded on another version of the level");
     }
-    level_rec *record = load_level_bytes(level_bytes, level_size);
+    level_rec *record = load_level_bytes(s, level_bytes, level_size);
     std::string error;
     if (!record || !check_demo_start(h.start, *record, error)) {
         release_level(record);
         return failed(run_outcome::refused, 0, record ? error : "has a level that cannot be read");
     }
-    level = record;
-    restore_demo_start(h);
-    const play_rules before = current_play_rules();
-    set_play_rules(rules_of_program(h.program));
-    const run_check result = play_entries(d);
-    set_play_rules(before);
-    clear_play_state();
+    s.level = record;
+    restore_demo_start(s, h);
+    s.rules = rules_of_program(h.program);
+    return play_entries(s, d);
+}
+
+run_check check_run(const demo &d, const uint8_t *level_bytes, size_t level_size) {
+    play_state run{};
+    const run_check result = check_on(run, d, level_bytes, level_size);
+    clear_play_state(run);
     return result;
 }
 

@@ -29,10 +29,9 @@ struct run_check {
 play_rules rules_of_program(demo_program program);
 
 // Plays d on the level whose file bytes are given (the header's level checksum must be theirs)
-// by the recording program's rules and the sprite sizes in sprite_table. It runs on the play
-// state, which it leaves empty: the caller's level and play are gone afterwards. rand() is not
-// touched: the tick and the play step draw no random numbers, the items' kinds are in the
-// start state.
+// by the recording program's rules and the sprite sizes in sprite_table. It plays on a state of
+// its own, so the player's play goes on untouched. Nothing random is drawn: the items' kinds
+// are in the start state.
 run_check check_run(const demo &d, const uint8_t *level_bytes, size_t level_size);
 
 // A run's time as shown: its ticks at tick_ms each, to a tenth of a second ("20.1").

@@ -1,10 +1,8 @@
 // SPDX-FileCopyrightText: 2026 Zarnok maintainers
 // SPDX-License-Identifier: Zlib
-// The map view's play step: what a frame of play does before it is drawn. Also the rules row,
-// the sprite sizes and the event queue the core shares with the program.
+// The map view's play step: what a frame of play does before it is drawn. Also the sprite sizes
+// the core shares with the program, and each state's event queue.
 #include "level/level.h"
-
-#include <cstdio>
 
 sprite_sizes sprite_table{};
 
@@ -14,30 +12,30 @@ const char *const hstr[] = {"hero1.bmp",      "hero2.bmp",      "hero3.bmp",    
 
 const char *const enemy_set_dirs[] = {"img/grandma/", nullptr};
 
-static play_rules rules = standard_play_rules;
-
-void set_play_rules(const play_rules &r) {
-    rules = r;
-}
-
-const play_rules &current_play_rules() {
-    return rules;
-}
-
-static play_events pending{};
-
-void report_play_event(play_event_kind kind, int32_t value) {
-    // Nothing reports more than a handful in one tick or frame; a caller that never takes them
-    // (a tool) only loses the newest.
-    if (pending.count < play_event_capacity) {
-        pending.at[static_cast<size_t>(pending.count++)] = play_event{kind, value};
+void report_play_event(play_state &s, play_event_kind kind, int32_t value) {
+    if (s.events.count < play_event_capacity) {
+        s.events.at[static_cast<size_t>(s.events.count++)] = play_event{kind, value};
     }
 }
 
-play_events take_play_events() {
-    const play_events taken = pending;
-    pending.count = 0;
+play_events take_play_events(play_state &s) {
+    const play_events taken = s.events;
+    s.events.count = 0;
     return taken;
+}
+
+const char *play_warning_text(int32_t warning) {
+    switch (static_cast<play_warning>(warning)) {
+    case play_warning::move_left_without_level:
+        return "Warning: Null level or tiles in move_left";
+    case play_warning::move_right_without_level:
+        return "Warning: Null level or tiles in move_right";
+    case play_warning::shot_outside_level:
+        return "Warning: Attempted to fire particle outside level bounds";
+    case play_warning::particles_without_level:
+        return "Warning: Invalid parameters in proc_particles";
+    }
+    return "Warning: play refused a step";
 }
 
 int view_cell_x(int j) {
@@ -49,8 +47,8 @@ int view_cell_y(int j) {
 }
 
 // The view cell of cell, or -1 outside the view.
-static int view_index(int64_t cell) {
-    const int64_t j = cell - offset;
+static int view_index(const play_state &s, int64_t cell) {
+    const int64_t j = cell - s.offset;
     return j >= 0 && j < view_cells ? static_cast<int>(j) : -1;
 }
 
@@ -70,27 +68,27 @@ static bool enemy_drawn(const enemy_rec &e) {
 // The hit tests read where things stand on the frame: whatever the map view does not draw (it
 // left the view, or its picture is missing) has no position, so it cannot hit from where it
 // used to be.
-static void place_sprites() {
-    hero.x = 0;
-    hero.y = 0;
-    if (hero.cell >= 0 && hero.cell < view_cells &&
-        has_picture(sprite_table.hero[static_cast<size_t>(hero.frame)])) {
-        hero.x = view_cell_x(hero.cell);
-        hero.y = view_cell_y(hero.cell);
+static void place_sprites(play_state &s) {
+    s.hero.x = 0;
+    s.hero.y = 0;
+    if (s.hero.cell >= 0 && s.hero.cell < view_cells &&
+        has_picture(sprite_table.hero[static_cast<size_t>(s.hero.frame)])) {
+        s.hero.x = view_cell_x(s.hero.cell);
+        s.hero.y = view_cell_y(s.hero.cell);
     }
-    for (shot_rec &s : emiter) {
-        s.x = 0;
-        s.y = 0;
-        const int j = s.flying != 0 ? view_index(s.cell) : -1;
+    for (shot_rec &shot : s.emiter) {
+        shot.x = 0;
+        shot.y = 0;
+        const int j = shot.flying != 0 ? view_index(s, shot.cell) : -1;
         if (j >= 0 && has_picture(sprite_table.shot)) {
-            s.x = view_cell_x(j);
-            s.y = view_cell_y(j);
+            shot.x = view_cell_x(j);
+            shot.y = view_cell_y(j);
         }
     }
-    for (enemy_rec &e : evil) {
+    for (enemy_rec &e : s.evil) {
         e.x = 0;
         e.y = 0;
-        const int j = view_index(e.cell);
+        const int j = view_index(s, e.cell);
         if (j >= 0 && enemy_drawn(e)) {
             e.x = view_cell_x(j);
             e.y = view_cell_y(j);
@@ -98,35 +96,36 @@ static void place_sprites() {
     }
 }
 
-static void advance_walking_animation() {
-    if (hero_ani != 1) {
+static void advance_walking_animation(play_state &s) {
+    if (s.hero_ani != 1) {
         return;
     }
-    walk_step = (walk_step + 1) % 4;
-    hero.frame = walk_step;
+    s.walk_step = (s.walk_step + 1) % 4;
+    s.hero.frame = s.walk_step;
 }
 
-void play_frame_step(level_rec *record, uint32_t now_ms) {
-    logic(now_ms);
+void play_frame_step(play_state &s, uint32_t now_ms) {
+    logic(s, now_ms);
+    const level_rec *record = s.level;
     if (!record) {
         return;
     }
-    advance_walking_animation();
-    if (hero.frame < 0 || hero.frame >= hgfx_slots) {
-        printf("Warning: Invalid hero animation index: %d\n", hero.frame);
-        hero.frame = 0;
+    advance_walking_animation(s);
+    if (s.hero.frame < 0 || s.hero.frame >= hgfx_slots) {
+        report_play_event(s, play_event_kind::hero_frame_reset, s.hero.frame);
+        s.hero.frame = 0;
     }
-    place_sprites();
+    place_sprites(s);
 
     // The exit: only the hero's top-left body cell counts, where it is now or where a tick
     // since the last frame left it.
-    const bool exit_passed = exit_reached_in_tick;
-    exit_reached_in_tick = false;
-    const int64_t a = hero_abs_cell();
+    const bool exit_passed = s.exit_reached_in_tick;
+    s.exit_reached_in_tick = false;
+    const int64_t a = hero_abs_cell(s);
     if ((cell_in_level(a) && record->cells[a].tile == exit_tile) || exit_passed) {
-        report_play_event(play_event_kind::level_exit);
+        report_play_event(s, play_event_kind::level_exit);
     }
-    if (lives < 0) {
-        report_play_event(play_event_kind::game_over);
+    if (s.lives < 0) {
+        report_play_event(s, play_event_kind::game_over);
     }
 }

@@ -5,6 +5,8 @@
 // assigns cur_scr or starts a screen timer.
 #include "screens/interface.h"
 
+#include <cstdlib>
+
 #include "core/best_runs.h"
 #include "core/game.h"
 #include "core/scores.h"
@@ -105,8 +107,11 @@ void leave_credits() {
 }
 
 void reload_level() {
-    // A new roll of the item kinds each time, as the clock has moved on.
-    load_next_level(game_clock_ms());
+    // A new roll of the item kinds each time, as the clock has moved on; what the screens draw
+    // with rand() is seeded from the same clock.
+    const uint32_t seed = game_clock_ms();
+    load_next_level(player, seed);
+    srand(seed);
     show_level_intro();
 }
 
@@ -133,7 +138,7 @@ void back_to_menu(bool restart_menu_poll) {
     }
     // Left from the intro, play or the pause screen: the game's score so far is its final one.
     if (cur_scr != scr_credits) {
-        end_game(score);
+        end_game(player.score);
     }
     cleanup_all_timers();
     cur_scr = scr_menu;

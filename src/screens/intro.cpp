@@ -32,10 +32,11 @@ static char lifebuf[line_buf_size];
 
 static void format_lines() {
     // Without a level record the title is empty; the intro still shows and can be started.
-    const char *title = level ? level->title : "";
-    const int title_len = level ? static_cast<int>(strnlen(title, sizeof level->title)) : 0;
+    const char *title = player.level ? player.level->title : "";
+    const int title_len =
+        player.level ? static_cast<int>(strnlen(title, sizeof player.level->title)) : 0;
     snprintf(sbuf, line_limit, "Now Entering Level %.*s", title_len, title);
-    snprintf(lifebuf, line_limit, "Lives: %d", lives);
+    snprintf(lifebuf, line_limit, "Lives: %d", player.lives);
 }
 
 static std::string keys_of(key_action action) {

@@ -67,7 +67,7 @@ static int tile_of(const level_rec *record, int64_t cell) {
 static void draw_tiles(SDL_Surface *target, const level_rec *record) {
     start_walk();
     for (int j = 0; j < view_cells; ++j) {
-        const int tile = tile_of(record, static_cast<int64_t>(offset) + j);
+        const int tile = tile_of(record, static_cast<int64_t>(player.offset) + j);
         if (gfx_index_valid(tile) && !copy_picture(gfx[tile], target, bx, by)) {
             blit_at(gfx[tile], target, bx, by);
         }
@@ -88,7 +88,7 @@ void read_top_bar(SDL_Surface *target, const level_rec *record, text_draw &title
     set_text_draw(title, target, font, 25, 25, SDL_MapRGB(target->format, 255, 255, 255), text);
 
     memset(buf, 0, sizeof(buf));
-    snprintf(buf, sizeof(buf), "Score: %d Lives: %d", score, lives);
+    snprintf(buf, sizeof(buf), "Score: %d Lives: %d", player.score, player.lives);
     // A new colour on every frame makes the score line flicker.
     const int first = rand();
     const int second = rand();
@@ -143,15 +143,15 @@ void draw_sprite(SDL_Surface *target, const sprite_draw &d) {
 } // namespace
 
 static void list_hero(sprite_list &list, int j) {
-    if (hero.frame < 0 || hero.frame >= hgfx_slots || hero.cell != j) {
+    if (player.hero.frame < 0 || player.hero.frame >= hgfx_slots || player.hero.cell != j) {
         return;
     }
-    SDL_Surface *picture = hgfx[hero.frame];
+    SDL_Surface *picture = hgfx[player.hero.frame];
     if (!picture) {
         return;
     }
     white_key(picture);
-    add_sprite(list, picture, hero.facing == 1 ? 0 : picture->h - 1);
+    add_sprite(list, picture, player.hero.facing == 1 ? 0 : picture->h - 1);
 }
 
 static void list_shot(sprite_list &list) {
@@ -195,7 +195,7 @@ constexpr int sprites_max = 1 + max_shots + 2 * max_enemies;
 
 // The view cell of cell, or -1 outside the view.
 int view_index(int64_t cell) {
-    const int64_t j = cell - offset;
+    const int64_t j = cell - player.offset;
     return j >= 0 && j < view_cells ? static_cast<int>(j) : -1;
 }
 
@@ -230,17 +230,17 @@ static void list_sprites(sprite_list &list, const level_rec *record) {
                                    static_cast<uint8_t>(slot)};
         }
     };
-    if (hero.cell >= 0 && hero.cell < view_cells) {
-        add(hero.cell, sprite_kind::hero, 0);
+    if (player.hero.cell >= 0 && player.hero.cell < view_cells) {
+        add(player.hero.cell, sprite_kind::hero, 0);
     }
     for (int k = 0; k < max_shots; ++k) {
-        if (emiter[k].flying != 0) {
-            add(view_index(emiter[k].cell), sprite_kind::shot, k);
+        if (player.emiter[k].flying != 0) {
+            add(view_index(player.emiter[k].cell), sprite_kind::shot, k);
         }
     }
     for (int k = 0; k < max_enemies; ++k) {
-        if (evil[k].kind != -1) {
-            add(view_index(evil[k].cell), sprite_kind::enemy, k);
+        if (player.evil[k].kind != -1) {
+            add(view_index(player.evil[k].cell), sprite_kind::enemy, k);
         }
         if (record->items[k].type != 0) {
             add(view_index(record->items[k].cell), sprite_kind::item, k);
@@ -261,13 +261,13 @@ static void list_sprites(sprite_list &list, const level_rec *record) {
         const int j = r.order / order_per_cell;
         bx = view_x + (j / cells_per_column) * cell_px;
         by = view_y + (j % cells_per_column) * cell_px;
-        const int64_t cell = static_cast<int64_t>(offset) + j;
+        const int64_t cell = static_cast<int64_t>(player.offset) + j;
         if (r.kind == sprite_kind::hero) {
             list_hero(list, j);
         } else if (r.kind == sprite_kind::shot) {
             list_shot(list);
         } else if (r.kind == sprite_kind::enemy) {
-            list_enemy(list, evil[r.slot], cell);
+            list_enemy(list, player.evil[r.slot], cell);
         } else {
             list_item(list, record->items[r.slot], cell);
         }
@@ -318,7 +318,7 @@ tile_inputs read_tile_inputs(const SDL_Surface *target, const SDL_Surface *backd
         in.picture_pixels[static_cast<size_t>(i)] = gfx[i] ? gfx[i]->pixels : nullptr;
     }
     for (int j = 0; j < view_cells; ++j) {
-        in.tiles[static_cast<size_t>(j)] = tile_of(record, static_cast<int64_t>(offset) + j);
+        in.tiles[static_cast<size_t>(j)] = tile_of(record, static_cast<int64_t>(player.offset) + j);
     }
     return in;
 }
@@ -342,7 +342,7 @@ bool still_as_drawn(const tile_inputs &was, const SDL_Surface *target, const SDL
     }
     for (int j = 0; j < view_cells; ++j) {
         if (was.tiles[static_cast<size_t>(j)] !=
-            tile_of(record, static_cast<int64_t>(offset) + j)) {
+            tile_of(record, static_cast<int64_t>(player.offset) + j)) {
             return false;
         }
     }
@@ -604,7 +604,7 @@ static SDL_Rect draw_death_line(SDL_Surface *target, uint32_t now) {
 }
 
 void draw_map_frame(SDL_Surface *target, uint32_t now) {
-    render_map(target, level);
+    render_map(target, player.level);
     const float cue = settings.calm_effects ? calm_item_cue(now) : 0.0f;
     if (cue > 0.0f) {
         tint_for_calm_cue(target, cue);
@@ -621,12 +621,12 @@ void draw_map_frame(SDL_Surface *target, uint32_t now) {
 }
 
 void play_map_frame(SDL_Surface *target) {
-    play_frame_step(level, play_clock_ms());
+    play_frame_step(player, play_clock_ms());
     draw_map_frame(target, play_clock_ms());
     act_on_play_events();
 }
 
 void play_map_frame_unseen() {
-    play_frame_step(level, play_clock_ms());
+    play_frame_step(player, play_clock_ms());
     act_on_play_events();
 }

@@ -37,9 +37,9 @@ void pause_step(const pause_buttons &buttons) {
         resume_armed = false;
         // The resume button that is also a play button is still held for the next tick.
         if constexpr (joystick_build) {
-            pad_wait.shoot = true;
+            player.pad_wait.shoot = true;
         } else {
-            pad_wait.jump = true;
+            player.pad_wait.jump = true;
         }
     }
     // Checked after the resume, so with both held the menu wins.

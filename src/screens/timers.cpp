@@ -28,9 +28,9 @@ static bool return_held() {
 
 void init_game() {
     // A game over, or a paused game abandoned; at start-up no game is on.
-    end_game(score);
-    score = 0;
-    lives = start_lives;
+    end_game(player.score);
+    player.score = 0;
+    player.lives = start_lives;
     cur_level = 0;
     reload_level();
     // The level is loaded, but a new game starts on the menu, not on its intro.
@@ -100,7 +100,7 @@ void check_enter_in() {
     // The joystick build's start button is also Shoot: still held on the first tick of play it
     // would fire. Play reads it only after it has been released, as after the pause screen.
     if constexpr (joystick_build) {
-        pad_wait.shoot = true;
+        player.pad_wait.shoot = true;
     }
 }
 

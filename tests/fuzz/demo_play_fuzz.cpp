@@ -21,12 +21,10 @@ namespace {
 constexpr size_t ticks_per_input = 24;
 
 std::string resources;
+// The state every input is played in.
+play_state fuzzed{};
 
 bool set_up() {
-    // Play lines ("Collected item", warnings) would drown the fuzzer's own report on stderr.
-    if (!freopen("/dev/null", "w", stdout)) {
-        abort();
-    }
     const char *dir = getenv("ZNK_GAME_DIR");
     if (!dir || !note_picture_sizes(dir)) {
         fprintf(stderr, "demo_play_fuzz: set ZNK_GAME_DIR to the resource directory\n");
@@ -42,7 +40,7 @@ void play(const demo &d) {
     if (!read_level_file((resources + "/" + h.level_path).c_str(), bytes)) {
         return;
     }
-    level_rec *record = load_level_bytes(bytes.data(), bytes.size());
+    level_rec *record = load_level_bytes(fuzzed, bytes.data(), bytes.size());
     std::string error;
     if (!record || !check_demo_start(h.start, *record, error)) {
         if (record && error.empty()) {
@@ -51,13 +49,12 @@ void play(const demo &d) {
         release_level(record);
         return;
     }
-    if (level) {
-        release_level(level);
+    if (fuzzed.level) {
+        release_level(fuzzed.level);
     }
-    level = record;
-    start_demo_state(h);
-    set_play_rules(h.program == demo_program::zarnok_js ? joystick_play_rules
-                                                        : standard_play_rules);
+    fuzzed.level = record;
+    start_demo_state(fuzzed, h);
+    fuzzed.rules = h.program == demo_program::zarnok_js ? joystick_play_rules : standard_play_rules;
     // Play-back ends where play leaves the level: the exit or the game lost.
     bool in_play = true;
     for (size_t t = 0; t < d.entries.size() && t < ticks_per_input && in_play; ++t) {
@@ -65,11 +62,11 @@ void play(const demo &d) {
         if (e.frames > h.frames_per_tick) {
             abort(); // the reader refuses these
         }
-        game_tick(e.input);
+        game_tick(fuzzed, e.input);
         for (int f = 0; f < e.frames && in_play; ++f) {
-            play_frame_step(level,
+            play_frame_step(fuzzed,
                             e.clock + static_cast<uint32_t>(f * tick_ms / h.frames_per_tick));
-            const play_events events = take_play_events();
+            const play_events events = take_play_events(fuzzed);
             for (int i = 0; i < events.count; ++i) {
                 const play_event_kind kind = events.at[static_cast<size_t>(i)].kind;
                 in_play = in_play && kind != play_event_kind::level_exit &&
@@ -89,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (!parse_demo(data, size, d, error)) {
         return 0;
     }
-    clear_play_state();
+    clear_play_state(fuzzed);
     play(d);
     return 0;
 }

@@ -20,11 +20,10 @@ constexpr int ticks_per_input = 256;
 constexpr int ticks_per_frame = 2;
 constexpr size_t record_size = sizeof(level_rec);
 
+// The state every input is played in.
+play_state fuzzed{};
+
 bool set_up() {
-    // Play lines ("Collected item", warnings) would drown the fuzzer's own report on stderr.
-    if (!freopen("/dev/null", "w", stdout)) {
-        abort();
-    }
     for (int i = 0; i < 9; ++i) {
         sprite_table.hero[static_cast<size_t>(i)] = sprite_size{32, 64};
     }
@@ -78,9 +77,9 @@ play_input input_for(int t, const uint8_t *script, size_t script_size) {
 
 // What a new game starts from, so that each input plays the same way whatever came before.
 void new_game_state(const char *path) {
-    clear_play_state();
-    score = 0;
-    lives = start_lives;
+    clear_play_state(fuzzed);
+    fuzzed.score = 0;
+    fuzzed.lives = start_lives;
     cur_level = 0;
     custom_level = 1;
     snprintf(custom_lvl, sizeof custom_lvl, "%s", path);
@@ -88,15 +87,15 @@ void new_game_state(const char *path) {
 
 // The exit loads the level again and a lost game starts a new one: play straight on.
 void act_on_events() {
-    const play_events events = take_play_events();
+    const play_events events = take_play_events(fuzzed);
     for (int i = 0; i < events.count; ++i) {
         const play_event_kind kind = events.at[static_cast<size_t>(i)].kind;
         if (kind == play_event_kind::game_over) {
-            score = 0;
-            lives = start_lives;
+            fuzzed.score = 0;
+            fuzzed.lives = start_lives;
         }
         if (kind == play_event_kind::level_exit || kind == play_event_kind::game_over) {
-            load_next_level(1);
+            load_next_level(fuzzed, 1);
         }
     }
 }
@@ -112,22 +111,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
 
     new_game_state(path_of_level());
     write_level_file(data, level_size);
-    set_play_rules(script_size && (script[0] & 0x80) ? joystick_play_rules : standard_play_rules);
-    load_next_level(1);
-    if (level) {
-        // Fixed kinds keep each input repeatable whatever rand() gives.
+    fuzzed.rules = script_size && (script[0] & 0x80) ? joystick_play_rules : standard_play_rules;
+    load_next_level(fuzzed, 1);
+    if (fuzzed.level) {
+        // Fixed kinds keep each input repeatable whatever the roll gives.
         for (int i = 0; i < max_items; ++i) {
-            if (level->items[i].type != 0) {
-                level->items[i].type = 1 + i % 5;
+            if (fuzzed.level->items[i].type != 0) {
+                fuzzed.level->items[i].type = 1 + i % 5;
             }
         }
     }
     uint32_t clock = 0;
     for (int t = 0; t < ticks_per_input; ++t) {
-        game_tick(input_for(t, script, script_size));
+        game_tick(fuzzed, input_for(t, script, script_size));
         act_on_events();
         if (t % ticks_per_frame == 0) {
-            play_frame_step(level, clock);
+            play_frame_step(fuzzed, clock);
             act_on_events();
         }
         clock += tick_ms;

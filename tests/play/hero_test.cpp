@@ -62,42 +62,42 @@ TEST_P(hero_steps, steps_and_scrolling) {
         for (int s : c.solid) {
             r->cells[s].solid = 1;
         }
-        offset = c.offset;
-        hero.cell = c.cell;
-        hero.facing = c.right ? 0 : 1;
-        hero_ani = 0;
+        state.offset = c.offset;
+        state.hero.cell = c.cell;
+        state.hero.facing = c.right ? 0 : 1;
+        state.hero_ani = 0;
         if (c.right) {
-            move_right();
+            move_right(state);
         } else {
-            move_left();
+            move_left(state);
         }
         const bool refused = c.refused_by_far_top && joystick_rules();
-        EXPECT_EQ(offset, refused ? c.offset : c.want_offset);
-        EXPECT_EQ(hero.cell, refused ? c.cell : c.want_cell);
-        EXPECT_EQ(hero_ani, c.want_ani);
-        EXPECT_EQ(hero.facing, c.right ? 1 : 0);
+        EXPECT_EQ(state.offset, refused ? c.offset : c.want_offset);
+        EXPECT_EQ(state.hero.cell, refused ? c.cell : c.want_cell);
+        EXPECT_EQ(state.hero_ani, c.want_ani);
+        EXPECT_EQ(state.hero.facing, c.right ? 1 : 0);
     }
 }
 
 TEST_P(hero_steps, check_input_starts_jumps_and_shots_and_steps_left_first) {
     flat_floor(r);
-    hero.cell = cell_at(10, floor_top);
-    jump_ok = 1;
-    EXPECT_EQ(check_input(hold_none), 1);
-    EXPECT_EQ(check_input(hold_jump), 1);
-    EXPECT_EQ(jump, 1);
-    jump = 0;
-    EXPECT_EQ(check_input(play_input{true, true, false, false}), 0);
-    EXPECT_EQ(hero.cell, cell_at(9, floor_top)) << "left wins";
-    EXPECT_EQ(check_input(hold_right), 0);
-    EXPECT_EQ(hero.cell, cell_at(10, floor_top));
-    EXPECT_EQ(check_input(hold_shoot), 1);
-    EXPECT_EQ(shoot_ani, 1);
-    EXPECT_EQ(hero.frame, 5);
+    state.hero.cell = cell_at(10, floor_top);
+    state.jump_ok = 1;
+    EXPECT_EQ(check_input(state, hold_none), 1);
+    EXPECT_EQ(check_input(state, hold_jump), 1);
+    EXPECT_EQ(state.jump, 1);
+    state.jump = 0;
+    EXPECT_EQ(check_input(state, play_input{true, true, false, false}), 0);
+    EXPECT_EQ(state.hero.cell, cell_at(9, floor_top)) << "left wins";
+    EXPECT_EQ(check_input(state, hold_right), 0);
+    EXPECT_EQ(state.hero.cell, cell_at(10, floor_top));
+    EXPECT_EQ(check_input(state, hold_shoot), 1);
+    EXPECT_EQ(state.shoot_ani, 1);
+    EXPECT_EQ(state.hero.frame, 5);
     // Through the tick: no direction ends the walking animation.
-    hero_ani = 1;
+    state.hero_ani = 1;
     tick(hold_none);
-    EXPECT_EQ(hero_ani, 0);
+    EXPECT_EQ(state.hero_ani, 0);
 }
 
 PLAY_UNDER_BOTH_RULES(hero_steps);
@@ -113,13 +113,13 @@ class hero_move : public play_test {
 };
 
 TEST_F(hero_move, the_hero_never_passes_cell_7972_walking_right) {
-    hero.cell = 200;
+    state.hero.cell = 200;
     for (int i = 0; i < 400; ++i) {
-        move_right();
+        move_right(state);
     }
     // The column right of the body must lie inside the level.
-    EXPECT_EQ(hero_abs_cell(), cell_at(331, 8));
-    EXPECT_EQ(hero.cell, 368);
+    EXPECT_EQ(hero_abs_cell(state), cell_at(331, 8));
+    EXPECT_EQ(state.hero.cell, 368);
 }
 
 TEST_F(hero_move, cells_outside_the_level_are_solid) {
@@ -131,7 +131,7 @@ TEST_F(hero_move, cells_outside_the_level_are_solid) {
     for (const row c :
          {row{-1, true}, row{0, false}, row{5, true}, row{7999, false}, row{8000, true},
           row{INT32_MIN, true}, row{INT32_MAX, true}, row{int64_t{INT32_MAX} + 5, true}}) {
-        EXPECT_EQ(tile_solid_safe(c.cell), c.solid) << c.cell;
+        EXPECT_EQ(tile_solid_safe(state, c.cell), c.solid) << c.cell;
     }
 }
 
@@ -139,27 +139,31 @@ TEST_F(hero_move, at_the_second_last_column_the_hero_falls_to_where_the_last_col
     // The last column holds rows 0-7 only (8000 cells of 24 rows). A level may start the hero
     // at column 332, where walking never takes it: it falls while both columns have a free
     // cell below, to row 4, whose right column has no cell below inside the level.
-    hero.cell = cell_at(332, 3);
+    state.hero.cell = cell_at(332, 3);
     for (int t = 0; t < 3; ++t) {
-        hero_rise_or_fall();
+        hero_rise_or_fall(state);
     }
-    EXPECT_EQ(hero.cell, cell_at(332, 4));
-    EXPECT_EQ(hero.frame, 0) << "standing";
+    EXPECT_EQ(state.hero.cell, cell_at(332, 4));
+    EXPECT_EQ(state.hero.frame, 0) << "standing";
 }
 
 TEST_F(hero_move, without_a_level_steps_warn_and_nothing_moves) {
-    clear_play_state();
-    hero.cell = 100;
+    clear_play_state(state);
+    state.hero.cell = 100;
     testing::internal::CaptureStdout();
-    move_left();
-    move_right();
+    move_left(state);
+    move_right(state);
     tick(hold_right);
-    const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(out, "Warning: Null level or tiles in move_left\n"
-                   "Warning: Null level or tiles in move_right\n");
-    EXPECT_EQ(hero.cell, 100);
-    EXPECT_TRUE(tile_solid_safe(100));
-    EXPECT_EQ(tile_block_safe(100), -1);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "the program logs what it reports";
+    take_events();
+    ASSERT_EQ(events.size(), 2u) << "the tick itself does nothing without a level";
+    EXPECT_EQ(events[0].kind, play_event_kind::warning);
+    EXPECT_STREQ(play_warning_text(events[0].value), "Warning: Null level or tiles in move_left");
+    EXPECT_EQ(events[1].kind, play_event_kind::warning);
+    EXPECT_STREQ(play_warning_text(events[1].value), "Warning: Null level or tiles in move_right");
+    EXPECT_EQ(state.hero.cell, 100);
+    EXPECT_TRUE(tile_solid_safe(state, 100));
+    EXPECT_EQ(tile_block_safe(state, 100), -1);
 }
 
 // Standing hero on the flat floor at column 5.
@@ -168,31 +172,31 @@ class hero_jump : public hero_move {
     void SetUp() override {
         hero_move::SetUp();
         flat_floor(r);
-        hero.cell = cell_at(5, floor_top);
-        jump_ok = 1;
+        state.hero.cell = cell_at(5, floor_top);
+        state.jump_ok = 1;
     }
 };
 
 TEST_F(hero_jump, a_jump_rises_eight_rows_then_falls_back_and_stands) {
     tick(hold_jump);
-    EXPECT_EQ(hero.cell, cell_at(5, 15));
-    EXPECT_EQ(hero.frame, 4);
+    EXPECT_EQ(state.hero.cell, cell_at(5, 15));
+    EXPECT_EQ(state.hero.frame, 4);
     for (int t = 0; t < 7; ++t) {
         tick(hold_jump); // held through the jump: no new jump
     }
-    EXPECT_EQ(hero.cell, cell_at(5, 8));
-    EXPECT_EQ(jump, 0);
-    EXPECT_EQ(jump_ok, 0);
+    EXPECT_EQ(state.hero.cell, cell_at(5, 8));
+    EXPECT_EQ(state.jump, 0);
+    EXPECT_EQ(state.jump_ok, 0);
     for (int t = 0; t < 8; ++t) {
         tick(hold_jump);
-        EXPECT_EQ(jump, 0) << "a jump is only taken after standing";
+        EXPECT_EQ(state.jump, 0) << "a jump is only taken after standing";
     }
-    EXPECT_EQ(hero.cell, cell_at(5, floor_top));
+    EXPECT_EQ(state.hero.cell, cell_at(5, floor_top));
     tick(hold_jump); // stands: jump_ok comes back at the end of this tick
-    EXPECT_EQ(jump_ok, 1);
-    EXPECT_EQ(hero.frame, 0);
+    EXPECT_EQ(state.jump_ok, 1);
+    EXPECT_EQ(state.hero.frame, 0);
     tick(hold_jump);
-    EXPECT_EQ(hero.cell, cell_at(5, 15));
+    EXPECT_EQ(state.hero.cell, cell_at(5, 15));
 }
 
 TEST_F(hero_jump, a_ceiling_over_either_column_stops_the_rise_but_not_the_jump) {
@@ -203,18 +207,18 @@ TEST_F(hero_jump, a_ceiling_over_either_column_stops_the_rise_but_not_the_jump) 
         memset(r->cells, 0, sizeof(r->cells));
         flat_floor(r);
         wall(r, column, column, 10, 15);
-        hero.cell = cell_at(5, floor_top);
-        jump = 0;
-        jump_ok = 1;
+        state.hero.cell = cell_at(5, floor_top);
+        state.jump = 0;
+        state.jump_ok = 1;
         for (int t = 0; t < 8; ++t) {
             tick(hold_jump);
-            EXPECT_EQ(hero.cell, cell_at(5, floor_top));
-            EXPECT_EQ(hero.frame, 4);
+            EXPECT_EQ(state.hero.cell, cell_at(5, floor_top));
+            EXPECT_EQ(state.hero.frame, 4);
         }
-        EXPECT_EQ(jump_ok, 0);
+        EXPECT_EQ(state.jump_ok, 0);
         tick();
-        EXPECT_EQ(jump_ok, 1);
-        EXPECT_EQ(hero.frame, 0);
+        EXPECT_EQ(state.jump_ok, 1);
+        EXPECT_EQ(state.hero.frame, 0);
     }
 }
 
@@ -228,13 +232,13 @@ TEST_F(hero_jump, the_hero_stands_on_either_column_and_falls_through_a_gap) {
     for (const row c : {row{"both", true, true, false}, row{"only right", false, true, false},
                         row{"only left", true, false, false}, row{"none", false, false, true}}) {
         SCOPED_TRACE(c.name);
-        hero.cell = cell_at(5, floor_top);
-        jump = 0;
+        state.hero.cell = cell_at(5, floor_top);
+        state.jump = 0;
         r->cells[cell_at(5, 20)].solid = c.left_floor;
         r->cells[cell_at(6, 20)].solid = c.right_floor;
-        hero_rise_or_fall();
-        EXPECT_EQ(hero.cell, c.falls ? cell_at(5, 17) : cell_at(5, floor_top));
-        EXPECT_EQ(hero.frame, c.falls ? 4 : 0);
+        hero_rise_or_fall(state);
+        EXPECT_EQ(state.hero.cell, c.falls ? cell_at(5, 17) : cell_at(5, floor_top));
+        EXPECT_EQ(state.hero.frame, c.falls ? 4 : 0);
     }
 }
 
@@ -243,12 +247,12 @@ TEST_F(hero_jump, sideways_steps_are_taken_in_the_air) {
     for (int t = 0; t < 4; ++t) {
         tick(hold_right);
     }
-    EXPECT_EQ(hero.cell, cell_at(6, floor_top)) << "blocked by the step";
+    EXPECT_EQ(state.hero.cell, cell_at(6, floor_top)) << "blocked by the step";
     tick(play_input{false, true, true, false});
     for (int t = 0; t < 20; ++t) {
         tick(hold_right);
     }
-    EXPECT_EQ(hero.cell % cells_per_column, 14) << "stands on top of the step";
+    EXPECT_EQ(state.hero.cell % cells_per_column, 14) << "stands on top of the step";
 }
 
 } // namespace

@@ -15,8 +15,8 @@ class items : public play_test {
         play_test::SetUp();
         r = flat_floor_level(3);
         use_level(r);
-        hero.cell = cell_at(10, 10);
-        jump_ok = 1;
+        state.hero.cell = cell_at(10, 10);
+        state.jump_ok = 1;
     }
     level_rec *r = nullptr;
 };
@@ -34,12 +34,12 @@ TEST_F(items, the_pick_up_area) {
     };
     for (const row c : rows) {
         SCOPED_TRACE(c.d);
-        score = 0;
+        state.score = 0;
         events.clear();
         r->items[7] = {a + c.d, 2};
-        proc_collect();
+        proc_collect(state);
         take_events();
-        EXPECT_EQ(score, c.taken ? 20 : 0);
+        EXPECT_EQ(state.score, c.taken ? 20 : 0);
         EXPECT_EQ(r->items[7].type, c.taken ? 0 : 2);
         EXPECT_EQ(r->items[7].cell, c.taken ? 0 : a + c.d);
         EXPECT_EQ(count(play_event_kind::item_collected), c.taken ? 1 : 0);
@@ -50,13 +50,13 @@ TEST_F(items, one_item_per_tick_lowest_slot_first) {
     const int a = cell_at(10, 10);
     r->items[9] = {a + 1, 3};
     r->items[4] = {a + 25, 1};
-    proc_collect();
-    EXPECT_EQ(score, 10);
+    proc_collect(state);
+    EXPECT_EQ(state.score, 10);
     EXPECT_EQ(r->items[9].type, 3);
-    proc_collect();
-    EXPECT_EQ(score, 40);
-    proc_collect();
-    EXPECT_EQ(score, 40);
+    proc_collect(state);
+    EXPECT_EQ(state.score, 40);
+    proc_collect(state);
+    EXPECT_EQ(state.score, 40);
     take_events();
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[0].value, 1);
@@ -66,15 +66,15 @@ TEST_F(items, one_item_per_tick_lowest_slot_first) {
 TEST_F(items, each_kind_scores_ten_per_kind_and_reports_its_kind) {
     for (int kind = 1; kind <= 5; ++kind) {
         SCOPED_TRACE(kind);
-        score = 0;
+        state.score = 0;
         events.clear();
-        hero.cell = cell_at(10, 10);
+        state.hero.cell = cell_at(10, 10);
         r->items[0] = {cell_at(10, 10), kind};
         testing::internal::CaptureStdout();
         tick();
-        EXPECT_EQ(testing::internal::GetCapturedStdout(),
-                  "Collected item: " + std::to_string(kind) + "\n");
-        EXPECT_EQ(score, 10 * kind);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "")
+            << "the program logs the item for the player's state only";
+        EXPECT_EQ(state.score, 10 * kind);
         ASSERT_EQ(events.size(), 1u);
         EXPECT_EQ(events[0].kind, play_event_kind::item_collected);
         EXPECT_EQ(events[0].value, kind);
@@ -84,53 +84,53 @@ TEST_F(items, each_kind_scores_ten_per_kind_and_reports_its_kind) {
 TEST_F(items, a_death_brings_enemies_back_but_not_items) {
     r->enemy_cells[2] = cell_at(50, floor_top);
     use_level(r);
-    hero.cell = cell_at(10, 10);
+    state.hero.cell = cell_at(10, 10);
     r->items[0] = {cell_at(10, 10), 4};
-    proc_collect();
-    evil[2].kind = -1; // shot before
-    score = 7;
-    lives = 4;
-    jump = 3;
-    jump_ok = 0;
-    shoot_ani = 1;
-    hero_ani = 1;
-    hero.frame = 6;
-    hero.facing = 0;
-    offset = 72;
-    emiter[3].flying = 1;
+    proc_collect(state);
+    state.evil[2].kind = -1; // shot before
+    state.score = 7;
+    state.lives = 4;
+    state.jump = 3;
+    state.jump_ok = 0;
+    state.shoot_ani = 1;
+    state.hero_ani = 1;
+    state.hero.frame = 6;
+    state.hero.facing = 0;
+    state.offset = 72;
+    state.emiter[3].flying = 1;
     take_events();
     events.clear();
-    hero_die();
+    hero_die(state);
     take_events();
-    EXPECT_EQ(lives, 3);
-    EXPECT_EQ(score, 7);
-    EXPECT_EQ(evil[2].kind, 0);
-    EXPECT_EQ(evil[2].cell, cell_at(50, floor_top));
+    EXPECT_EQ(state.lives, 3);
+    EXPECT_EQ(state.score, 7);
+    EXPECT_EQ(state.evil[2].kind, 0);
+    EXPECT_EQ(state.evil[2].cell, cell_at(50, floor_top));
     EXPECT_EQ(r->items[0].type, 0);
-    EXPECT_EQ(hero.cell, r->start_cell);
-    EXPECT_EQ(offset, 0);
-    EXPECT_EQ(emiter[3].flying, 0);
-    EXPECT_EQ(jump, 0);
-    EXPECT_EQ(jump_ok, 1);
-    EXPECT_EQ(shoot_ani, 0);
-    EXPECT_EQ(hero_ani, 0);
-    EXPECT_EQ(hero.frame, 6) << "frame and facing are kept";
-    EXPECT_EQ(hero.facing, 0);
+    EXPECT_EQ(state.hero.cell, r->start_cell);
+    EXPECT_EQ(state.offset, 0);
+    EXPECT_EQ(state.emiter[3].flying, 0);
+    EXPECT_EQ(state.jump, 0);
+    EXPECT_EQ(state.jump_ok, 1);
+    EXPECT_EQ(state.shoot_ani, 0);
+    EXPECT_EQ(state.hero_ani, 0);
+    EXPECT_EQ(state.hero.frame, 6) << "frame and facing are kept";
+    EXPECT_EQ(state.hero.facing, 0);
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].kind, play_event_kind::hero_died);
 }
 
 TEST_F(items, lives_below_zero_end_the_game_at_the_next_frame) {
     // The last life is 0: the game goes on with it.
-    lives = 0;
+    state.lives = 0;
     frame();
     EXPECT_TRUE(events.empty());
     // The death that takes it is reported by the tick; the game over by the frame after it.
-    hero_die();
+    hero_die(state);
     take_events();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].kind, play_event_kind::hero_died);
-    EXPECT_EQ(lives, -1);
+    EXPECT_EQ(state.lives, -1);
     frame();
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[1].kind, play_event_kind::game_over);
@@ -152,8 +152,8 @@ TEST_F(items, only_the_top_left_cell_on_the_exit_tile_reports_the_exit) {
           row{"just above the body", 0, cell_at(20, 12), false}}) {
         SCOPED_TRACE(c.name);
         events.clear();
-        offset = c.offset;
-        hero.cell = c.hero_cell;
+        state.offset = c.offset;
+        state.hero.cell = c.hero_cell;
         frame();
         EXPECT_EQ(count(play_event_kind::level_exit), c.exits ? 1 : 0);
         EXPECT_EQ(events.size(), c.exits ? 1u : 0u);
@@ -161,15 +161,15 @@ TEST_F(items, only_the_top_left_cell_on_the_exit_tile_reports_the_exit) {
 }
 
 TEST_F(items, no_level_no_exit_and_no_game_over) {
-    clear_play_state();
-    lives = -1;
+    clear_play_state(state);
+    state.lives = -1;
     frame();
     EXPECT_TRUE(events.empty());
     // The frame's logic still runs without a level: a running shot's animation goes on.
-    shoot_ani = 1;
-    hero.frame = 5;
+    state.shoot_ani = 1;
+    state.hero.frame = 5;
     frame();
-    EXPECT_EQ(hero.frame, 6);
+    EXPECT_EQ(state.hero.frame, 6);
 }
 
 } // namespace

@@ -57,16 +57,16 @@ inline level_rec *flat_floor_level(int start_col = 2, const char *title = "Flat 
     return r;
 }
 
-// Makes r the current level exactly as loading it would (hero at the start, enemies filled).
-inline void use_level(level_rec *r) {
-    if (level && level != r) {
-        release_level(level);
+// Makes r the level of s exactly as loading it would (hero at the start, enemies filled).
+inline void use_level(play_state &s, level_rec *r) {
+    if (s.level && s.level != r) {
+        release_level(s.level);
     }
-    level = r;
-    hero.cell = r->start_cell;
-    hero.frame = 0;
-    hero.facing = 1;
-    fill_enemy_table(r);
+    s.level = r;
+    s.hero.cell = r->start_cell;
+    s.hero.frame = 0;
+    s.hero.facing = 1;
+    fill_enemy_table(s, r);
 }
 
 using ztest::temp_dir;
@@ -94,7 +94,7 @@ inline int count_events(const std::vector<play_event> &events, play_event_kind k
 }
 
 // Every test starts from an empty play state, ten lives, the standard rules and the test
-// picture sizes.
+// picture sizes; state is the one the fixture's steps play.
 class play_test : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -103,36 +103,38 @@ class play_test : public ::testing::Test {
     void TearDown() override {
         clear_state();
         sprite_table = sprite_sizes{};
-        set_play_rules(standard_play_rules);
     }
 
     void clear_state() {
-        clear_play_state();
-        score = 0;
-        lives = start_lives;
+        clear_play_state(state);
+        state.rules = standard_play_rules;
+        state.score = 0;
+        state.lives = start_lives;
         cur_level = 0;
         cur_levels = 0;
         custom_level = 0;
         memset(custom_lvl, 0, sizeof(custom_lvl));
         sprite_table = test_sprite_sizes();
-        set_play_rules(standard_play_rules);
         events.clear();
         // Far enough back that the first shot of a test is never refused by the spacing.
-        last_fire_ticks = now_ms - 10000;
+        state.last_fire_ticks = now_ms - 10000;
     }
 
+    void use_level(level_rec *r) {
+        playtest::use_level(state, r);
+    }
     // One tick as the program runs it on the play screen; its events are kept in events.
     void tick(const play_input &in = {}) {
-        game_tick(in);
+        game_tick(state, in);
         take_events();
     }
     // What a frame of play does besides drawing, at the test's play clock.
     void frame() {
-        play_frame_step(level, now_ms);
+        play_frame_step(state, now_ms);
         take_events();
     }
     void take_events() {
-        const play_events taken = take_play_events();
+        const play_events taken = take_play_events(state);
         for (int i = 0; i < taken.count; ++i) {
             events.push_back(taken.at[static_cast<size_t>(i)]);
         }
@@ -141,6 +143,7 @@ class play_test : public ::testing::Test {
         return count_events(events, kind);
     }
 
+    play_state state{};
     // The play clock; a test moves it on itself.
     uint32_t now_ms = 100000;
     std::vector<play_event> events;
@@ -151,7 +154,7 @@ class both_rules_test : public play_test, public ::testing::WithParamInterface<p
   protected:
     void SetUp() override {
         play_test::SetUp();
-        set_play_rules(GetParam());
+        state.rules = GetParam();
     }
     static bool joystick_rules() {
         return GetParam().left_step_needs_far_top;

@@ -33,8 +33,8 @@ class play_through : public both_rules_test {
         free(const_cast<level_rec *>(r));
         custom_level = 1;
         snprintf(custom_lvl, sizeof(custom_lvl), "%s", path.c_str());
-        load_next_level(7); // rolls the item's kind
-        ASSERT_NE(level, nullptr);
+        load_next_level(state, 7); // rolls the item's kind
+        ASSERT_NE(state.level, nullptr);
     }
 
     // One tick and the frames before the next one; a reported exit loads the next level, as
@@ -51,15 +51,15 @@ class play_through : public both_rules_test {
         frame();
         for (size_t i = before; i < events.size(); ++i) {
             if (events[i].kind == play_event_kind::level_exit) {
-                load_next_level(8);
+                load_next_level(state, 8);
             }
         }
     }
     int column() const {
-        return static_cast<int>(hero_abs_cell() / cells_per_column);
+        return static_cast<int>(hero_abs_cell(state) / cells_per_column);
     }
     int row() const {
-        return static_cast<int>(hero_abs_cell() % cells_per_column);
+        return static_cast<int>(hero_abs_cell(state) % cells_per_column);
     }
 
     temp_dir dir;
@@ -67,7 +67,7 @@ class play_through : public both_rules_test {
 };
 
 TEST_P(play_through, walk_jump_shoot_collect_and_leave) {
-    const int kind = level->items[0].type;
+    const int kind = state.level->items[0].type;
     ASSERT_GE(kind, 1);
     ASSERT_LE(kind, 5);
     frame();
@@ -84,7 +84,7 @@ TEST_P(play_through, walk_jump_shoot_collect_and_leave) {
     for (int t = 0; t < 3; ++t) {
         play(hold_right);
     }
-    for (int t = 0; t < 20 && !(jump_ok == 1 && jump == 0); ++t) {
+    for (int t = 0; t < 20 && !(state.jump_ok == 1 && state.jump == 0); ++t) {
         play(hold_none);
     }
     ASSERT_EQ(row(), 14) << "on top of the platform";
@@ -93,27 +93,27 @@ TEST_P(play_through, walk_jump_shoot_collect_and_leave) {
     play(hold_right);
     play(hold_none);
     ASSERT_EQ(column(), 10);
-    ASSERT_EQ(hero.facing, 1);
-    ASSERT_EQ(evil[0].kind, 0);
-    ASSERT_GT(evil[0].x, 0) << "the enemy is on the frame";
+    ASSERT_EQ(state.hero.facing, 1);
+    ASSERT_EQ(state.evil[0].kind, 0);
+    ASSERT_GT(state.evil[0].x, 0) << "the enemy is on the frame";
     EXPECT_TRUE(events.empty());
 
     // Shoot: the shot leaves on the fourth frame and meets the pacing enemy.
     play(hold_shoot);
     play(hold_none, 2);
-    ASSERT_EQ(emiter[0].flying, 1);
+    ASSERT_EQ(state.emiter[0].flying, 1);
     EXPECT_EQ(count(play_event_kind::shot_fired), 1);
-    for (int t = 0; t < 12 && evil[0].dying == 0; ++t) {
+    for (int t = 0; t < 12 && state.evil[0].dying == 0; ++t) {
         play(hold_none);
     }
-    ASSERT_EQ(evil[0].dying, 1);
-    EXPECT_EQ(score, 1);
-    for (int t = 0; t < 4 && evil[0].kind != -1; ++t) {
+    ASSERT_EQ(state.evil[0].dying, 1);
+    EXPECT_EQ(state.score, 1);
+    for (int t = 0; t < 4 && state.evil[0].kind != -1; ++t) {
         play(hold_none);
     }
-    ASSERT_EQ(evil[0].kind, -1);
+    ASSERT_EQ(state.evil[0].kind, -1);
     EXPECT_EQ(count(play_event_kind::enemy_killed), 1);
-    ASSERT_EQ(lives, start_lives);
+    ASSERT_EQ(state.lives, start_lives);
 
     // Jump over the bumps, take the item on the way, and walk into the exit.
     tick(play_input{false, true, true, false});
@@ -124,7 +124,7 @@ TEST_P(play_through, walk_jump_shoot_collect_and_leave) {
             tick(hold_right);
         }
     }
-    EXPECT_EQ(score, 1 + 10 * kind);
+    EXPECT_EQ(state.score, 1 + 10 * kind);
     ASSERT_EQ(count(play_event_kind::item_collected), 1);
     EXPECT_EQ(count(play_event_kind::level_exit), 1);
     EXPECT_EQ(count(play_event_kind::hero_died), 0);
@@ -142,18 +142,18 @@ TEST_P(play_through, walk_jump_shoot_collect_and_leave) {
             EXPECT_EQ(e.value, kind);
         }
     }
-    EXPECT_EQ(lives, start_lives);
-    ASSERT_NE(level, nullptr);
-    EXPECT_STREQ(level->title, "Play-through");
-    EXPECT_NE(level->items[0].type, 0) << "the level is fresh again";
-    EXPECT_EQ(hero.cell, cell_at(2, floor_top));
-    EXPECT_EQ(offset, 0);
+    EXPECT_EQ(state.lives, start_lives);
+    ASSERT_NE(state.level, nullptr);
+    EXPECT_STREQ(state.level->title, "Play-through");
+    EXPECT_NE(state.level->items[0].type, 0) << "the level is fresh again";
+    EXPECT_EQ(state.hero.cell, cell_at(2, floor_top));
+    EXPECT_EQ(state.offset, 0);
 }
 
 // The exit is checked by the frame, but frames may come slower than ticks (a software GPU on a
 // busy machine): an exit the hero walked over between two frames ends the level all the same.
 TEST_P(play_through, an_exit_walked_over_between_two_frames_ends_the_level) {
-    hero.cell = cell_at(29, 14); // on the platform, right of the exit at column 28
+    state.hero.cell = cell_at(29, 14); // on the platform, right of the exit at column 28
     frame();
     tick(hold_left);
     tick(hold_left);
@@ -168,13 +168,13 @@ TEST_P(play_through, an_exit_walked_over_between_two_frames_ends_the_level) {
 
     // The same walk, then the level is started again before any frame: the fresh level does
     // not end at its first frame.
-    hero.cell = cell_at(29, 14);
+    state.hero.cell = cell_at(29, 14);
     tick(hold_left);
     tick(hold_left);
-    load_next_level(9);
+    load_next_level(state, 9);
     frame();
     EXPECT_TRUE(events.empty());
-    EXPECT_EQ(hero.cell, cell_at(2, floor_top));
+    EXPECT_EQ(state.hero.cell, cell_at(2, floor_top));
 }
 
 PLAY_UNDER_BOTH_RULES(play_through);

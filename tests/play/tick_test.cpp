@@ -16,133 +16,136 @@ class game_ticks : public play_test {
         r = flat_floor_level(5);
         r->enemy_cells[0] = cell_at(20, floor_top);
         use_level(r);
-        jump_ok = 1;
+        state.jump_ok = 1;
     }
     level_rec *r = nullptr;
 };
 
 TEST_F(game_ticks, one_tick_moves_the_hero_the_enemies_and_the_shots) {
-    rls_particle(emiter, cell_at(8, 17), 1, 1);
+    rls_particle(state.emiter, cell_at(8, 17), 1, 1);
     tick(hold_right);
-    EXPECT_EQ(hero.cell, cell_at(6, floor_top));
-    EXPECT_EQ(evil[0].cell, cell_at(19, floor_top));
-    EXPECT_EQ(evil[0].frame, 1);
-    EXPECT_EQ(emiter[0].cell, cell_at(10, 17));
+    EXPECT_EQ(state.hero.cell, cell_at(6, floor_top));
+    EXPECT_EQ(state.evil[0].cell, cell_at(19, floor_top));
+    EXPECT_EQ(state.evil[0].frame, 1);
+    EXPECT_EQ(state.emiter[0].cell, cell_at(10, 17));
 }
 
 TEST_F(game_ticks, left_beats_right_and_no_direction_stops_the_walk) {
     tick(play_input{true, true, false, false});
-    EXPECT_EQ(hero.cell, cell_at(4, floor_top));
-    EXPECT_EQ(hero.facing, 0);
-    EXPECT_EQ(hero_ani, 1);
-    hero.frame = 3;
+    EXPECT_EQ(state.hero.cell, cell_at(4, floor_top));
+    EXPECT_EQ(state.hero.facing, 0);
+    EXPECT_EQ(state.hero_ani, 1);
+    state.hero.frame = 3;
     tick();
-    EXPECT_EQ(hero_ani, 0);
-    EXPECT_EQ(hero.frame, 0);
+    EXPECT_EQ(state.hero_ani, 0);
+    EXPECT_EQ(state.hero.frame, 0);
 }
 
 TEST_F(game_ticks, jump_beats_shoot_and_cancels_a_running_shot) {
     tick(play_input{false, false, true, true});
-    EXPECT_EQ(jump, 2);
-    EXPECT_EQ(shoot_ani, 0);
+    EXPECT_EQ(state.jump, 2);
+    EXPECT_EQ(state.shoot_ani, 0);
 
     // Back on the ground: start a shot, then jump before it leaves.
     for (int t = 0; t < 20; ++t) {
         tick();
     }
-    ASSERT_EQ(jump_ok, 1);
+    ASSERT_EQ(state.jump_ok, 1);
     tick(hold_shoot);
-    EXPECT_EQ(shoot_ani, 1);
-    EXPECT_EQ(hero.frame, 5);
-    logic(now_ms);
+    EXPECT_EQ(state.shoot_ani, 1);
+    EXPECT_EQ(state.hero.frame, 5);
+    logic(state, now_ms);
     tick(hold_jump);
-    EXPECT_EQ(shoot_ani, 0);
+    EXPECT_EQ(state.shoot_ani, 0);
     for (int f = 0; f < 8; ++f) {
-        logic(now_ms);
+        logic(state, now_ms);
     }
     take_events();
-    EXPECT_EQ(get_off_particle(emiter), 0) << "the cancelled shot never leaves";
+    EXPECT_EQ(get_off_particle(state.emiter), 0) << "the cancelled shot never leaves";
     EXPECT_EQ(count(play_event_kind::shot_fired), 0);
 }
 
 TEST_F(game_ticks, shooting_in_the_air_does_nothing) {
-    jump_ok = 0;
+    state.jump_ok = 0;
     tick(hold_shoot);
-    EXPECT_EQ(shoot_ani, 0);
-    jump_ok = 1;
-    jump = 3;
+    EXPECT_EQ(state.shoot_ani, 0);
+    state.jump_ok = 1;
+    state.jump = 3;
     tick(hold_shoot);
-    EXPECT_EQ(shoot_ani, 0);
+    EXPECT_EQ(state.shoot_ani, 0);
 }
 
 TEST_F(game_ticks, the_shot_leaves_on_the_fourth_frame) {
     tick(hold_shoot);
-    ASSERT_EQ(hero.frame, 5);
+    ASSERT_EQ(state.hero.frame, 5);
     for (int f = 1; f <= 3; ++f) {
         frame();
-        EXPECT_EQ(hero.frame, 5 + f);
-        EXPECT_EQ(emiter[0].flying, 0) << "frame " << f;
+        EXPECT_EQ(state.hero.frame, 5 + f);
+        EXPECT_EQ(state.emiter[0].flying, 0) << "frame " << f;
         EXPECT_TRUE(events.empty()) << "frame " << f;
     }
     frame();
-    EXPECT_EQ(emiter[0].flying, 1);
-    EXPECT_EQ(emiter[0].cell, cell_at(5, floor_top) + 49);
-    EXPECT_EQ(emiter[0].dir, 1);
-    EXPECT_EQ(emiter[0].x, view_cell_x(cell_at(7, 17))) << "placed by the frame it leaves in";
-    EXPECT_EQ(hero.frame, 0);
-    EXPECT_EQ(shoot_ani, 0);
+    EXPECT_EQ(state.emiter[0].flying, 1);
+    EXPECT_EQ(state.emiter[0].cell, cell_at(5, floor_top) + 49);
+    EXPECT_EQ(state.emiter[0].dir, 1);
+    EXPECT_EQ(state.emiter[0].x, view_cell_x(cell_at(7, 17))) << "placed by the frame it leaves in";
+    EXPECT_EQ(state.hero.frame, 0);
+    EXPECT_EQ(state.shoot_ani, 0);
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].kind, play_event_kind::shot_fired);
-    EXPECT_EQ(last_fire_ticks, now_ms);
+    EXPECT_EQ(state.last_fire_ticks, now_ms);
 }
 
 TEST_F(game_ticks, shots_are_spaced_250_ms_apart) {
-    hero.facing = 0;
-    rls_bullet(now_ms);
-    rls_bullet(now_ms + shot_spacing_ms - 1);
+    state.hero.facing = 0;
+    rls_bullet(state, now_ms);
+    rls_bullet(state, now_ms + shot_spacing_ms - 1);
     take_events();
-    EXPECT_EQ(get_off_particle(emiter), 1) << "the second shot within 250 ms is refused";
-    EXPECT_EQ(emiter[0].cell, cell_at(5, floor_top) - 23);
-    EXPECT_EQ(emiter[0].dir, 0);
+    EXPECT_EQ(get_off_particle(state.emiter), 1) << "the second shot within 250 ms is refused";
+    EXPECT_EQ(state.emiter[0].cell, cell_at(5, floor_top) - 23);
+    EXPECT_EQ(state.emiter[0].dir, 0);
     EXPECT_EQ(count(play_event_kind::shot_fired), 1);
     // A refused shot still ends the animation.
-    shoot_ani = 1;
-    hero.frame = 8;
-    logic(now_ms + 1);
-    EXPECT_EQ(shoot_ani, 0);
-    EXPECT_EQ(get_off_particle(emiter), 1);
-    rls_bullet(now_ms + shot_spacing_ms);
+    state.shoot_ani = 1;
+    state.hero.frame = 8;
+    logic(state, now_ms + 1);
+    EXPECT_EQ(state.shoot_ani, 0);
+    EXPECT_EQ(get_off_particle(state.emiter), 1);
+    rls_bullet(state, now_ms + shot_spacing_ms);
     take_events();
-    EXPECT_EQ(get_off_particle(emiter), 2);
+    EXPECT_EQ(get_off_particle(state.emiter), 2);
     EXPECT_EQ(count(play_event_kind::shot_fired), 2);
     // The clock wraps round: the spacing is taken across it.
-    last_fire_ticks = UINT32_MAX - 100;
-    rls_bullet(100);
-    EXPECT_EQ(get_off_particle(emiter), 2);
-    rls_bullet(150);
-    EXPECT_EQ(get_off_particle(emiter), 3);
+    state.last_fire_ticks = UINT32_MAX - 100;
+    rls_bullet(state, 100);
+    EXPECT_EQ(get_off_particle(state.emiter), 2);
+    rls_bullet(state, 150);
+    EXPECT_EQ(get_off_particle(state.emiter), 3);
 }
 
 TEST_F(game_ticks, firing_outside_the_level_or_into_a_full_table_releases_nothing) {
-    offset = 0;
-    hero.cell = 10; // column 0: the cell left of the body lies before cell 0
-    hero.facing = 0;
+    state.offset = 0;
+    state.hero.cell = 10; // column 0: the cell left of the body lies before cell 0
+    state.hero.facing = 0;
     testing::internal::CaptureStdout();
-    rls_bullet(now_ms);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "Warning: Attempted to fire particle outside level bounds\n");
+    rls_bullet(state, now_ms);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     take_events();
-    EXPECT_EQ(get_off_particle(emiter), 0);
-    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(get_off_particle(state.emiter), 0);
+    ASSERT_EQ(events.size(), 1u) << "no shot heard, only the warning";
+    EXPECT_EQ(events[0].kind, play_event_kind::warning);
+    EXPECT_STREQ(play_warning_text(events[0].value),
+                 "Warning: Attempted to fire particle outside level bounds");
+    events.clear();
 
-    hero.cell = cell_at(5, floor_top);
-    hero.facing = 1;
-    for (shot_rec &s : emiter) {
+    state.hero.cell = cell_at(5, floor_top);
+    state.hero.facing = 1;
+    for (shot_rec &s : state.emiter) {
         s.flying = 1;
         s.cell = 7000;
     }
-    rls_bullet(now_ms + 1000);
-    for (const shot_rec &s : emiter) {
+    rls_bullet(state, now_ms + 1000);
+    for (const shot_rec &s : state.emiter) {
         EXPECT_EQ(s.cell, 7000);
     }
     take_events();
@@ -150,14 +153,14 @@ TEST_F(game_ticks, firing_outside_the_level_or_into_a_full_table_releases_nothin
 }
 
 TEST_F(game_ticks, logic_picks_the_air_frame_and_stops_walking_in_the_air) {
-    jump_ok = 0;
-    jump = 0;
-    hero.frame = 2;
-    logic(now_ms);
-    EXPECT_EQ(hero.frame, 4);
-    hero_ani = 1;
-    logic(now_ms);
-    EXPECT_EQ(hero_ani, 0);
+    state.jump_ok = 0;
+    state.jump = 0;
+    state.hero.frame = 2;
+    logic(state, now_ms);
+    EXPECT_EQ(state.hero.frame, 4);
+    state.hero_ani = 1;
+    logic(state, now_ms);
+    EXPECT_EQ(state.hero_ani, 0);
 }
 
 // A snapshot put back replays the same play; clearing leaves nothing of it.
@@ -165,11 +168,11 @@ TEST_F(game_ticks, a_restored_snapshot_plays_the_same_ticks_again) {
     r->items[0] = {cell_at(12, floor_top), 3};
     tick(hold_right);
     play_snapshot start{};
-    take_play_snapshot(start);
+    take_play_snapshot(state, start);
     const play_input script[] = {hold_right, hold_shoot, hold_none, hold_none, hold_jump,
                                  hold_right, hold_right, hold_left, hold_none, hold_right};
     auto play = [&]() {
-        restore_play_snapshot(start);
+        restore_play_snapshot(state, start);
         for (const play_input &in : script) {
             tick(in);
             for (int f = 0; f < 2; ++f) {
@@ -178,7 +181,7 @@ TEST_F(game_ticks, a_restored_snapshot_plays_the_same_ticks_again) {
             }
         }
         play_snapshot s{};
-        take_play_snapshot(s);
+        take_play_snapshot(state, s);
         return s;
     };
     const uint32_t first_clock = now_ms;
@@ -191,14 +194,14 @@ TEST_F(game_ticks, a_restored_snapshot_plays_the_same_ticks_again) {
     EXPECT_EQ(once.score, again.score);
     EXPECT_EQ(once.items[0].type, again.items[0].type);
 
-    clear_play_state();
+    clear_play_state(state);
     play_snapshot cleared{};
-    take_play_snapshot(cleared);
-    EXPECT_EQ(level, nullptr);
+    take_play_snapshot(state, cleared);
+    EXPECT_EQ(state.level, nullptr);
     EXPECT_EQ(cleared.hero.cell, 0);
     EXPECT_EQ(cleared.score, 0);
     EXPECT_EQ(cleared.evil[0].kind, -1);
-    EXPECT_EQ(take_play_events().count, 0);
+    EXPECT_EQ(take_play_events(state).count, 0);
 }
 
 } // namespace

@@ -306,6 +306,44 @@ class Checker(unittest.TestCase):
         for library in ("libSDL2", "libGL", "libEGL", "libfreetype", "libasound"):
             self.assertNotIn(library, run.stdout)
 
+    def test_any_number_of_threads_prints_what_one_thread_prints(self):
+        # The shipped levels, a stuck one, a trap, unfair placements and two alike levels: every
+        # kind of line, the table and the routes, in the order of the levels given.
+        levels = [os.path.join(GAME, s, "level", f"level{n}.zlv")
+                  for s in ("", "Brannock") for n in range(1, 9)]
+        levels += [self.compiled("stuck", field([(15, 16, 11, 19)])),
+                   self.compiled("well", field([], ground=8, holes=[(15, 18, 8, 22)])),
+                   self.compiled("crowd", field(enemies=[(4, 16), (9, 16)], items=[(6, 12)])),
+                   self.compiled("twin", field([(15, 16, 15, 19)])),
+                   os.path.join(self.tmp.name, "none.zlv")]
+        one = check(*levels, route=True, options=["--table", "-j", "1"])
+        self.assertEqual(one.returncode, 1, one.stdout + one.stderr)
+        for needed in ("stuck", "trapped", "error", "warning", "cannot be read", "| Level |"):
+            self.assertIn(needed, one.stdout)
+        for threads in (["-j", "2"], ["-j7"], []):
+            with self.subTest(threads):
+                run = check(*levels, route=True, options=["--table"] + threads)
+                self.assertEqual((run.returncode, run.stdout, run.stderr),
+                                 (one.returncode, one.stdout, one.stderr))
+        # The searches with enemies in play: the same report, demo and demo line.
+        res, path = self.resources_with("granny", field(enemies=[(28, 16)], width=60,
+                                                        walls=[(18, 18, 19, 19),
+                                                               (44, 44, 19, 19)]))
+        written = []
+        for threads in ("1", "3"):
+            demo = os.path.join(self.tmp.name, "route.zdm")
+            run = check(path, options=["-j", threads, "--resources", res, "--write-demo", demo])
+            self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+            with open(demo, "rb") as f, open(demo + ".txt", "rb") as g:
+                written.append((run.stdout, run.stderr, f.read(), g.read()))
+            os.remove(demo)
+        self.assertEqual(written[1], written[0])
+        for bad in (["-j", "0"], ["-jx"], ["-j"]):
+            with self.subTest(bad):
+                run = check(levels[0], options=bad)
+                self.assertEqual(run.returncode, 2)
+                self.assertIn("-j needs a number of threads", run.stderr)
+
     def test_a_missing_file_fails(self):
         run = check(os.path.join(self.tmp.name, "none.zlv"))
         self.assertEqual(run.returncode, 1)

@@ -63,28 +63,28 @@ class best_runs_test : public play_test {
         clear_state();
         std::vector<uint8_t> bytes;
         EXPECT_TRUE(read_level_file(d.header.level_path.c_str(), bytes));
-        use_level(load_level_bytes(bytes.data(), bytes.size()));
-        take_play_snapshot(d.header.start);
+        use_level(load_level_bytes(state, bytes.data(), bytes.size()));
+        take_play_snapshot(state, d.header.start);
         uint32_t clock = 5000;
         bool out = false;
         for (size_t t = 0; t < ticks_max && !out; ++t, clock += tick_ms) {
             const play_input in{false, static_cast<int>(t) >= wait, false, false};
-            game_tick(in);
-            take_play_events();
-            uint32_t state = play_state_checksum();
+            game_tick(state, in);
+            take_play_events(state);
+            uint32_t sum = play_state_checksum(state);
             int f = 0;
             while (f < demo_frames_per_tick && !out) {
-                play_frame_step(level, clock + static_cast<uint32_t>(f * tick_ms / 7));
+                play_frame_step(state, clock + static_cast<uint32_t>(f * tick_ms / 7));
                 ++f;
-                const play_events e = take_play_events();
+                const play_events e = take_play_events(state);
                 for (int i = 0; i < e.count; ++i) {
                     out = out || e.at[static_cast<size_t>(i)].kind == play_event_kind::level_exit;
                 }
                 if (!out) {
-                    state = play_state_checksum();
+                    sum = play_state_checksum(state);
                 }
             }
-            d.entries.push_back(demo_entry{in, static_cast<uint8_t>(f), clock, state});
+            d.entries.push_back(demo_entry{in, static_cast<uint8_t>(f), clock, sum});
         }
         d.complete = true;
         clear_state();
@@ -184,7 +184,6 @@ TEST_F(best_runs_test, the_check_plays_the_run_again_on_the_levels_bytes) {
     run_check ok = check_run(fast, bytes.data(), bytes.size());
     EXPECT_EQ(ok.outcome, run_outcome::exit_reached) << ok.why;
     EXPECT_EQ(ok.ticks, fast.entries.size());
-    EXPECT_EQ(level, nullptr) << "the play state is left empty";
 
     demo moved = fast;
     moved.header.start.hero.cell += cells_per_column; // one column nearer the exit

@@ -17,7 +17,7 @@ class forget_assets_test : public play_test {
         install_pictures();
         bg = own(picture(640, 480, SDL_Color{1, 2, 3, 255}, SDL_Color{1, 2, 3, 255}, false));
         use_level(new_level());
-        hero.cell = cell_at(5, 10);
+        player.hero.cell = cell_at(5, 10);
         const char *dir = getenv("ZNK_GAME_DIR");
         const std::string path = std::string(dir ? dir : ".") + "/font/DejaVuSans.ttf";
         font = SDL_InitFont(path.c_str(), 12);
@@ -34,13 +34,13 @@ class forget_assets_test : public play_test {
 // view's frame is the one drawn whole from them, not one built on what it kept of the old.
 TEST_F(forget_assets_test, pictures_loaded_again_at_the_same_addresses_are_drawn_afresh) {
     for (int c = 0; c < 60; ++c) {
-        level->cells[c * cells_per_column + c % 20].tile = c % 15;
+        player.level->cells[c * cells_per_column + c % 20].tile = c % 15;
     }
     SDL_Surface *target = frame();
     SDL_Surface *whole =
         own(SDL_CreateRGBSurfaceWithFormat(0, front_w, front_h, 32, SDL_PIXELFORMAT_ABGR8888));
-    render_map(target, level);
-    render_map(target, level);
+    render_map(target, player.level);
+    render_map(target, player.level);
     ASSERT_NE(evil_gfx[0].gfx[0], nullptr);
     SDL_Surface *tiles[15];
     std::copy(gfx, gfx + 15, tiles);
@@ -62,10 +62,10 @@ TEST_F(forget_assets_test, pictures_loaded_again_at_the_same_addresses_are_drawn
     font = kept_font;
     cfont = kept_cfont;
     srand(3);
-    render_map(target, level);
+    render_map(target, player.level);
     map_keeps_layer = false;
     srand(3);
-    render_map(whole, level);
+    render_map(whole, player.level);
     map_keeps_layer = true;
     EXPECT_EQ(memcmp(target->pixels, whole->pixels, static_cast<size_t>(whole->pitch) * front_h),
               0);

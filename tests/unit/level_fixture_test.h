@@ -31,8 +31,12 @@ using playtest::flat_floor_level;
 using playtest::floor_top;
 using playtest::new_level;
 using playtest::temp_dir;
-using playtest::use_level;
 using playtest::wall;
+
+// Makes r the player's level as loading it would.
+inline void use_level(level_rec *r) {
+    playtest::use_level(player, r);
+}
 
 // A 24-bit picture whose left half is one colour and right half another, with a white
 // (transparent) bottom row unless it is a tile.
@@ -108,15 +112,15 @@ class play_test : public ::testing::Test {
 
     // Each module's own reset, then what these tests play with: ten lives, the game screen.
     static void clear_state() {
-        clear_play_state();
+        clear_play_state(player);
         forget_assets();
         reset_game_progress();
         reset_collect_shader_effect();
-        lives = 10;
+        player.lives = 10;
         cur_scr = scr_game;
-        set_play_rules(joystick_build ? joystick_play_rules : standard_play_rules);
+        player.rules = joystick_build ? joystick_play_rules : standard_play_rules;
         // Far enough back that the first shot of a test is never refused by the spacing.
-        last_fire_ticks = SDL_GetTicks() - 10000;
+        player.last_fire_ticks = SDL_GetTicks() - 10000;
     }
 
     SDL_Surface *own(SDL_Surface *s) {

@@ -65,12 +65,12 @@ TEST_F(play_events_acted, each_event_changes_the_effects_and_the_screen_as_it_as
         clear_state();
         use_level(new_level());
         cur_level = 2;
-        score = 33;
-        lives = 2;
+        player.score = 33;
+        player.lives = 2;
         show_game_over_line(-1);
         activate_collect_shader_effect(1);
         ASSERT_EQ(collect_fx_count, 1);
-        report_play_event(c.kind, c.value);
+        report_play_event(player, c.kind, c.value);
         act_on_play_events();
         EXPECT_EQ(collect_fx_count, c.want_effects);
         if (c.kind == play_event_kind::item_collected) {
@@ -78,16 +78,45 @@ TEST_F(play_events_acted, each_event_changes_the_effects_and_the_screen_as_it_as
         }
         EXPECT_EQ(cur_scr, c.want_screen);
         if (c.want_title) {
-            ASSERT_NE(level, nullptr);
-            EXPECT_STREQ(level->title, c.want_title);
+            ASSERT_NE(player.level, nullptr);
+            EXPECT_STREQ(player.level->title, c.want_title);
         }
-        EXPECT_EQ(score, c.want_score);
-        EXPECT_EQ(lives, c.want_lives);
+        EXPECT_EQ(player.score, c.want_score);
+        EXPECT_EQ(player.lives, c.want_lives);
         EXPECT_EQ(game_over_line(), c.want_menu_line);
         EXPECT_EQ(death_line(play_clock_ms()),
                   c.kind == play_event_kind::hero_died ? "Ouch! 2 lives left" : "");
         show_death_line(-1, 0);
-        EXPECT_EQ(take_play_events().count, 0) << "taken";
+        EXPECT_EQ(take_play_events(player).count, 0) << "taken";
+    }
+}
+
+// The lines the program prints for the player's events: the core prints nothing itself.
+TEST_F(play_events_acted, the_player_s_items_and_warnings_are_logged) {
+    struct row {
+        play_event_kind kind;
+        int32_t value;
+        std::string line;
+    };
+    const row rows[] = {
+        {play_event_kind::item_collected, 4, "Collected item: 4\n"},
+        {play_event_kind::warning, static_cast<int32_t>(play_warning::shot_outside_level),
+         "Warning: Attempted to fire particle outside level bounds\n"},
+        {play_event_kind::warning, static_cast<int32_t>(play_warning::move_right_without_level),
+         "Warning: Null level or tiles in move_right\n"},
+        {play_event_kind::hero_frame_reset, 12, "Warning: Invalid hero animation index: 12\n"},
+        {play_event_kind::shot_fired, 0, ""},
+        {play_event_kind::enemy_killed, 0, ""},
+    };
+    for (const row &c : rows) {
+        SCOPED_TRACE(c.line);
+        clear_state();
+        use_level(new_level());
+        report_play_event(player, c.kind, c.value);
+        testing::internal::CaptureStdout();
+        act_on_play_events();
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.line);
+        EXPECT_EQ(cur_scr, scr_game);
     }
 }
 
@@ -116,13 +145,13 @@ TEST_F(play_events_acted, each_heard_event_plays_its_own_sound_when_there_is_one
         for (Mix_Chunk **s : sounds) {
             *s = nullptr;
         }
-        report_play_event(c.kind, 1);
+        report_play_event(player, c.kind, 1);
         act_on_play_events();
         EXPECT_EQ(Mix_Playing(-1), 0) << "no file: silent";
         for (Mix_Chunk **s : sounds) {
             *s = s == c.sound ? nullptr : chunk;
         }
-        report_play_event(c.kind, 1);
+        report_play_event(player, c.kind, 1);
         act_on_play_events();
         EXPECT_EQ(Mix_Playing(-1), 0) << "only the other sounds are loaded";
         *c.sound = chunk;
@@ -131,7 +160,7 @@ TEST_F(play_events_acted, each_heard_event_plays_its_own_sound_when_there_is_one
                 *s = nullptr;
             }
         }
-        report_play_event(c.kind, 1);
+        report_play_event(player, c.kind, 1);
         act_on_play_events();
         EXPECT_EQ(Mix_Playing(-1), 1);
         Mix_HaltChannel(-1);
@@ -145,17 +174,17 @@ TEST_F(play_events_acted, each_heard_event_plays_its_own_sound_when_there_is_one
 
 TEST_F(play_events_acted, lives_below_zero_end_the_game_at_the_next_frame) {
     // The last life is 0: the game goes on with it.
-    lives = 0;
-    score = 120;
+    player.lives = 0;
+    player.score = 120;
     cur_level = 5;
     draw();
     EXPECT_EQ(cur_scr, scr_game);
-    EXPECT_EQ(score, 120);
-    lives = -1;
+    EXPECT_EQ(player.score, 120);
+    player.lives = -1;
     draw();
     EXPECT_EQ(cur_scr, scr_menu);
-    EXPECT_EQ(lives, start_lives);
-    EXPECT_EQ(score, 0);
+    EXPECT_EQ(player.lives, start_lives);
+    EXPECT_EQ(player.score, 0);
 }
 
 // The exit leads to the next level's intro; score and lives carry over.
@@ -171,21 +200,21 @@ TEST_F(play_events_acted, the_exit_tile_leads_to_the_next_level_with_score_and_l
         use_level(cur);
         cur_scr = scr_game;
         cur_level = c.before;
-        offset = 48;
-        hero.cell = cell_at(18, 10); // absolute column 20
-        score = 33;
-        lives = 2;
+        player.offset = 48;
+        player.hero.cell = cell_at(18, 10); // absolute column 20
+        player.score = 33;
+        player.lives = 2;
         activate_collect_shader_effect(1);
         draw();
         EXPECT_EQ(cur_scr, scr_intro);
-        ASSERT_NE(level, nullptr);
-        EXPECT_STREQ(level->title, c.title);
-        EXPECT_EQ(score, 33);
-        EXPECT_EQ(lives, 2);
+        ASSERT_NE(player.level, nullptr);
+        EXPECT_STREQ(player.level->title, c.title);
+        EXPECT_EQ(player.score, 33);
+        EXPECT_EQ(player.lives, 2);
         EXPECT_EQ(collect_fx_count, 0);
-        EXPECT_EQ(offset, 0);
-        EXPECT_EQ(hero.cell, cell_at(2, floor_top));
-        EXPECT_NE(level->items[0].type, 0);
+        EXPECT_EQ(player.offset, 0);
+        EXPECT_EQ(player.hero.cell, cell_at(2, floor_top));
+        EXPECT_NE(player.level->items[0].type, 0);
     }
 }
 
@@ -193,12 +222,12 @@ TEST_F(play_events_acted, the_tick_waits_for_the_intro_after_the_exit) {
     level_rec *cur = new_level("current");
     cur->cells[cell_at(20, 11)].tile = exit_tile;
     use_level(cur);
-    hero.cell = cell_at(20, 11);
+    player.hero.cell = cell_at(20, 11);
     draw();
     ASSERT_EQ(cur_scr, scr_intro);
-    const int start = hero.cell;
+    const int start = player.hero.cell;
     tick(hold_right);
-    EXPECT_EQ(hero.cell, start);
+    EXPECT_EQ(player.hero.cell, start);
 }
 
 } // namespace

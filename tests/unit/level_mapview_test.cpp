@@ -25,7 +25,7 @@ class level_map_view : public play_test {
         bg = own(picture(640, 480, bg_colour, bg_colour, false));
         r = new_level();
         use_level(r);
-        hero.cell = 720 + 5; // out of the view unless a test places it
+        player.hero.cell = 720 + 5; // out of the view unless a test places it
     }
     static SDL_Color tile_colour(int t) {
         const Uint8 v = static_cast<Uint8>(10 + 15 * t);
@@ -52,7 +52,7 @@ TEST_F(level_map_view, tiles_land_at_their_view_position) {
     r->cells[103].tile = -3;
     for (const row c : {row{0, 139, 139}, row{48, 107, 139}}) {
         SCOPED_TRACE(c.offset);
-        offset = c.offset;
+        player.offset = c.offset;
         draw();
         expect_colour(c.x, c.y, tile_colour(9));
         expect_colour(c.x + 15, c.y + 15, tile_colour(9));
@@ -69,7 +69,7 @@ TEST_F(level_map_view, tiles_land_at_their_view_position) {
 }
 
 TEST_F(level_map_view, cells_past_the_level_end_stay_background) {
-    offset = 7608; // view cells from 392 on lie beyond cell 7999
+    player.offset = 7608; // view cells from 392 on lie beyond cell 7999
     draw();
     expect_colour(75 + 16 * 16 - 1, 300, tile_colour(0));
     expect_colour(75 + 16 * 16 + 1, 300, bg_colour);
@@ -77,16 +77,16 @@ TEST_F(level_map_view, cells_past_the_level_end_stay_background) {
 }
 
 TEST_F(level_map_view, the_hero_faces_its_way_and_records_where_it_was_drawn) {
-    hero.cell = 100;
+    player.hero.cell = 100;
     draw();
-    EXPECT_EQ(hero.x, 139);
-    EXPECT_EQ(hero.y, 139);
+    EXPECT_EQ(player.hero.x, 139);
+    EXPECT_EQ(player.hero.y, 139);
     expect_colour(141, 150, red);
     expect_colour(139 + 20, 150, blue);
     expect_colour(139 + 31, 150, magenta);
     expect_colour(141, 139 + 63, tile_colour(0)); // white is transparent
 
-    hero.facing = 0;
+    player.hero.facing = 0;
     draw();
     // Mirrored from a picture one column narrower: the last column is never copied.
     expect_colour(139, 150, blue);
@@ -94,43 +94,43 @@ TEST_F(level_map_view, the_hero_faces_its_way_and_records_where_it_was_drawn) {
     expect_colour(139 + 25, 150, red);
     expect_colour(141, 139 + 63, tile_colour(0));
 
-    hero.cell = 720;
+    player.hero.cell = 720;
     draw();
-    EXPECT_EQ(hero.x, 0);
-    EXPECT_EQ(hero.y, 0);
+    EXPECT_EQ(player.hero.x, 0);
+    EXPECT_EQ(player.hero.y, 0);
 }
 
 TEST_F(level_map_view, enemies_walking_left_are_mirrored) {
-    fill_evil(&evil[3], cell_at(10, 2), 0);
-    fill_evil(&evil[4], cell_at(20, 2), 0);
-    evil[4].dir = 1;
-    offset = 24;
+    fill_evil(&player.evil[3], cell_at(10, 2), 0);
+    fill_evil(&player.evil[4], cell_at(20, 2), 0);
+    player.evil[4].dir = 1;
+    player.offset = 24;
     draw();
-    EXPECT_EQ(evil[3].x, 75 + 16 * 9);
-    EXPECT_EQ(evil[3].y, 75 + 32);
-    EXPECT_EQ(evil[4].x, 75 + 16 * 19);
-    expect_colour(evil[3].x, evil[3].y + 5, yellow);
-    expect_colour(evil[3].x + 2, evil[3].y + 5, yellow);
-    expect_colour(evil[3].x + 29, evil[3].y + 5, green);
-    expect_colour(evil[4].x + 2, evil[4].y + 5, green);
-    expect_colour(evil[4].x + 29, evil[4].y + 5, yellow);
-    expect_colour(evil[4].x + 31, evil[4].y + 5, magenta);
+    EXPECT_EQ(player.evil[3].x, 75 + 16 * 9);
+    EXPECT_EQ(player.evil[3].y, 75 + 32);
+    EXPECT_EQ(player.evil[4].x, 75 + 16 * 19);
+    expect_colour(player.evil[3].x, player.evil[3].y + 5, yellow);
+    expect_colour(player.evil[3].x + 2, player.evil[3].y + 5, yellow);
+    expect_colour(player.evil[3].x + 29, player.evil[3].y + 5, green);
+    expect_colour(player.evil[4].x + 2, player.evil[4].y + 5, green);
+    expect_colour(player.evil[4].x + 29, player.evil[4].y + 5, yellow);
+    expect_colour(player.evil[4].x + 31, player.evil[4].y + 5, magenta);
 
     // Out of the view: nothing drawn, and no position left to be hit at.
-    offset = 24 * 40;
+    player.offset = 24 * 40;
     draw();
-    EXPECT_EQ(evil[3].x, 0);
-    EXPECT_EQ(evil[3].y, 0);
+    EXPECT_EQ(player.evil[3].x, 0);
+    EXPECT_EQ(player.evil[3].y, 0);
 }
 
 TEST_F(level_map_view, shots_and_items_are_drawn_at_their_cells) {
-    rls_particle(emiter, cell_at(5, 6), 1, 1);
+    rls_particle(player.emiter, cell_at(5, 6), 1, 1);
     r->items[0] = {cell_at(7, 1), 3};
     r->items[1] = {cell_at(8, 1), 9}; // no picture for that kind
     r->items[2] = {cell_at(9, 1), 0};
     draw();
-    EXPECT_EQ(emiter[0].x, 75 + 80);
-    EXPECT_EQ(emiter[0].y, 75 + 96);
+    EXPECT_EQ(player.emiter[0].x, 75 + 80);
+    EXPECT_EQ(player.emiter[0].y, 75 + 96);
     expect_colour(156, 172, grey);
     expect_colour(75 + 112 + 3, 91 + 3, SDL_Color{120, 100, 100, 255});
     expect_colour(75 + 128 + 3, 91 + 3, tile_colour(0));
@@ -157,8 +157,8 @@ TEST_F(level_map_view, sprites_sharing_a_cell_are_drawn_in_slot_order) {
     };
     for (const order_case &c : cases) {
         SCOPED_TRACE(rgb_text(c.top));
-        init_particles(emiter);
-        for (enemy_rec &e : evil) {
+        init_particles(player.emiter);
+        for (enemy_rec &e : player.evil) {
             e.kind = -1;
             e.cell = 0;
         }
@@ -166,18 +166,18 @@ TEST_F(level_map_view, sprites_sharing_a_cell_are_drawn_in_slot_order) {
             item = {0, 0};
         }
         if (c.shot) {
-            rls_particle(emiter, cell, 1, 1);
+            rls_particle(player.emiter, cell, 1, 1);
         }
         if (c.enemy2) {
-            fill_evil(&evil[2], cell, 0);
-            evil[2].dir = 0; // mirrored: yellow on the left
+            fill_evil(&player.evil[2], cell, 0);
+            player.evil[2].dir = 0; // mirrored: yellow on the left
         }
         if (c.item4) {
             r->items[4] = {static_cast<int32_t>(cell), 3};
         }
         if (c.enemy5) {
-            fill_evil(&evil[5], cell, 0);
-            evil[5].dir = 1; // green on the left
+            fill_evil(&player.evil[5], cell, 0);
+            player.evil[5].dir = 1; // green on the left
         }
         if (c.item7) {
             r->items[7] = {static_cast<int32_t>(cell), 2};
@@ -190,14 +190,14 @@ TEST_F(level_map_view, sprites_sharing_a_cell_are_drawn_in_slot_order) {
 // Mirrored sprites drawn from the copies kept at load give the same frame, whole and clipped
 // at the frame's bottom and right edges, as reversing them pixel by pixel.
 TEST_F(level_map_view, kept_mirrored_copies_draw_the_same_frame) {
-    hero.cell = cell_at(3, 23);
-    hero.facing = 0;
-    fill_evil(&evil[0], cell_at(10, 2), 0);
-    fill_evil(&evil[1], cell_at(28, 23), 0);
-    fill_evil(&evil[2], cell_at(30, 5), 0);
+    player.hero.cell = cell_at(3, 23);
+    player.hero.facing = 0;
+    fill_evil(&player.evil[0], cell_at(10, 2), 0);
+    fill_evil(&player.evil[1], cell_at(28, 23), 0);
+    fill_evil(&player.evil[2], cell_at(30, 5), 0);
     for (int k = 0; k < 3; ++k) {
-        evil[k].dir = 0;
-        evil[k].frame = k;
+        player.evil[k].dir = 0;
+        player.evil[k].frame = k;
     }
     SDL_Surface *f = frame();
     const size_t bytes = static_cast<size_t>(f->pitch) * f->h;
@@ -213,7 +213,7 @@ TEST_F(level_map_view, kept_mirrored_copies_draw_the_same_frame) {
     for (SDL_Surface *picture : evil_gfx[0].gfx) {
         keep_mirrored_copy(picture, picture->w - 1);
     }
-    hero.cell = cell_at(3, 23);
+    player.hero.cell = cell_at(3, 23);
     forget_kept_frames(); // drawn whole again, from the copies
     srand(1);
     draw();
@@ -224,11 +224,11 @@ TEST_F(level_map_view, kept_mirrored_copies_draw_the_same_frame) {
 }
 
 TEST_F(level_map_view, sprites_in_the_bottom_rows_are_clipped_at_the_frame) {
-    hero.cell = cell_at(3, 23);
-    hero.facing = 0;
-    fill_evil(&evil[0], cell_at(28, 23), 0);
-    fill_evil(&evil[1], cell_at(29, 22), 0);
-    evil[1].dir = 1;
+    player.hero.cell = cell_at(3, 23);
+    player.hero.facing = 0;
+    fill_evil(&player.evil[0], cell_at(28, 23), 0);
+    fill_evil(&player.evil[1], cell_at(29, 22), 0);
+    player.evil[1].dir = 1;
     draw();
     expect_colour(75 + 48 + 2, 479, blue);
     expect_colour(75 + 16 * 28 + 2, 479, yellow);
@@ -239,29 +239,29 @@ TEST_F(level_map_view, a_hero_start_or_enemies_far_outside_the_level_harm_nothin
     r->items[0] = {5, 2};
     for (int cell : {INT32_MAX, INT32_MIN, 8000, -100000}) {
         SCOPED_TRACE(cell);
-        hero.cell = cell;
-        fill_evil(&evil[0], cell, 0);
-        fill_evil(&evil[1], cell, 0);
-        evil[1].dir = 1;
+        player.hero.cell = cell;
+        fill_evil(&player.evil[0], cell, 0);
+        fill_evil(&player.evil[1], cell, 0);
+        player.evil[1].dir = 1;
         for (const play_input &in : {hold_right, hold_left, hold_jump, hold_shoot}) {
             tick(in);
             draw();
             draw();
         }
-        EXPECT_EQ(hero.x, 0);
-        EXPECT_EQ(evil[0].x, 0);
-        EXPECT_EQ(evil[1].x, 0);
+        EXPECT_EQ(player.hero.x, 0);
+        EXPECT_EQ(player.evil[0].x, 0);
+        EXPECT_EQ(player.evil[1].x, 0);
         EXPECT_EQ(cur_scr, scr_game);
     }
 }
 
 TEST_F(level_map_view, without_a_level_only_the_background_is_drawn) {
-    clear_play_state();
-    hero.cell = 100;
+    clear_play_state(player);
+    player.hero.cell = 100;
     draw();
     expect_colour(30, 20, bg_colour); // no top bar
     expect_colour(139, 139, bg_colour);
-    EXPECT_EQ(hero.x, 0);
+    EXPECT_EQ(player.hero.x, 0);
 }
 
 TEST_F(level_map_view, the_title_and_the_score_line) {
@@ -351,7 +351,7 @@ TEST_F(level_map_view, the_tile_layer_gives_the_frame_drawn_piece_by_piece) {
     for (int c = 0; c < 60; ++c) {
         r->cells[c * cells_per_column + c % 20].tile = c % 15;
     }
-    hero.cell = 100;
+    player.hero.cell = 100;
     SDL_Surface *small_bg = own(picture(320, 240, bg_colour, bg_colour, false));
     SDL_Surface *full_bg = bg;
     SDL_Surface *other_bg = own(picture(640, 480, SDL_Color{9, 8, 7, 255}, bg_colour, false));
@@ -366,10 +366,11 @@ TEST_F(level_map_view, the_tile_layer_gives_the_frame_drawn_piece_by_piece) {
     const step steps[] = {
         {"the first frame", [] {}, 1},
         {"the same view again", [] {}, 0},
-        {"sprites moved", [] { hero.cell = 130; }, 0},
-        {"scrolled one column", [] { offset += cells_per_column; }, 1},
-        {"a tile changed in view", [&] { r->cells[offset + 30].tile = 7; }, 1},
-        {"a tile changed out of view", [&] { r->cells[offset + view_cells + 5].tile = 7; }, 0},
+        {"sprites moved", [] { player.hero.cell = 130; }, 0},
+        {"scrolled one column", [] { player.offset += cells_per_column; }, 1},
+        {"a tile changed in view", [&] { r->cells[player.offset + 30].tile = 7; }, 1},
+        {"a tile changed out of view", [&] { r->cells[player.offset + view_cells + 5].tile = 7; },
+         0},
         {"another backdrop", [&] { bg = other_bg; }, 1},
         {"another tile picture",
          [&] {
@@ -386,7 +387,7 @@ TEST_F(level_map_view, the_tile_layer_gives_the_frame_drawn_piece_by_piece) {
         {"the frame clipped", [&] { bg = full_bg; }, 0, true},
         {"no backdrop", [&] { bg = nullptr; }, 0},
         {"back to the full backdrop", [&] { bg = full_bg; }, 1},
-        {"scrolled back", [] { offset -= cells_per_column; }, 1},
+        {"scrolled back", [] { player.offset -= cells_per_column; }, 1},
     };
     for (const step &s : steps) {
         SCOPED_TRACE(s.what);
@@ -401,7 +402,7 @@ TEST_F(level_map_view, the_tile_layer_gives_the_frame_drawn_piece_by_piece) {
             SDL_SetClipRect(frames[way], s.clipped ? &clip : nullptr);
             map_keeps_layer = way == 0;
             srand(11); // the score line's colour
-            render_map(frames[way], level);
+            render_map(frames[way], player.level);
             SDL_SetClipRect(frames[way], nullptr);
         }
         map_keeps_layer = true;
@@ -430,8 +431,8 @@ TEST_F(level_map_view, drawn_where_it_changed_the_frame_is_the_frame_drawn_whole
         r->cells[c * cells_per_column + c % 20].tile = c % 15;
     }
     snprintf(r->title, sizeof(r->title), "Meadow");
-    score = 120;
-    hero.cell = cell_at(5, 10);
+    player.score = 120;
+    player.hero.cell = cell_at(5, 10);
     r->items[3] = {static_cast<int32_t>(cell_at(9, 10)), 2};
     r->items[4] = {static_cast<int32_t>(cell_at(20, 23)), 4};
     SDL_Surface *target = frame();
@@ -446,26 +447,27 @@ TEST_F(level_map_view, drawn_where_it_changed_the_frame_is_the_frame_drawn_whole
     const step steps[] = {
         {"the first frame", [] {}, false},
         {"the same view again: the score line's colour", [] {}, true},
-        {"the hero one cell on", [] { hero.cell = cell_at(6, 10); }, true},
-        {"the hero turned round", [] { hero.facing = 0; }, true},
-        {"the hero in another frame", [] { hero.frame = 3; }, true},
-        {"an enemy comes into view", [] { fill_evil(&evil[2], cell_at(8, 10), 0); }, true},
+        {"the hero one cell on", [] { player.hero.cell = cell_at(6, 10); }, true},
+        {"the hero turned round", [] { player.hero.facing = 0; }, true},
+        {"the hero in another frame", [] { player.hero.frame = 3; }, true},
+        {"an enemy comes into view", [] { fill_evil(&player.evil[2], cell_at(8, 10), 0); }, true},
         {"the enemy over the item",
          [] {
-             evil[2].cell = cell_at(9, 10);
-             evil[2].dir = 1;
+             player.evil[2].cell = cell_at(9, 10);
+             player.evil[2].dir = 1;
          },
          true},
-        {"the enemy past the item, over the hero", [] { evil[2].cell = cell_at(7, 10); }, true},
-        {"a shot flies", [] { rls_particle(emiter, cell_at(10, 11), 1, 1); }, true},
-        {"the shot on", [] { emiter[0].cell = cell_at(12, 11); }, true},
+        {"the enemy past the item, over the hero", [] { player.evil[2].cell = cell_at(7, 10); },
+         true},
+        {"a shot flies", [] { rls_particle(player.emiter, cell_at(10, 11), 1, 1); }, true},
+        {"the shot on", [] { player.emiter[0].cell = cell_at(12, 11); }, true},
         {"the item collected",
          [&] {
              r->items[3] = {0, 0};
          },
          true},
-        {"a longer score", [] { score = 123456; }, true},
-        {"a life lost", [] { lives = 9; }, true},
+        {"a longer score", [] { player.score = 123456; }, true},
+        {"a life lost", [] { player.lives = 9; }, true},
         {"another title", [&] { snprintf(r->title, sizeof(r->title), "Mountain pass"); }, true},
         {"the level timer on", [] { settings.timer = true; }, true},
         {"the timer on a tick", [] { count_run_tick(); }, true},
@@ -478,28 +480,28 @@ TEST_F(level_map_view, drawn_where_it_changed_the_frame_is_the_frame_drawn_whole
          true},
         {"the level timer off", [] { settings.timer = false; }, true},
         {"a death: its line over the frame", [&] { show_death_line(3, clock); }, true},
-        {"the line again, the hero on", [&] { hero.cell = cell_at(7, 10); }, true},
+        {"the line again, the hero on", [&] { player.hero.cell = cell_at(7, 10); }, true},
         {"the line gone a second later", [&] { clock += 1000; }, true},
         {"the last life's line", [&] { show_death_line(0, clock); }, true},
         {"gone again", [&] { clock += 1000; }, true},
-        {"the enemy gone", [] { evil[2].kind = -1; }, true},
+        {"the enemy gone", [] { player.evil[2].kind = -1; }, true},
         {"sprites at the frame's bottom edge",
          [] {
-             hero.cell = cell_at(3, 23);
-             fill_evil(&evil[5], cell_at(28, 23), 0);
+             player.hero.cell = cell_at(3, 23);
+             fill_evil(&player.evil[5], cell_at(28, 23), 0);
          },
          true},
         {"many sprites changed at once",
          [] {
              for (int k = 1; k < 60; ++k) {
-                 rls_particle(emiter, cell_at(1 + k % 30, 2 + k % 19), 1, k % 2);
+                 rls_particle(player.emiter, cell_at(1 + k % 30, 2 + k % 19), 1, k % 2);
              }
          },
          false},
         {"all of them still", [] {}, true},
-        {"scrolled one column", [] { offset += cells_per_column; }, false},
-        {"a tile changed in view", [&] { r->cells[offset + 30].tile = 7; }, false},
-        {"the hero again, after the tiles", [] { hero.cell = cell_at(4, 23); }, true},
+        {"scrolled one column", [] { player.offset += cells_per_column; }, false},
+        {"a tile changed in view", [&] { r->cells[player.offset + 30].tile = 7; }, false},
+        {"the hero again, after the tiles", [] { player.hero.cell = cell_at(4, 23); }, true},
         {"something else drew into the frame",
          [&] {
              SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 90, 40, 160));
@@ -509,7 +511,7 @@ TEST_F(level_map_view, drawn_where_it_changed_the_frame_is_the_frame_drawn_whole
         {"the frame clipped", [&] { clipped = true; }, false},
         {"no longer clipped", [&] { clipped = false; }, false},
         {"into another frame", [&] { target = other; }, false},
-        {"into that frame again", [] { hero.cell = cell_at(5, 23); }, true},
+        {"into that frame again", [] { player.hero.cell = cell_at(5, 23); }, true},
         {"back into the first frame", [&] { target = frame(); }, false},
     };
     for (const step &s : steps) {

@@ -51,12 +51,12 @@ TEST_F(level_tick_frames, frames_follow_ticks_and_each_level_is_kept_as_a_run) {
     finished_runs.clear();
     set_run_finished_hook(keep_finished);
     reload_level();
-    ASSERT_NE(level, nullptr);
+    ASSERT_NE(player.level, nullptr);
     start_play();
     int ticks = 0;
     int frames_in_play = 0;
     int deaths = 0;
-    int last_lives = lives;
+    int last_lives = player.lives;
     uint32_t last_tick_clock = 0;
     // Frames of 9 ms: more than seven would fit in a tick, so the eighth brings the tick on.
     for (int f = 0; f < 2000; ++f) {
@@ -72,7 +72,7 @@ TEST_F(level_tick_frames, frames_follow_ticks_and_each_level_is_kept_as_a_run) {
             }
             last_tick_clock = pace.clock;
         }
-        if (lives < last_lives) {
+        if (player.lives < last_lives) {
             ++deaths;
         }
         frame_note note{};
@@ -83,22 +83,22 @@ TEST_F(level_tick_frames, frames_follow_ticks_and_each_level_is_kept_as_a_run) {
             EXPECT_EQ(play_clock_ms(), pace.clock + static_cast<uint32_t>(pace.frames * tick_ms /
                                                                           demo_frames_per_tick));
             play_map_frame(frame());
-            note.in_play = cur_scr == scr_game && level;
+            note.in_play = cur_scr == scr_game && player.level;
             if (note.in_play) {
-                take_play_snapshot(note.state);
+                take_play_snapshot(player, note.state);
             }
             ++frames_in_play;
         }
         // Send the hero to the exit now and then; confirm each intro at once.
         if (f % 300 == 299 && cur_scr == scr_game) {
-            hero.cell = cell_at(30, floor_top) - offset;
+            player.hero.cell = cell_at(30, floor_top) - player.offset;
         }
         keep_after_frame(drawn_in_play, note);
         if (cur_scr == scr_intro || cur_scr == scr_menu) {
             start_play();
             last_tick_clock = 0;
         }
-        last_lives = lives;
+        last_lives = player.lives;
     }
     EXPECT_GT(ticks, 200);
     EXPECT_GT(frames_in_play, 1500);
@@ -120,7 +120,7 @@ TEST_F(level_tick_frames, frames_follow_ticks_and_each_level_is_kept_as_a_run) {
 TEST_F(level_tick_frames, a_suspended_clock_holds_the_tick_back) {
     set_schedule_clock(nullptr); // the game clock itself
     reload_level();
-    ASSERT_NE(level, nullptr);
+    ASSERT_NE(player.level, nullptr);
     start_play();
     before_frame();
     ASSERT_TRUE(current_tick_pace().ticked) << "play starts with a tick";

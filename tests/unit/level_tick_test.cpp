@@ -20,31 +20,31 @@ class level_game_tick : public play_test {
         r = flat_floor_level(5);
         r->enemy_cells[0] = cell_at(20, floor_top);
         use_level(r);
-        jump_ok = 1;
+        player.jump_ok = 1;
     }
     level_rec *r = nullptr;
 };
 
 TEST_F(level_game_tick, every_other_screen_freezes_the_level) {
-    rls_particle(emiter, cell_at(8, 17), 1, 1);
+    rls_particle(player.emiter, cell_at(8, 17), 1, 1);
     for (int screen : {scr_intro, scr_menu, scr_credits, scr_pause, 0, 5}) {
         SCOPED_TRACE(screen);
         cur_scr = screen;
         for (const play_input &in : {hold_right, hold_left, hold_jump, hold_shoot}) {
             tick(in);
         }
-        EXPECT_EQ(hero.cell, cell_at(5, 16));
-        EXPECT_EQ(jump, 0);
-        EXPECT_EQ(shoot_ani, 0);
-        EXPECT_EQ(evil[0].cell, cell_at(20, 16));
-        EXPECT_EQ(evil[0].frame, 0);
-        EXPECT_EQ(emiter[0].cell, cell_at(8, 17));
+        EXPECT_EQ(player.hero.cell, cell_at(5, 16));
+        EXPECT_EQ(player.jump, 0);
+        EXPECT_EQ(player.shoot_ani, 0);
+        EXPECT_EQ(player.evil[0].cell, cell_at(20, 16));
+        EXPECT_EQ(player.evil[0].frame, 0);
+        EXPECT_EQ(player.emiter[0].cell, cell_at(8, 17));
     }
     cur_scr = scr_game;
     tick(hold_right);
-    EXPECT_EQ(hero.cell, cell_at(6, 16));
-    EXPECT_EQ(evil[0].cell, cell_at(19, 16));
-    EXPECT_EQ(emiter[0].cell, cell_at(10, 17));
+    EXPECT_EQ(player.hero.cell, cell_at(6, 16));
+    EXPECT_EQ(player.evil[0].cell, cell_at(19, 16));
+    EXPECT_EQ(player.emiter[0].cell, cell_at(10, 17));
 }
 
 TEST_F(level_game_tick, the_stick_counts_only_beyond_8000) {
@@ -129,19 +129,19 @@ TEST_F(level_game_tick, the_tick_reads_the_keys_bound_to_each_action) {
 TEST_F(level_game_tick, rebound_keys_play_exactly_as_the_defaults) {
     const game_settings saved = settings;
     play_snapshot start{};
-    take_play_snapshot(start);
+    take_play_snapshot(player, start);
     auto play = [this, &start](SDL_Scancode left, SDL_Scancode right, SDL_Scancode up,
                                SDL_Scancode fire) {
-        restore_play_snapshot(start);
+        restore_play_snapshot(player, start);
         const std::vector<key_state> script = {
             {right}, {right},      {right, up}, {right}, {}, {fire}, {},      {},      {},      {},
             {left},  {left, fire}, {left},      {up},    {}, {},     {right}, {right}, {right}, {}};
         for (const key_state &k : script) {
             tick(keyboard_input(k));
-            logic(play_clock_ms());
+            logic(player, play_clock_ms());
         }
         play_snapshot s{};
-        take_play_snapshot(s);
+        take_play_snapshot(player, s);
         return play_snapshot_checksum(s);
     };
     const uint32_t by_defaults =

@@ -153,9 +153,9 @@ TEST_F(ScreenDrawTest, MenuWithoutPicturesStillDrawsBoxAndRows) {
 }
 
 TEST_F(ScreenDrawTest, IntroWithoutLevelOrPicturesShowsAndStarts) {
-    release_level(level);
-    level = nullptr;
-    lives = 10;
+    release_level(player.level);
+    player.level = nullptr;
+    player.lives = 10;
     cur_scr = scr_intro;
     SDL_FillRect(front, nullptr, rgb(1, 2, 3));
     render_enter_level();
@@ -531,11 +531,11 @@ TEST_F(ScreenDrawTest, IntroDrawnWhereItChangedIsTheIntroDrawnWhole) {
     surface_ptr whole = make_surface(640, 480, 32, SDL_PIXELFORMAT_ABGR8888);
     const game_settings saved = settings;
     const input_device saved_device = device_in_use;
-    const int saved_lives = lives;
+    const int saved_lives = player.lives;
     auto *record = static_cast<level_rec *>(calloc(1, sizeof(level_rec)));
     ASSERT_NE(record, nullptr);
     snprintf(record->title, sizeof record->title, "Meadow Road");
-    level = record;
+    player.level = record;
     bg = backdrop.get();
     hgfx[0] = hero_pic.get();
     cur_scr = scr_intro;
@@ -549,7 +549,7 @@ TEST_F(ScreenDrawTest, IntroDrawnWhereItChangedIsTheIntroDrawnWhole) {
     const step steps[] = {
         {"the first frame", [] {}, false},
         {"the next: new colours", [] {}, true},
-        {"a life fewer", [] { lives = 2; }, true},
+        {"a life fewer", [] { player.lives = 2; }, true},
         {"another level's title", [&] { snprintf(record->title, 64, "The Red Halls"); }, true},
         {"the pad in use: two lines of controls for three", [] { device_in_use = device_pad; },
          true},
@@ -606,11 +606,11 @@ TEST_F(ScreenDrawTest, IntroDrawnWhereItChangedIsTheIntroDrawnWhole) {
         }
     }
     front = frame.get();
-    level = nullptr;
+    player.level = nullptr;
     release_level(record);
     settings = saved;
     device_in_use = saved_device;
-    lives = saved_lives;
+    player.lives = saved_lives;
 }
 
 // The calm cue's tint: nothing at 0, towards gold as it grows, never more than a quarter of the

@@ -162,8 +162,8 @@ TEST_F(MenuTest, MainRowsOpenCreditsOrExit) {
 TEST_F(MenuTest, LevelSetStartsWithTheOldScoreAndLives) {
     for (int set = 0; set < level_set_count; ++set) {
         SCOPED_TRACE(set);
-        score = 120;
-        lives = 4;
+        player.score = 120;
+        player.lives = 4;
         cur_level = 5;
         menu_level = 1;
         cl2_pos = set;
@@ -176,8 +176,8 @@ TEST_F(MenuTest, LevelSetStartsWithTheOldScoreAndLives) {
         EXPECT_EQ(cur_level, 1) << "level 1 of the set was loaded";
         EXPECT_EQ(menu_level, 0);
         EXPECT_EQ(cur_scr, scr_intro);
-        EXPECT_EQ(score, 120);
-        EXPECT_EQ(lives, 4);
+        EXPECT_EQ(player.score, 120);
+        EXPECT_EQ(player.lives, 4);
         EXPECT_EQ(check_in, 0);
         EXPECT_EQ(check_start, 0);
         EXPECT_EQ(proc_game, 0);

@@ -22,12 +22,12 @@ struct PauseTest : ::testing::Test {
         // Play started, then Start opened the pause screen.
         pause_expect_release();
         cur_scr = scr_pause;
-        score = 70;
-        lives = 3;
+        player.score = 70;
+        player.lives = 3;
     }
     void TearDown() override {
         cleanup_all_timers();
-        pad_wait = pad_release_wait{};
+        player.pad_wait = pad_release_wait{};
         cur_scr = 0;
         SDL_Quit();
     }
@@ -47,8 +47,8 @@ TEST_F(PauseTest, ResumeWaitsForTheOpeningPressToEnd) {
     EXPECT_EQ(cur_scr, scr_pause);
     pause_step(resume);
     EXPECT_EQ(cur_scr, scr_game);
-    EXPECT_EQ(score, 70);
-    EXPECT_EQ(lives, 3);
+    EXPECT_EQ(player.score, 70);
+    EXPECT_EQ(player.lives, 3);
 }
 
 TEST_F(PauseTest, EveryResumeNeedsItsOwnPress) {
@@ -67,8 +67,8 @@ TEST_F(PauseTest, EveryResumeNeedsItsOwnPress) {
 TEST_F(PauseTest, AbandonResetsScoreAndLivesOnTheMenu) {
     pause_step(abandon);
     EXPECT_EQ(cur_scr, scr_menu);
-    EXPECT_EQ(score, 0);
-    EXPECT_EQ(lives, 10);
+    EXPECT_EQ(player.score, 0);
+    EXPECT_EQ(player.lives, 10);
     EXPECT_NE(check_in, 0) << "a new game's menu poll runs";
 }
 
@@ -76,7 +76,7 @@ TEST_F(PauseTest, ResumeAndAbandonTogetherEndOnTheMenu) {
     pause_step(none);
     pause_step(both);
     EXPECT_EQ(cur_scr, scr_menu);
-    EXPECT_EQ(lives, 10);
+    EXPECT_EQ(player.lives, 10);
 }
 
 // The same decisions read from a controller, and the frame drawn in any case.
@@ -126,12 +126,12 @@ TEST_F(PausePadTest, YBOrBackAbandon) {
     for (SDL_GameControllerButton b :
          {SDL_CONTROLLER_BUTTON_Y, SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_BACK}) {
         cur_scr = scr_pause;
-        lives = 1;
+        player.lives = 1;
         set(b, true);
         render_pause();
         set(b, false);
         EXPECT_EQ(cur_scr, scr_menu) << b;
-        EXPECT_EQ(lives, 10) << b;
+        EXPECT_EQ(player.lives, 10) << b;
         cleanup_all_timers();
     }
     set(SDL_CONTROLLER_BUTTON_X, true);
@@ -161,14 +161,14 @@ TEST_F(PausePadTest, BackLeavesPlayForTheMenuAndItsPoll) {
     for (const row &c : rows) {
         SCOPED_TRACE(c.name);
         cur_scr = c.screen;
-        score = 70;
-        lives = 3;
+        player.score = 70;
+        player.lives = 3;
         proc_game = add_timed_work(
             60000, [](Uint32 i, void *) { return i; }, nullptr);
         back_event();
         EXPECT_EQ(cur_scr, scr_menu);
-        EXPECT_EQ(score, c.score_after);
-        EXPECT_EQ(lives, c.lives_after);
+        EXPECT_EQ(player.score, c.score_after);
+        EXPECT_EQ(player.lives, c.lives_after);
         EXPECT_NE(check_in, 0) << "the menu poll runs again";
         EXPECT_EQ(proc_game, 0) << "the tick is stopped";
         cleanup_all_timers();

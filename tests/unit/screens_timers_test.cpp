@@ -171,7 +171,7 @@ TEST_F(TimersTest, PollRunByTheFramesMovesThenStartsAGame) {
     EXPECT_EQ(cl_pos, 2) << "no wrap-around";
     hold_button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, false);
     cl_pos = 0;
-    score = 40;
+    player.score = 40;
     // A held opens the level-set menu and nothing more, however long it is held.
     hold_button(SDL_CONTROLLER_BUTTON_A);
     frames_for(4 * menu_poll_fast_ms);
@@ -188,7 +188,7 @@ TEST_F(TimersTest, PollRunByTheFramesMovesThenStartsAGame) {
     EXPECT_EQ(check_in, 0);
     EXPECT_FALSE(timed_work_registered(check_in));
     EXPECT_EQ(timed_work_waiting(), 0) << "the poll that chose ended";
-    EXPECT_EQ(score, 40);
+    EXPECT_EQ(player.score, 40);
 }
 
 // The logo second, then both polls: the slow one joins the fast one from the first second on.
@@ -248,14 +248,14 @@ TEST_F(TimersTest, CleanupRemovesEveryTimerEvenOnesThatEnded) {
 }
 
 TEST_F(TimersTest, NewGameResetsProgressAndStartsTheFastPoll) {
-    score = 500;
-    lives = 2;
+    player.score = 500;
+    player.lives = 2;
     cur_level = 6;
     cl_pos = 2;
     shown_logo = 1;
     init_game();
-    EXPECT_EQ(score, 0);
-    EXPECT_EQ(lives, 10);
+    EXPECT_EQ(player.score, 0);
+    EXPECT_EQ(player.lives, 10);
     EXPECT_EQ(cur_level, 1) << "level 1 of the current set is loaded";
     EXPECT_EQ(cur_scr, scr_menu);
     EXPECT_NE(check_in, 0);

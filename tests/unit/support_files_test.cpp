@@ -190,8 +190,8 @@ TEST_F(checked_files, a_usable_picture_loads_and_a_fifo_picture_does_not_wait) {
 TEST_F(checked_files, a_level_that_is_a_fifo_or_a_device_is_not_loaded) {
     for (const std::string &path : {fifo("level.zlv"), std::string("/dev/zero")}) {
         SCOPED_TRACE(path);
-        level_rec *record =
-            without_waiting(path, [](const std::string &p) { return load_level(p.c_str()); });
+        level_rec *record = without_waiting(
+            path, [](const std::string &p) { return load_level(player, p.c_str()); });
         EXPECT_EQ(record, nullptr);
         release_level(record);
     }

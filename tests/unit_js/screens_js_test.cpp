@@ -178,12 +178,12 @@ TEST_F(JoystickScreensTest, PauseResumesOnAFreshButtonOneAndAbandonsOnButtonZero
     set_button(1, false);
 
     cur_scr = scr_pause;
-    lives = 2;
+    player.lives = 2;
     set_button(0, true);
     render_pause();
     set_button(0, false);
     EXPECT_EQ(cur_scr, scr_menu);
-    EXPECT_EQ(lives, 10);
+    EXPECT_EQ(player.lives, 10);
 }
 
 } // namespace

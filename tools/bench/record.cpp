@@ -68,9 +68,9 @@ static void drain_quit_events() {
 bool record_bench_demo(const std::string &path, int ticks, std::string &failure) {
     {
         reset_game_progress();
-        lives = 10;
+        player.lives = 10;
         reload_level();
-        if (!level) {
+        if (!player.level) {
             failure = "level 1 did not load for the demo";
             return false;
         }

@@ -4,7 +4,6 @@
 # demos follow the levels and the rules as they change. The test command plays every one in the
 # real game. Not made in the sanitizer trees: the search is slow there, and only the plain
 # tree's programs play the demos.
-target_sources(levelcheck PRIVATE ${CMAKE_CURRENT_LIST_DIR}/playsearch.cpp)
 if(znk_level_outputs AND NOT ZNK_SANITIZE)
   set(ZNK_DEMO_DIR ${CMAKE_BINARY_DIR}/demos)
   file(MAKE_DIRECTORY ${ZNK_DEMO_DIR})
@@ -19,7 +18,7 @@ if(znk_level_outputs AND NOT ZNK_SANITIZE)
     set(demo ${ZNK_DEMO_DIR}/${stem}.zdm)
     add_custom_command(
       OUTPUT ${demo} ${demo}.txt
-      COMMAND levelcheck --resources ${ZNK_GAME_DIR} --write-demo ${demo} ${level}
+      COMMAND levelcheck -j 1 --resources ${ZNK_GAME_DIR} --write-demo ${demo} ${level}
       DEPENDS levelcheck ${level} ${znk_image_outputs}
       COMMENT "Searching a demo of ${inside} with its enemies in play"
       VERBATIM)

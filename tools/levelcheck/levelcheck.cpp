@@ -3,10 +3,12 @@
 // Level checker: searches every way the hero can move through a level, using the game's own tick,
 // and judges whether the level is fair.
 //
-// usage: levelcheck [--route] [--table] [--rise-left-only] LEVEL.zlv...
-//        levelcheck [--resources DIR] --write-demo FILE LEVEL.zlv: also the search with the
-//        enemies in play by each build's rules, the standard build's route written as a demo
-//        (playsearch.cpp).
+// usage: levelcheck [-j N] [--route] [--table] [--rise-left-only] LEVEL.zlv...
+//        levelcheck [-j N] [--resources DIR] --write-demo FILE LEVEL.zlv: also the search with
+//        the enemies in play by each build's rules, the standard build's route written as a
+//        demo (playsearch.cpp).
+// -j N: the levels' checks and the searches run on N threads (default: the cores available),
+// each on a play state of its own; the output is the same for every N (jobs.h).
 // For each level it prints the shortest route to an exit in ticks, or where the hero gets stuck
 // (the furthest column it can reach), and any trap: a place the hero can get into but from
 // which no exit can be reached any more. Then the fairness checks, as errors and warnings:
@@ -28,6 +30,8 @@
 // start, which is where every death puts him back. It cannot see an enemy's charge at a hero
 // elsewhere on the route, a shot's timing, or a route that only works while dodging enemies.
 // Exit status 1 when any level fails or has an error.
+#include "bmpsize.h"
+#include "jobs.h"
 #include "level/level.h"
 #include "playsearch.h"
 #include "sightcheck.h"
@@ -135,15 +139,15 @@ static std::string place(int64_t a) {
 
 // One tick of the game; with --rise-left-only a rise the right column refused is made anyway.
 static void hero_tick(const play_input &input) {
-    const bool jumping = jump != 0 || (input.jump && jump_ok == 1);
-    const int row_before = row_of(hero_abs_cell());
-    game_tick(input);
+    const bool jumping = checked.jump != 0 || (input.jump && checked.jump_ok == 1);
+    const int row_before = row_of(hero_abs_cell(checked));
+    game_tick(checked, input);
     if (!rise_left_only || !jumping) {
         return;
     }
-    const int64_t a = hero_abs_cell();
-    if (row_of(a) == row_before && hero.cell > 0 && !tile_solid_safe(a - 1)) {
-        --hero.cell;
+    const int64_t a = hero_abs_cell(checked);
+    if (row_of(a) == row_before && checked.hero.cell > 0 && !tile_solid_safe(checked, a - 1)) {
+        --checked.hero.cell;
     }
 }
 
@@ -152,7 +156,7 @@ static int solid_in_body(int64_t a, int columns, int rows) {
     int count = 0;
     for (int c = 0; c < columns; ++c) {
         for (int r = 0; r < rows; ++r) {
-            count += tile_solid_safe(a + c * cells_per_column + r) ? 1 : 0;
+            count += tile_solid_safe(checked, a + c * cells_per_column + r) ? 1 : 0;
         }
     }
     return count;
@@ -161,24 +165,24 @@ static int solid_in_body(int64_t a, int columns, int rows) {
 // The map view's exit test: the hero's top-left body cell on an exit tile.
 static bool on_exit(const move_state &s) {
     int64_t a = abs_cell(s);
-    return a >= 0 && a < level_cells && tile_block_safe(static_cast<int>(a)) == exit_tile;
+    return a >= 0 && a < level_cells && tile_block_safe(checked, static_cast<int>(a)) == exit_tile;
 }
 
 static bool standing_still(const move_state &s) {
     const int64_t a = abs_cell(s);
-    return s.jump == 0 && (tile_solid_safe(a + 4) || tile_solid_safe(a + 28));
+    return s.jump == 0 && (tile_solid_safe(checked, a + 4) || tile_solid_safe(checked, a + 28));
 }
 
 // Leaves only the level's shape: no enemies, no items, no shots.
 static void strip_level(level_rec *record) {
     for (int i = 0; i < max_enemies; ++i) {
-        evil[i].kind = -1;
-        lost_focus[i] = 0;
+        checked.evil[i].kind = -1;
+        checked.lost_focus[i] = 0;
     }
     for (level_item &item : record->items) {
         item = level_item{0, 0};
     }
-    init_particles(emiter);
+    init_particles(checked.emiter);
 }
 
 static std::vector<int> path_to(const std::vector<search_node> &nodes, int last) {
@@ -335,7 +339,7 @@ static int exit_column(const level_rec *record) {
 // The first solid row at or below `row` in a column; cells_per_column when there is none.
 static int ground_row(int column, int row) {
     for (int r = std::max(row, 0); r < cells_per_column; ++r) {
-        if (tile_solid_safe(static_cast<int64_t>(column) * cells_per_column + r)) {
+        if (tile_solid_safe(checked, static_cast<int64_t>(column) * cells_per_column + r)) {
             return r;
         }
     }
@@ -345,25 +349,26 @@ static int ground_row(int column, int row) {
 // Every enemy alone by the game's own tick, the hero standing at the start as after a death.
 // The hero's drawn position stays empty, so no enemy can touch him and none is shot.
 static std::vector<enemy_walk> walk_enemies(const level_rec *record) {
-    fill_enemy_table(record);
+    fill_enemy_table(checked, record);
     std::vector<enemy_walk> walks;
     std::vector<int> slot_of;
     for (int i = 0; i < max_enemies; ++i) {
-        if (evil[i].kind != -1) {
-            walks.push_back(enemy_walk{evil[i].cell, evil[i].cell, {}, -1, 0, 0, -1});
+        if (checked.evil[i].kind != -1) {
+            walks.push_back(
+                enemy_walk{checked.evil[i].cell, checked.evil[i].cell, {}, -1, 0, 0, -1});
             slot_of.push_back(i);
         }
     }
     put_move_state(move_state{0, record->start_cell, 0, 0});
-    hero.x = 0;
-    hero.y = 0;
+    checked.hero.x = 0;
+    checked.hero.y = 0;
     const int start_column = column_of(record->start_cell);
     const play_input still{false, false, false, false};
     for (int tick = 1; tick <= enemy_ticks; ++tick) {
-        game_tick(still);
+        game_tick(checked, still);
         for (size_t k = 0; k < walks.size(); ++k) {
             enemy_walk &walk = walks[k];
-            const int64_t c = evil[slot_of[k]].cell;
+            const int64_t c = checked.evil[slot_of[k]].cell;
             walk.last = c;
             const int sunk = solid_in_body(c, body_columns, body_rows);
             if (sunk > 0 && walk.sank_tick < 0) {
@@ -381,7 +386,7 @@ static std::vector<enemy_walk> walk_enemies(const level_rec *record) {
         }
     }
     for (int i = 0; i < max_enemies; ++i) {
-        evil[i].kind = -1;
+        checked.evil[i].kind = -1;
     }
     return walks;
 }
@@ -400,7 +405,7 @@ static bool shot_reaches(const std::vector<char> &standing, int64_t e) {
         const int hero_row = s - 1;
         // From the left: the shot flies right from column hc + 2 over free cells.
         for (int x = ec; x >= std::max(0, ec - shot_reach_columns); --x) {
-            if (tile_solid_safe(static_cast<int64_t>(x) * cells_per_column + s)) {
+            if (tile_solid_safe(checked, static_cast<int64_t>(x) * cells_per_column + s)) {
                 break;
             }
             if (can_stand(x - 2, hero_row)) {
@@ -409,7 +414,7 @@ static bool shot_reaches(const std::vector<char> &standing, int64_t e) {
         }
         // From the right: the shot flies left from column hc - 1.
         for (int x = ec + 1; x <= std::min(level_columns - 1, ec + 1 + shot_reach_columns); ++x) {
-            if (tile_solid_safe(static_cast<int64_t>(x) * cells_per_column + s)) {
+            if (tile_solid_safe(checked, static_cast<int64_t>(x) * cells_per_column + s)) {
                 break;
             }
             if (can_stand(x + 1, hero_row)) {
@@ -444,11 +449,11 @@ static int jump_margin(const std::vector<move_state> &route, size_t from, size_t
 struct reporter {
     level_facts &facts;
     void error(const std::string &text) {
-        printf("%s: error: %s\n", facts.path.c_str(), text.c_str());
+        say("%s: error: %s\n", facts.path.c_str(), text.c_str());
         ++facts.errors;
     }
     void warning(const std::string &text) {
-        printf("%s: warning: %s\n", facts.path.c_str(), text.c_str());
+        say("%s: warning: %s\n", facts.path.c_str(), text.c_str());
         ++facts.warnings;
     }
 };
@@ -479,7 +484,7 @@ static void check_placements(const level_rec *record, reporter &report) {
         }
     }
     for (const level_item &item : record->items) {
-        if (item.type != 0 && tile_solid_safe(item.cell)) {
+        if (item.type != 0 && tile_solid_safe(checked, item.cell)) {
             report.error("the item at " + place(item.cell) + " lies in a solid cell");
         }
     }
@@ -619,26 +624,25 @@ static void report_route(const check_result &result, bool show_route, reporter &
     const char *path = facts.path.c_str();
     if (!result.finished) {
         if (facts.exit_column < 0) {
-            printf("%s: stuck: the level has no exit; furthest column reached %d\n", path,
-                   result.furthest_column);
+            say("%s: stuck: the level has no exit; furthest column reached %d\n", path,
+                result.furthest_column);
         } else {
-            printf("%s: stuck: furthest column reached %d, the exit is at column %d\n", path,
-                   result.furthest_column, facts.exit_column);
+            say("%s: stuck: furthest column reached %d, the exit is at column %d\n", path,
+                result.furthest_column, facts.exit_column);
         }
         return;
     }
-    printf("%s: finished in %d ticks (%.1f s)\n", path, result.ticks,
-           result.ticks * tick_ms / 1000.0);
+    say("%s: finished in %d ticks (%.1f s)\n", path, result.ticks, result.ticks * tick_ms / 1000.0);
     if (show_route) {
-        printf("  route: %s\n", result.route.c_str());
+        say("  route: %s\n", result.route.c_str());
     }
     if (result.traps > 0) {
         int64_t a = abs_cell(result.trap);
-        printf("%s: trapped: the hero can get into column %d, row %d and never reach the "
-               "exit from there (%d such states)\n",
-               path, column_of(a), row_of(a), result.traps);
+        say("%s: trapped: the hero can get into column %d, row %d and never reach the "
+            "exit from there (%d such states)\n",
+            path, column_of(a), row_of(a), result.traps);
         if (show_route) {
-            printf("  route into it: %s\n", result.trap_route.c_str());
+            say("  route into it: %s\n", result.trap_route.c_str());
         }
     }
 }
@@ -688,10 +692,10 @@ static void compare_levels(std::vector<level_facts> &all) {
 static void check_joystick_rules(const level_rec *record, const move_state &start,
                                  const check_result &standard,
                                  const std::vector<enemy_walk> &standard_walks, reporter &report) {
-    set_play_rules(joystick_play_rules);
+    checked.rules = joystick_play_rules;
     const check_result result = search(start);
     const std::vector<enemy_walk> walks = walk_enemies(record);
-    set_play_rules(standard_play_rules);
+    checked.rules = standard_play_rules;
     const std::string by = "by the joystick build's rules ";
     if (standard.finished && !result.finished) {
         report.error(by + "the hero cannot reach the exit: furthest column reached " +
@@ -723,12 +727,12 @@ static void check_joystick_rules(const level_rec *record, const move_state &star
 
 static bool check_level(const char *path, bool show_route, level_facts &facts) {
     facts.path = path;
-    level_rec *record = load_level(path);
+    level_rec *record = load_level(checked, path);
     if (!record) {
-        printf("%s: cannot be read\n", path);
+        say("%s: cannot be read\n", path);
         return false;
     }
-    level = record;
+    checked.level = record;
     facts.title = record->title;
     facts.exit_column = exit_column(record);
     std::vector<level_item> items(std::begin(record->items), std::end(record->items));
@@ -750,7 +754,7 @@ static bool check_level(const char *path, bool show_route, level_facts &facts) {
                      " (" + std::to_string(result.overlaps) +
                      " such states): he can rise into a wall and hang there");
         if (show_route) {
-            printf("  route into it: %s\n", result.overlap_route.c_str());
+            say("  route into it: %s\n", result.overlap_route.c_str());
         }
     }
     std::vector<enemy_walk> walks = walk_enemies(record);
@@ -762,37 +766,65 @@ static bool check_level(const char *path, bool show_route, level_facts &facts) {
     facts.ticks = result.ticks;
     if (result.finished) {
         route_figures(result, walks, facts);
-        printf("%s: route %.1f s, %d jumps, tightest jump %d rows of margin, %d of %d enemies "
-               "on the route, %d items, exit at column %d\n",
-               path, result.ticks * tick_ms / 1000.0, facts.jumps, facts.tightest,
-               facts.enemies_on_route, facts.enemies, facts.items, facts.exit_column);
+        say("%s: route %.1f s, %d jumps, tightest jump %d rows of margin, %d of %d enemies "
+            "on the route, %d items, exit at column %d\n",
+            path, result.ticks * tick_ms / 1000.0, facts.jumps, facts.tightest,
+            facts.enemies_on_route, facts.enemies, facts.items, facts.exit_column);
     }
-    level = nullptr;
+    checked.level = nullptr;
     release_level(record);
     return result.finished && result.traps == 0 && facts.errors == 0;
 }
 
 static void print_table(const std::vector<level_facts> &all) {
-    printf("\n| Level | Title | Route | Jumps | Tightest jump | Enemies on route | Items | "
-           "Exit column | Similarity (limit %ld%%) | Errors | Warnings |\n",
-           lround(100 * similarity_limit));
-    printf("|---|---|---|---|---|---|---|---|---|---|---|\n");
+    say("\n| Level | Title | Route | Jumps | Tightest jump | Enemies on route | Items | "
+        "Exit column | Similarity (limit %ld%%) | Errors | Warnings |\n",
+        lround(100 * similarity_limit));
+    say("|---|---|---|---|---|---|---|---|---|---|---|\n");
     for (const level_facts &f : all) {
-        printf("| %s | %s | %.1f s | %d | %d rows | %d of %d | %d | %d | %ld%% | %d | %d |\n",
-               f.path.c_str(), f.title.c_str(), f.ticks * tick_ms / 1000.0, f.jumps, f.tightest,
-               f.enemies_on_route, f.enemies, f.items, f.exit_column, lround(100 * f.similarity),
-               f.errors, f.warnings);
+        say("| %s | %s | %.1f s | %d | %d rows | %d of %d | %d | %d | %ld%% | %d | %d |\n",
+            f.path.c_str(), f.title.c_str(), f.ticks * tick_ms / 1000.0, f.jumps, f.tightest,
+            f.enemies_on_route, f.enemies, f.items, f.exit_column, lround(100 * f.similarity),
+            f.errors, f.warnings);
     }
+}
+
+// The number of threads of -j N or -jN; 0 when arg is not one.
+static int job_threads_arg(const char *arg, const char *next, bool &took_next) {
+    took_next = false;
+    if (strncmp(arg, "-j", 2) != 0) {
+        return 0;
+    }
+    const char *n = arg[2] ? arg + 2 : next;
+    took_next = !arg[2];
+    if (!n) {
+        return -1;
+    }
+    char *end = nullptr;
+    const long v = strtol(n, &end, 10);
+    return end != n && *end == '\0' && v >= 1 && v <= 1024 ? static_cast<int>(v) : -1;
 }
 
 int main(int argc, char **argv) {
     bool show_route = false;
     bool table = false;
-    std::vector<level_facts> all;
+    std::vector<std::string> paths;
     bool all_fine = true;
     const char *demo_file = nullptr;
     const char *resources = ".";
+    int threads = default_job_threads();
     for (int i = 1; i < argc; ++i) {
+        bool took_next = false;
+        const int j = job_threads_arg(argv[i], i + 1 < argc ? argv[i + 1] : nullptr, took_next);
+        if (j < 0) {
+            fprintf(stderr, "levelcheck: -j needs a number of threads from 1 to 1024\n");
+            return 2;
+        }
+        if (j > 0) {
+            threads = j;
+            i += took_next ? 1 : 0;
+            continue;
+        }
         if (i + 1 < argc && strcmp(argv[i], "--write-demo") == 0) {
             demo_file = argv[++i];
             continue;
@@ -813,17 +845,39 @@ int main(int argc, char **argv) {
             rise_left_only = true;
             continue;
         }
-        all.emplace_back();
-        all_fine = check_level(argv[i], show_route, all.back()) && all_fine;
+        paths.emplace_back(argv[i]);
     }
-    if (all.empty() || (demo_file && all.size() != 1)) {
-        fprintf(stderr, "usage: levelcheck [--route] [--table] [--rise-left-only] LEVEL.zlv...\n"
-                        "       levelcheck [--resources DIR] --write-demo FILE LEVEL.zlv\n");
+    if (paths.empty() || (demo_file && paths.size() != 1)) {
+        fprintf(stderr,
+                "usage: levelcheck [-j N] [--route] [--table] [--rise-left-only] LEVEL.zlv...\n"
+                "       levelcheck [-j N] [--resources DIR] --write-demo FILE LEVEL.zlv\n");
         return 2;
+    }
+    if (demo_file && !note_picture_sizes(resources)) {
+        return 1;
+    }
+    // Each level's checks are one job; a demo's two searches, by each build's rules, two more.
+    std::vector<level_facts> all(paths.size());
+    play_search_result searched[2]{};
+    const play_rules search_rules[2] = {standard_play_rules, joystick_play_rules};
+    const size_t jobs = paths.size() + (demo_file ? 2 : 0);
+    const std::vector<bool> fine = run_jobs(jobs, threads, [&](size_t i) {
+        if (i < paths.size()) {
+            return check_level(paths[i].c_str(), show_route, all[i]);
+        }
+        const size_t k = i - paths.size();
+        return search_play_route(paths[0].c_str(), resources, search_rules[k],
+                                 k == 0 ? demo_file : nullptr, searched[k]);
+    });
+    for (size_t i = 0; i < paths.size(); ++i) {
+        all_fine = fine[i] && all_fine;
     }
     compare_levels(all);
     if (demo_file) {
-        all_fine = write_level_demo(all[0].path.c_str(), resources, demo_file) && all_fine;
+        all_fine =
+            fine[paths.size()] && fine[paths.size() + 1] &&
+            report_level_demo(paths[0].c_str(), resources, demo_file, searched[0], searched[1]) &&
+            all_fine;
     }
     if (table) {
         print_table(all);

@@ -12,14 +12,11 @@
 // of the hero's own movement state) form the next beam, a few per hero position so that the
 // beam also keeps the hero waiting or shooting where walking on is deadly.
 #include "playsearch.h"
-#include "bmpsize.h"
+#include "jobs.h"
 #include "sightcheck.h"
 
 #include "level/demo_file.h"
 #include "level/level.h"
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
@@ -63,14 +60,14 @@ uint64_t current_move_key() {
 // Ticks to the exit from every movement state the hero can reach with nothing else in the
 // level, found backwards from the exits; the level is left without enemies, items or shots.
 std::unordered_map<uint64_t, int> exit_distances(level_rec *record) {
-    level = record;
+    checked.level = record;
     for (level_item &item : record->items) {
         item = level_item{0, 0};
     }
-    for (enemy_rec &e : evil) {
+    for (enemy_rec &e : checked.evil) {
         e.kind = -1;
     }
-    init_particles(emiter);
+    init_particles(checked.emiter);
     const move_state start{0, record->start_cell, 0, 0};
     std::vector<move_state> nodes{start};
     std::unordered_map<uint64_t, int> index{{move_key(start), 0}};
@@ -79,13 +76,13 @@ std::unordered_map<uint64_t, int> exit_distances(level_rec *record) {
     for (size_t here = 0; here < nodes.size(); ++here) {
         const move_state n = nodes[here];
         put_move_state(n);
-        if (hero_on_exit()) {
+        if (hero_on_exit(checked)) {
             queue.push_back(static_cast<int>(here));
             continue;
         }
         for (const play_input &input : move_inputs) {
             put_move_state(n);
-            game_tick(input);
+            game_tick(checked, input);
             auto found = index.emplace(current_move_key(), static_cast<int>(nodes.size()));
             if (found.second) {
                 nodes.push_back(take_move_state());
@@ -112,7 +109,7 @@ std::unordered_map<uint64_t, int> exit_distances(level_rec *record) {
             out.emplace(entry.first, dist[entry.second]);
         }
     }
-    level = nullptr;
+    checked.level = nullptr;
     return out;
 }
 
@@ -120,14 +117,15 @@ std::unordered_map<uint64_t, int> exit_distances(level_rec *record) {
 // same place standing (a shot's animation keeps the standing flags as they were); far beyond
 // any route where neither is known.
 int distance_now(const std::unordered_map<uint64_t, int> &dist) {
-    for (uint64_t key : {current_move_key(), move_key(move_state{offset, hero.cell, 0, 1}),
-                         move_key(move_state{offset, hero.cell, 0, 0})}) {
+    for (uint64_t key :
+         {current_move_key(), move_key(move_state{checked.offset, checked.hero.cell, 0, 1}),
+          move_key(move_state{checked.offset, checked.hero.cell, 0, 0})}) {
         auto found = dist.find(key);
         if (found != dist.end()) {
             return found->second;
         }
     }
-    return 1000000 - static_cast<int>(hero_abs_cell() / cells_per_column);
+    return 1000000 - static_cast<int>(hero_abs_cell(checked) / cells_per_column);
 }
 
 struct step_outcome {
@@ -147,21 +145,21 @@ uint64_t state_key(play_snapshot &s) {
 // One demo entry's worth of play, as the game's frame loop runs it. What the core reports
 // (sounds, effects) changes nothing the rules read, so it is let go.
 step_outcome play_step(const play_input &input, uint32_t clock) {
-    const int lives_before = lives;
-    game_tick(input);
-    take_play_events();
-    if (lives < lives_before) {
+    const int lives_before = checked.lives;
+    game_tick(checked, input);
+    take_play_events(checked);
+    if (checked.lives < lives_before) {
         return {true, false};
     }
     // The hero moves only in the tick, so the exit test the first frame ends with is decided
     // now; that frame leaves play, and the state checked is the one after the tick.
-    if (hero_on_exit()) {
+    if (hero_on_exit(checked)) {
         return {false, true};
     }
     for (int f = 0; f < demo_frames_per_tick; ++f) {
-        play_frame_step(level, clock + static_cast<uint32_t>(f * tick_ms / demo_frames_per_tick));
+        play_frame_step(checked, clock + static_cast<uint32_t>(f * tick_ms / demo_frames_per_tick));
     }
-    take_play_events();
+    take_play_events(checked);
     return {false, false};
 }
 
@@ -221,28 +219,29 @@ found_route beam_search(const play_snapshot &start, const std::unordered_map<uin
         children.clear();
         for (const beam_state &b : beam) {
             for (int i = 0; i < input_count; ++i) {
-                restore_play_snapshot(b.snapshot);
+                restore_play_snapshot(checked, b.snapshot);
                 const step_outcome out = play_step(inputs[i], clock);
                 if (out.lost) {
                     continue;
                 }
                 play_snapshot after;
-                take_play_snapshot(after);
-                result.furthest_column = std::max(
-                    result.furthest_column, static_cast<int>(hero_abs_cell() / cells_per_column));
+                take_play_snapshot(checked, after);
+                result.furthest_column =
+                    std::max(result.furthest_column,
+                             static_cast<int>(hero_abs_cell(checked) / cells_per_column));
                 now.push_back({b.history, i});
                 if (out.exit) {
                     result.finished = true;
                     result.entries = route_to(ticks, static_cast<int>(now.size() - 1));
-                    result.score = score;
-                    result.lives = lives;
+                    result.score = checked.score;
+                    result.lives = checked.lives;
                     return result;
                 }
                 if (!seen.insert(state_key(after)).second) {
                     continue;
                 }
                 snapshots.push_back(after);
-                children.push_back({distance_now(dist), score, current_move_key(),
+                children.push_back({distance_now(dist), checked.score, current_move_key(),
                                     static_cast<int>(now.size() - 1), snapshots.size() - 1});
             }
         }
@@ -274,17 +273,17 @@ found_route beam_search(const play_snapshot &start, const std::unordered_map<uin
 // The route played again from the start, as the demo will be: the checksum of every step for
 // its entries. False when it does not end as the search saw it end.
 bool replay_route(const play_snapshot &start, found_route &route) {
-    restore_play_snapshot(start);
+    restore_play_snapshot(checked, start);
     route.states.clear();
     step_outcome out{false, false};
     for (size_t t = 0; t < route.entries.size() && !out.lost; ++t) {
         out = play_step(inputs[route.entries[t].input],
                         start_clock + static_cast<uint32_t>(t) * tick_ms);
         play_snapshot after;
-        take_play_snapshot(after);
+        take_play_snapshot(checked, after);
         route.states.push_back(play_snapshot_checksum(after));
     }
-    return out.exit && !out.lost && score == route.score && lives == route.lives;
+    return out.exit && !out.lost && checked.score == route.score && checked.lives == route.lives;
 }
 
 // The level's path inside the resource directory, as the game opens it.
@@ -311,26 +310,21 @@ bool search_play_route(const char *level_file, const char *resources, const play
     result = play_search_result{false, 0, 0, 0, 0};
     std::string inside;
     if (!path_inside(level_file, resources, inside)) {
-        fprintf(stderr, "levelcheck: %s is not inside the resource directory %s\n", level_file,
-                resources);
+        complain("levelcheck: %s is not inside the resource directory %s\n", level_file, resources);
         return false;
     }
     uint64_t level_checksum = 0;
     if (!level_file_checksum(level_file, level_checksum)) {
-        fprintf(stderr, "levelcheck: cannot read %s for its demo\n", level_file);
+        complain("levelcheck: cannot read %s for its demo\n", level_file);
         return false;
     }
-    if (!note_picture_sizes(resources)) {
-        return false;
-    }
-
-    const play_rules rules_before = current_play_rules();
-    set_play_rules(rules);
-    level_rec *shape = load_level(level_file);
-    level_rec *record = load_level(level_file);
+    const play_rules rules_before = checked.rules;
+    checked.rules = rules;
+    level_rec *shape = load_level(checked, level_file);
+    level_rec *record = load_level(checked, level_file);
     if (!shape || !record) {
-        set_play_rules(rules_before);
-        fprintf(stderr, "levelcheck: cannot read %s for its demo\n", level_file);
+        checked.rules = rules_before;
+        complain("levelcheck: cannot read %s for its demo\n", level_file);
         release_level(shape);
         release_level(record);
         return false;
@@ -340,26 +334,18 @@ bool search_play_route(const char *level_file, const char *resources, const play
 
     // The level as a game starts it: items rolled from the seed as the loader rolls them,
     // enemies in their places, the hero at the start with a full set of lives.
-    clear_play_state();
-    level = record;
-    srand(demo_seed);
-    roll_item_kinds(record);
-    fill_enemy_table(record);
-    hero.cell = record->start_cell;
-    hero.facing = 1;
-    score = 0;
-    lives = start_lives;
+    clear_play_state(checked);
+    checked.level = record;
+    glibc_srand(checked.item_roll, demo_seed);
+    roll_item_kinds(checked);
+    fill_enemy_table(checked, record);
+    checked.hero.cell = record->start_cell;
+    checked.hero.facing = 1;
+    checked.score = 0;
+    checked.lives = start_lives;
     play_snapshot start;
-    take_play_snapshot(start);
+    take_play_snapshot(checked, start);
 
-    // The game's own lines (an item taken) would come once for every state searched.
-    fflush(stdout);
-    const int saved_stdout = dup(STDOUT_FILENO);
-    const int quiet = open("/dev/null", O_WRONLY);
-    if (quiet >= 0) {
-        dup2(quiet, STDOUT_FILENO);
-        close(quiet);
-    }
     found_route route;
     for (const beam_size &size : beams) {
         route = beam_search(start, dist, size);
@@ -368,17 +354,12 @@ bool search_play_route(const char *level_file, const char *resources, const play
         }
     }
     const bool replayed = !route.finished || replay_route(start, route);
-    fflush(stdout);
-    if (saved_stdout >= 0) {
-        dup2(saved_stdout, STDOUT_FILENO);
-        close(saved_stdout);
-    }
-    level = nullptr;
+    checked.level = nullptr;
     release_level(record);
-    set_play_rules(rules_before);
+    checked.rules = rules_before;
     if (!replayed) {
-        fprintf(stderr, "levelcheck: the route found through %s does not play the same again\n",
-                level_file);
+        complain("levelcheck: the route found through %s does not play the same again\n",
+                 level_file);
         return false;
     }
     result.finished = route.finished;
@@ -415,32 +396,27 @@ bool search_play_route(const char *level_file, const char *resources, const play
     FILE *f = fopen(demo_file, "wb");
     const bool written = f && fwrite(out.data(), 1, out.size(), f) == out.size();
     if (!f || fclose(f) != 0 || !written) {
-        fprintf(stderr, "levelcheck: cannot write the demo %s\n", demo_file);
+        complain("levelcheck: cannot write the demo %s\n", demo_file);
         return false;
     }
     return true;
 }
 
-bool write_level_demo(const char *level_file, const char *resources, const char *demo_file) {
-    play_search_result r{};
-    play_search_result js{};
-    if (!search_play_route(level_file, resources, standard_play_rules, demo_file, r) ||
-        !search_play_route(level_file, resources, joystick_play_rules, nullptr, js)) {
-        return false;
-    }
+bool report_level_demo(const char *level_file, const char *resources, const char *demo_file,
+                       const play_search_result &r, const play_search_result &js) {
     if (!js.finished) {
-        printf("%s: with its enemies in play by the joystick build's rules the search finds no "
-               "way to the exit without losing a life; furthest column reached %d\n",
-               level_file, js.furthest_column);
+        say("%s: with its enemies in play by the joystick build's rules the search finds no "
+            "way to the exit without losing a life; furthest column reached %d\n",
+            level_file, js.furthest_column);
     } else {
-        printf("%s: with its enemies in play by the joystick build's rules: %.1f s: %d ticks, "
-               "score %d, lives %d, exit reached\n",
-               level_file, js.ticks * tick_ms / 1000.0, js.ticks, js.score, js.lives);
+        say("%s: with its enemies in play by the joystick build's rules: %.1f s: %d ticks, "
+            "score %d, lives %d, exit reached\n",
+            level_file, js.ticks * tick_ms / 1000.0, js.ticks, js.score, js.lives);
     }
     if (!r.finished) {
-        printf("%s: with its enemies in play the search finds no way to the exit without losing "
-               "a life; furthest column reached %d\n",
-               level_file, r.furthest_column);
+        say("%s: with its enemies in play the search finds no way to the exit without losing "
+            "a life; furthest column reached %d\n",
+            level_file, r.furthest_column);
         return false;
     }
     std::string inside;
@@ -448,13 +424,13 @@ bool write_level_demo(const char *level_file, const char *resources, const char 
     char line[512];
     snprintf(line, sizeof(line), "%s: %d ticks, score %d, lives %d, exit reached", inside.c_str(),
              r.ticks, r.score, r.lives);
-    printf("%s: with its enemies in play: demo %s, %.1f s: %s\n", level_file, demo_file,
-           r.ticks * tick_ms / 1000.0, line);
+    say("%s: with its enemies in play: demo %s, %.1f s: %s\n", level_file, demo_file,
+        r.ticks * tick_ms / 1000.0, line);
     const std::string sidecar = std::string(demo_file) + ".txt";
     FILE *f = fopen(sidecar.c_str(), "w");
     const bool written = f && fprintf(f, "%s\n", line) > 0;
     if (!f || fclose(f) != 0 || !written) {
-        fprintf(stderr, "levelcheck: cannot write %s\n", sidecar.c_str());
+        complain("levelcheck: cannot write %s\n", sidecar.c_str());
         return false;
     }
     return js.finished;

@@ -17,16 +17,18 @@ struct play_search_result {
 };
 
 // Searches a route through the level at level_file (a path the checker can open) by one build's
-// rules row, with the sizes of the pictures of the resource directory resources, which the hit
-// tests read, and writes it as a demo to demo_file (when not null), naming the level by its path
-// inside resources. False with a message on standard error when the level or the pictures
-// cannot be read or the demo cannot be written; a level the search cannot finish is not an
-// error here but a result.
+// rules row, on this thread's play state (sightcheck.h), and writes it as a demo to demo_file
+// (when not null), naming the level by its path inside the resource directory resources. The
+// hit tests read the sizes of that directory's pictures, noted before (note_picture_sizes). False
+// with a message on the job's standard error when the level cannot be read or the demo cannot be
+// written; a level the search cannot finish is not an error here but a result. Searches on
+// other threads may run at the same time.
 bool search_play_route(const char *level_file, const char *resources, const play_rules &rules,
                        const char *demo_file, play_search_result &result);
 
-// The search for one level by each build's rules, with its report on standard output: the
-// standard build's route written as the demo, with its ticks, score and lives also written into
-// DEMO.txt for the tests that play it, and the joystick build's route, or that the level cannot
-// be finished without losing a life. True only when both finish and the demo was written.
-bool write_level_demo(const char *level_file, const char *resources, const char *demo_file);
+// The report of one level's searches, r by the standard build's rules (its route written as the
+// demo, whose ticks, score and lives go into DEMO.txt too for the tests that play it) and js by
+// the joystick build's: each route, or that the level cannot be finished without losing a life.
+// True only when both finish and DEMO.txt was written.
+bool report_level_demo(const char *level_file, const char *resources, const char *demo_file,
+                       const play_search_result &r, const play_search_result &js);

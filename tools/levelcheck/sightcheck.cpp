@@ -11,6 +11,8 @@
 #include <map>
 #include <unordered_map>
 
+thread_local play_state checked{};
+
 namespace {
 
 constexpr int level_columns = (level_cells + cells_per_column - 1) / cells_per_column;
@@ -33,7 +35,7 @@ constexpr play_input right_jump{false, true, true, false};
 
 move_state after(const move_state &s, const play_input &input) {
     put_move_state(s);
-    game_tick(input);
+    game_tick(checked, input);
     return take_move_state();
 }
 
@@ -51,12 +53,13 @@ std::string place(int64_t a) {
 
 bool standing(const move_state &s) {
     const int64_t a = abs_cell(s);
-    return s.jump == 0 && (tile_solid_safe(a + body_rows) || tile_solid_safe(a + rows + body_rows));
+    return s.jump == 0 && (tile_solid_safe(checked, a + body_rows) ||
+                           tile_solid_safe(checked, a + rows + body_rows));
 }
 
 bool on_exit(const move_state &s) {
     const int64_t a = abs_cell(s);
-    return a >= 0 && a < level_cells && tile_block_safe(static_cast<int>(a)) == exit_tile;
+    return a >= 0 && a < level_cells && tile_block_safe(checked, static_cast<int>(a)) == exit_tile;
 }
 
 // Every state the hero can reach from the level's start, breadth first; exits end the level.
@@ -97,8 +100,8 @@ bool in_body(int64_t item, int64_t a) {
 // Where the tick tests for items: after the sideways step, before the rise or fall.
 int64_t tested_cell(const move_state &s, const play_input &input) {
     put_move_state(s);
-    check_input(input);
-    return hero_abs_cell();
+    check_input(checked, input);
+    return hero_abs_cell(checked);
 }
 
 // A wall in the body's rows, or no floor under its feet, just ahead of the hero standing at s.
@@ -107,11 +110,11 @@ bool obstacle_ahead(const move_state &s) {
     for (int d = 1; d <= jump_at_columns; ++d) {
         const int64_t top = a + static_cast<int64_t>(1 + d) * rows;
         for (int r = 0; r < body_rows; ++r) {
-            if (tile_solid_safe(top + r)) {
+            if (tile_solid_safe(checked, top + r)) {
                 return true;
             }
         }
-        if (!tile_solid_safe(top + body_rows)) {
+        if (!tile_solid_safe(checked, top + body_rows)) {
             return true;
         }
     }
@@ -132,18 +135,18 @@ uint64_t move_key(const move_state &s) {
 }
 
 void put_move_state(const move_state &s) {
-    offset = s.offset;
-    hero.cell = s.cell;
-    jump = s.jump;
-    jump_ok = s.jump_ok;
-    hero.frame = 0;
-    hero.facing = 1;
-    shoot_ani = 0;
-    hero_ani = 0;
+    checked.offset = s.offset;
+    checked.hero.cell = s.cell;
+    checked.jump = s.jump;
+    checked.jump_ok = s.jump_ok;
+    checked.hero.frame = 0;
+    checked.hero.facing = 1;
+    checked.shoot_ani = 0;
+    checked.hero_ani = 0;
 }
 
 move_state take_move_state() {
-    return move_state{offset, hero.cell, jump, jump_ok};
+    return move_state{checked.offset, checked.hero.cell, checked.jump, checked.jump_ok};
 }
 
 int64_t abs_cell(const move_state &s) {
@@ -162,7 +165,7 @@ std::vector<column_profile> level_profile(const level_rec *record) {
     for (int c = 0; c <= last; ++c) {
         const int64_t top = static_cast<int64_t>(c) * rows;
         int floor = rows;
-        while (floor > 0 && tile_solid_safe(top + floor - 1)) {
+        while (floor > 0 && tile_solid_safe(checked, top + floor - 1)) {
             --floor;
         }
         profile.push_back(column_profile{floor});

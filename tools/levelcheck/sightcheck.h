@@ -13,6 +13,10 @@
 
 #include "level/level.h"
 
+// The play state this thread's searches step: each search thread of the checker has its own,
+// so levels are searched side by side.
+extern thread_local play_state checked;
+
 // Everything the movement rules read and write between two ticks; the hero's picture and
 // facing and the walking animation do not steer movement. The checker's searches over the
 // hero's moves all step this state through the game's own tick.
