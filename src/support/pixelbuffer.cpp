@@ -92,6 +92,59 @@ uint32_t getpixel(SDL_Surface *surface, int x, int y, uint8_t depth, uint16_t pi
     }
 }
 
+static uint8_t blend_channel(uint8_t over, uint8_t under, uint8_t alpha) {
+    return static_cast<uint8_t>((over * alpha + under * (255 - alpha) + 127) / 255);
+}
+
+void blit_translucent(SDL_Surface *picture, bool mirrored, SDL_Surface *dst, int x, int y,
+                      uint32_t key, uint8_t alpha) {
+    if (!picture || !dst || picture->w <= 1) {
+        return;
+    }
+    uint8_t *src_pixels = lock(picture);
+    uint8_t *dst_pixels = lock(dst);
+    if (src_pixels && dst_pixels) {
+        const uint8_t src_bpp = picture->format->BitsPerPixel;
+        const uint8_t dst_bpp = dst->format->BitsPerPixel;
+        const auto src_pitch = static_cast<uint16_t>(picture->pitch);
+        const auto dst_pitch = static_cast<uint16_t>(dst->pitch);
+        // As the map view mirrors the hero: a region one column and one row short, whose
+        // columns w - 2 down to 1 are copied.
+        const int cols = mirrored ? picture->w - 2 : picture->w;
+        const int rows = mirrored ? picture->h - 1 : picture->h;
+        for (int i = 0; i < cols; ++i) {
+            const int c = mirrored ? picture->w - 2 - i : i;
+            const int dx = x + i;
+            for (int r = 0; r < rows && dx >= 0 && dx < dst->w; ++r) {
+                const int dy = y + r;
+                if (dy < 0 || dy >= dst->h) {
+                    continue;
+                }
+                uint8_t over[3] = {0, 0, 0};
+                const uint32_t v = getpixel(picture, c, r, src_bpp, src_pitch, over);
+                if (v == key) {
+                    continue;
+                }
+                if (src_bpp != 24) {
+                    SDL_GetRGB(v, picture->format, &over[0], &over[1], &over[2]);
+                }
+                uint8_t under[3] = {0, 0, 0};
+                const uint32_t u = getpixel(dst, dx, dy, dst_bpp, dst_pitch, under);
+                if (dst_bpp != 24) {
+                    SDL_GetRGB(u, dst->format, &under[0], &under[1], &under[2]);
+                }
+                setpixel(dst_pixels, static_cast<unsigned>(dx), static_cast<unsigned>(dy),
+                         SDL_MapRGB(dst->format, blend_channel(over[0], under[0], alpha),
+                                    blend_channel(over[1], under[1], alpha),
+                                    blend_channel(over[2], under[2], alpha)),
+                         dst_bpp, dst_pitch);
+            }
+        }
+    }
+    unlock(dst);
+    unlock(picture);
+}
+
 void SDL_ReverseBlt(SDL_Surface *src, const SDL_Rect *src_rect, SDL_Surface *dst,
                     const SDL_Rect *dst_rect, uint32_t key) {
     if (!src || !src_rect || !dst || !dst_rect) {

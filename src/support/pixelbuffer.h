@@ -34,6 +34,12 @@ void free_mirrored_copies();
 // kept copy when there is one for these columns, else through SDL_ReverseBlt itself.
 void blit_mirrored(SDL_Surface *picture, int cols, int rows, SDL_Surface *dst, int x, int y,
                    uint32_t key);
+// Draws picture at x, y blended over dst with opacity alpha (0 to 255), skipping pixels equal
+// to key (a value in the picture's format): a see-through copy of a sprite. Mirrored, it draws
+// the pixels the map view's mirrored hero has (blit_mirrored of a region w - 1 by h - 1).
+// Pixels outside dst are dropped.
+void blit_translucent(SDL_Surface *picture, bool mirrored, SDL_Surface *dst, int x, int y,
+                      uint32_t key, uint8_t alpha);
 // Fills rect (the whole surface when null; clipped to the surface) with value, a pixel in the
 // surface's format, as SDL_FillRect does. On 32-bit surfaces it stores one row and copies it to
 // the others: SDL's own fill took 0.16 ms for the menu's 540 x 380 box, plain stores about

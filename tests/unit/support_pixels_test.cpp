@@ -315,6 +315,57 @@ TEST(MirroredCopy, DrawsWhatTheReversedBlitDraws) {
     free_mirrored_copies();
 }
 
+// Fully opaque, the see-through drawing is the plain keyed drawing, plain or mirrored as the map
+// view mirrors the hero, clipped at every edge; half opaque, each drawn pixel is the halfway
+// colour and the key's pixels are left alone.
+TEST(TranslucentBlit, OpaqueIsTheKeyedDrawingAndHalfIsHalfway) {
+    surface_ptr frame_a = make_surface(80, 60, SDL_PIXELFORMAT_ABGR8888);
+    surface_ptr frame_b = make_surface(80, 60, SDL_PIXELFORMAT_ABGR8888);
+    surface_ptr loaded = make_keyed_picture(32, 40, SDL_PIXELFORMAT_BGR24);
+    surface_ptr converted(convert_for_blits(SDL_DuplicateSurface(loaded.get()), frame_a->format),
+                          SDL_FreeSurface);
+    for (SDL_Surface *picture : {loaded.get(), converted.get()}) {
+        SCOPED_TRACE(SDL_GetPixelFormatName(picture->format->format));
+        const Uint32 key = SDL_MapRGB(picture->format, 255, 255, 255);
+        SDL_SetColorKey(picture, SDL_TRUE, key);
+        for (const bool mirrored : {false, true}) {
+            for (const SDL_Point &p : sprite_places) {
+                SCOPED_TRACE(std::to_string(mirrored) + " at " + std::to_string(p.x) + "," +
+                             std::to_string(p.y));
+                memset(frame_a->pixels, 0x5a, frame_bytes(frame_a.get()));
+                memset(frame_b->pixels, 0x5a, frame_bytes(frame_b.get()));
+                if (mirrored) {
+                    blit_mirrored(picture, picture->w - 1, picture->h - 1, frame_a.get(), p.x, p.y,
+                                  key);
+                } else {
+                    SDL_Rect at{p.x, p.y, picture->w, picture->h};
+                    SDL_BlitSurface(picture, nullptr, frame_a.get(), &at);
+                }
+                blit_translucent(picture, mirrored, frame_b.get(), p.x, p.y, key, 255);
+                EXPECT_EQ(memcmp(frame_a->pixels, frame_b->pixels, frame_bytes(frame_a.get())), 0);
+            }
+        }
+    }
+    surface_ptr under = make_surface(4, 1, SDL_PIXELFORMAT_ABGR8888);
+    surface_ptr over = make_24bit(4, 1);
+    SDL_FillRect(under.get(), nullptr, SDL_MapRGB(under->format, 0, 100, 200));
+    SDL_FillRect(over.get(), nullptr, SDL_MapRGB(over->format, 200, 0, 100));
+    const SDL_Rect keyed{2, 0, 2, 1};
+    SDL_FillRect(over.get(), &keyed, SDL_MapRGB(over->format, 255, 255, 255));
+    blit_translucent(over.get(), false, under.get(), 0, 0, SDL_MapRGB(over->format, 255, 255, 255),
+                     128);
+    const auto rgb_at = [&](int x) {
+        Uint32 v;
+        memcpy(&v, static_cast<Uint8 *>(under->pixels) + 4 * x, 4);
+        SDL_Color c{};
+        SDL_GetRGB(v, under->format, &c.r, &c.g, &c.b);
+        return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
+    };
+    EXPECT_EQ(rgb_at(0), "100,50,150");
+    EXPECT_EQ(rgb_at(1), "100,50,150");
+    EXPECT_EQ(rgb_at(2), "0,100,200") << "the key is not drawn";
+}
+
 TEST(PixelsChecksum, EveryPixelByteCountsAndPaddingDoesNot) {
     // 13 pixels of 3 bytes: the row ends past the last whole eight bytes, and rows are padded.
     surface_ptr s = make_24bit(13, 4);
