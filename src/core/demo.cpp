@@ -14,6 +14,7 @@
 
 #include "core/clock.h"
 #include "core/game.h"
+#include "core/ghost.h"
 #include "screens/interface.h"
 #include "support/atomic_file.h"
 #include "support/build.h"
@@ -300,6 +301,8 @@ bool start_demo_level(const demo &d, const char *path, const char *level_file) {
     start_demo_state(player, h);
     srand(h.seed); // what the frames draw with rand(), as when it was recorded
     start_play();
+    // The ghost of a set level's kept run, when the settings ask for it, as in play.
+    start_ghost(h.level_path);
     return true;
 }
 

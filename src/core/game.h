@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "core/clock.h"
+#include "core/ghost.h"
 #include "level/level.h"
 #include "support/font.h"
 

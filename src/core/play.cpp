@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "core/best_runs.h"
+#include "core/ghost.h"
 #include "core/run.h"
 #include "core/trace.h"
 #include "level/level.h"
@@ -22,6 +23,7 @@ void run_game_tick(const play_input &input) {
     game_tick(player, input);
     if (player.level) {
         count_run_tick();
+        step_ghost(); // the best run at the same tick, on a state of its own
     }
     act_on_play_events();
 }

@@ -13,44 +13,40 @@ static run_check failed(run_outcome outcome, uint32_t ticks, const std::string &
     return run_check{outcome, ticks, why};
 }
 
-// How a frame's events end play: the exit, or the game lost.
-struct frame_end {
-    bool exit;
-    bool game_over;
-};
-
-static frame_end take_frame_end(play_state &s) {
-    frame_end end{false, false};
+// What a frame's events say of play: the exit reached, or the game lost.
+static void note_frame_end(play_state &s, entry_end &end) {
     const play_events events = take_play_events(s);
     for (int i = 0; i < events.count; ++i) {
         const play_event_kind kind = events.at[static_cast<size_t>(i)].kind;
         end.exit = end.exit || kind == play_event_kind::level_exit;
         end.game_over = end.game_over || kind == play_event_kind::game_over;
     }
+}
+
+entry_end play_demo_entry(play_state &s, const demo_header &h, const demo_entry &e) {
+    const int spacing = h.frames_per_tick > 0 ? h.frames_per_tick : 1;
+    game_tick(s, e.input);
+    take_play_events(s); // sounds and effects only: the exit and the game over come in frames
+    entry_end end{play_state_checksum(s), false, false};
+    for (int f = 0; f < e.frames; ++f) {
+        play_frame_step(s, e.clock + static_cast<uint32_t>(f * tick_ms / spacing));
+        note_frame_end(s, end);
+        if (end.exit || end.game_over) {
+            break;
+        }
+        end.state = play_state_checksum(s);
+    }
     return end;
 }
 
-// The entries played from the demo's start, each tick then its frames at the recorded clocks;
-// the state compared is the last one still in play, as the recording took it.
+// The entries played from the demo's start, each as play-back plays it.
 static run_check play_entries(play_state &s, const demo &d) {
-    const int spacing = d.header.frames_per_tick > 0 ? d.header.frames_per_tick : 1;
     const size_t n = d.entries.size();
     for (size_t t = 0; t < n; ++t) {
         const demo_entry &e = d.entries[t];
         const auto ticks = static_cast<uint32_t>(t + 1);
-        game_tick(s, e.input);
-        take_play_events(s); // sounds and effects only: the exit and the game over come in frames
-        uint32_t state = play_state_checksum(s);
-        frame_end end{false, false};
-        for (int f = 0; f < e.frames; ++f) {
-            play_frame_step(s, e.clock + static_cast<uint32_t>(f * tick_ms / spacing));
-            end = take_frame_end(s);
-            if (end.exit || end.game_over) {
-                break;
-            }
-            state = play_state_checksum(s);
-        }
-        if (state != e.state) {
+        const entry_end end = play_demo_entry(s, d.header, e);
+        if (end.state != e.state) {
             return failed(run_outcome::drifted, ticks,
                           "differs from its recording at tick " + std::to_string(ticks));
         }

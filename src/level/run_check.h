@@ -28,6 +28,16 @@ struct run_check {
 // The rules row of the program that recorded a demo.
 play_rules rules_of_program(demo_program program);
 
+// One entry of a demo played on s, as play-back plays it: the tick, then the entry's frames at
+// the recorded clocks up to the one that leaves play (the exit or the game lost). The state is
+// the checksum of the last state still in play, as the recording took it.
+struct entry_end {
+    uint32_t state;
+    bool exit;
+    bool game_over;
+};
+entry_end play_demo_entry(play_state &s, const demo_header &h, const demo_entry &e);
+
 // Plays d on the level whose file bytes are given (the header's level checksum must be theirs)
 // by the recording program's rules and the sprite sizes in sprite_table. It plays on a state of
 // its own, so the player's play goes on untouched. Nothing random is drawn: the items' kinds

@@ -69,6 +69,7 @@ void start_play() {
     cleanup_all_timers();
     cur_scr = scr_game;
     start_run_count();
+    start_ghost(custom_level ? "" : loaded_level_path());
     pause_expect_release();
     // The first tick at once, before any frame of play: every frame in play follows a tick, so
     // the frames a run keeps are all after one.

@@ -107,18 +107,21 @@ void read_level_timer(SDL_Surface *target, text_draw &timer) {
                   text.c_str());
 }
 
-// One sprite as the frame draws it: where, and whether mirrored.
+// One sprite as the frame draws it: where, whether mirrored, and how opaque.
 struct sprite_draw {
     SDL_Surface *picture;
     int x, y;
     int mirrored_rows; // 0: drawn as it is; else mirrored, this many rows of w - 1 columns
+    uint8_t alpha;     // 255 opaque; else see-through (the ghost)
 };
 
 bool operator==(const sprite_draw &a, const sprite_draw &b) {
-    return a.picture == b.picture && a.x == b.x && a.y == b.y && a.mirrored_rows == b.mirrored_rows;
+    return a.picture == b.picture && a.x == b.x && a.y == b.y &&
+           a.mirrored_rows == b.mirrored_rows && a.alpha == b.alpha;
 }
 
-constexpr int sprite_draws_max = 1 + max_shots + 2 * max_enemies;
+// The ghost, the hero, the shots, the enemies and the items.
+constexpr int sprite_draws_max = 2 + max_shots + 2 * max_enemies;
 
 struct sprite_list {
     int n = 0;
@@ -127,12 +130,15 @@ struct sprite_list {
 
 void add_sprite(sprite_list &list, SDL_Surface *picture, int mirrored_rows) {
     if (list.n < sprite_draws_max) {
-        list.at[list.n++] = sprite_draw{picture, bx, by, mirrored_rows};
+        list.at[list.n++] = sprite_draw{picture, bx, by, mirrored_rows, 255};
     }
 }
 
 void draw_sprite(SDL_Surface *target, const sprite_draw &d) {
-    if (d.mirrored_rows == 0) {
+    if (d.alpha != 255) {
+        blit_translucent(d.picture, d.mirrored_rows != 0, target, d.x, d.y, white_key(d.picture),
+                         d.alpha);
+    } else if (d.mirrored_rows == 0) {
         blit_at(d.picture, target, d.x, d.y);
     } else {
         blit_mirrored(d.picture, d.picture->w - 1, d.mirrored_rows, target, d.x, d.y,
@@ -141,6 +147,22 @@ void draw_sprite(SDL_Surface *target, const sprite_draw &d) {
 }
 
 } // namespace
+
+// The best run's hero, see-through, where its own play has it at this tick: first, so that
+// everything of the player's play is drawn over it.
+static void list_ghost(sprite_list &list) {
+    const ghost_view g = current_ghost_view();
+    const int64_t j = g.cell - player.offset;
+    if (!g.shown || j < 0 || j >= view_cells || g.frame < 0 || g.frame >= hgfx_slots ||
+        !hgfx[g.frame] || list.n >= sprite_draws_max) {
+        return;
+    }
+    SDL_Surface *picture = hgfx[g.frame];
+    white_key(picture);
+    const int at = static_cast<int>(j);
+    list.at[list.n++] = sprite_draw{picture, view_cell_x(at), view_cell_y(at),
+                                    g.facing == 1 ? 0 : picture->h - 1, g.alpha};
+}
 
 static void list_hero(sprite_list &list, int j) {
     if (player.hero.frame < 0 || player.hero.frame >= hgfx_slots || player.hero.cell != j) {
@@ -256,6 +278,7 @@ static void list_sprites(sprite_list &list, const level_rec *record) {
         refs[k] = r;
     }
     list.n = 0;
+    list_ghost(list);
     for (int i = 0; i < n; ++i) {
         const sprite_ref r = refs[i];
         const int j = r.order / order_per_cell;
