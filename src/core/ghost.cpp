@@ -37,7 +37,8 @@ bool read_ghost_run(const std::string &level_path, demo &d, std::vector<uint8_t>
         best_runs.level[static_cast<size_t>(set)][static_cast<size_t>(number - 1)].ticks == 0) {
         return false;
     }
-    const std::string path = runs_directory() + "/" + run_file_name(this_demo_program(), set, number);
+    const std::string path =
+        runs_directory() + "/" + run_file_name(this_demo_program(), set, number);
     std::vector<uint8_t> bytes;
     std::string error;
     return read_whole_file(path.c_str(), demo_file_max, bytes) &&

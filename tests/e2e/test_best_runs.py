@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: Zlib
 """Best runs in the real programs: level 1's shipped demo (the level checker's finish) kept with
 --keep-run after being played again, refused when tampered with or by the other program, listed
-by --runs, its time then shown on the level intro, and a set level finished by keys kept from
-its live run, in data directories of the test's own."""
+by --runs, its time then shown on the level intro, a set level finished by keys kept from its
+live run, and the ghost beside the player in play, in data and settings directories of the
+test's own."""
 
 import os
 import re
@@ -118,6 +119,50 @@ class BestRunTest(zdriver.GameTestCase):
         self.wait_for_screen(game, "menu")
         game.key("Escape")
         self.assert_clean_exit(game)
+
+    def test_the_ghost_races_in_play_and_in_its_play_back(self):
+        """Level 1 played live by keys with the ghost of its kept best run on: the player stands
+        while the ghost walks off. Played back with the ghost on and off, the ticks, score,
+        lives and ending are the same and only the frames hash differs: the ghost is drawn and
+        touches nothing."""
+        r = self.command("zarnok", "--keep-run", DEMO)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        config = {on: tempfile.mkdtemp(prefix="znk-e2e-config-") for on in (False, True)}
+        for on, folder in config.items():
+            self.addCleanup(shutil.rmtree, folder, True)
+            os.makedirs(os.path.join(folder, "zarnok"))
+            with open(os.path.join(folder, "zarnok", "settings.ini"), "w") as f:
+                f.write("ghost = %s\n" % ("on" if on else "off"))
+        demo = os.path.join(self.data, "standing.zdm")
+        game = self.run_game("zarnok", args=["--record", demo],
+                             env={"XDG_DATA_HOME": self.data, "XDG_CONFIG_HOME": config[True],
+                                  "ZNK_TRACE": "1"})
+        self.into_intro(game)
+        self.start_level(game)
+        self.assertTrue(game.wait_for('znk: recording a demo of "Meadow Road"'), game.stdout())
+        # Twenty ticks of play standing at the start (the ghost walks on), then the menu.
+        self.assertTrue(game.wait_for("screen game input none", stream=game.err, count=20),
+                        game.stderr()[-2000:])
+        game.key("Escape")
+        self.wait_for_screen(game, "menu")
+        game.key("Escape")
+        self.assert_clean_exit(game)
+        self.assertTrue(os.path.exists(demo), game.stdout())
+
+        summary = re.compile(r'znk: demo "Meadow Road": (\d+) ticks, score (\d+), lives (\d+), '
+                             r'(exit not reached), frames ([0-9a-f]{8})')
+        seen = {}
+        for on in (False, True):
+            played = self.run_game("zarnok", args=["--timedemo", demo],
+                                   env={"XDG_DATA_HOME": self.data,
+                                        "XDG_CONFIG_HOME": config[on]})
+            self.assertEqual(played.wait(), 0, played.stderr())
+            m = summary.search(played.stdout())
+            self.assertIsNotNone(m, played.stdout())
+            seen[on] = m.groups()
+        self.assertGreater(int(seen[True][0]), 10, "the level was played a while")
+        self.assertEqual(seen[True][:4], seen[False][:4], "the ghost changes nothing of play")
+        self.assertNotEqual(seen[True][4], seen[False][4], "the ghost is drawn")
 
     def test_a_set_level_finished_in_play_is_kept_and_named_on_the_next_intro(self):
         """Level 1 of the game's own set, here a short walk to an exit left of the start,

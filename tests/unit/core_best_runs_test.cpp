@@ -19,26 +19,21 @@
 #include "core/game.h"
 #include "level/run_check.h"
 #include "play/play_fixture.h"
+#include "unit/best_run_fixture.h"
 
 using namespace playtest;
+using runtest::record_walk;
+using runtest::write_walk_levels;
 
 namespace {
 
-constexpr int exit_col = 9;
-
-// A resource directory with levels 1 and 2 of the game's own set: the flat floor, the start at
-// column 2 and an exit at column 9 (level 2 one column further), and a private data directory.
+// The walk levels in a resource directory of the test's own, and a private data directory.
 class best_runs_test : public play_test {
   protected:
     void SetUp() override {
         play_test::SetUp();
         ASSERT_NE(getcwd(old_cwd, sizeof(old_cwd)), nullptr);
-        for (int n : {1, 2}) {
-            level_rec *r = flat_floor_level(2, n == 1 ? "Walk One" : "Walk Two");
-            r->cells[cell_at(exit_col + n - 1, floor_top)].tile = exit_tile;
-            dir.write(set_level_path(0, n), r, sizeof(level_rec));
-            free(r);
-        }
+        write_walk_levels(dir);
         ASSERT_EQ(chdir(dir.path().c_str()), 0);
         setenv("XDG_DATA_HOME", (dir.path() + "/data").c_str(), 1);
         load_best_runs();
@@ -50,45 +45,8 @@ class best_runs_test : public play_test {
         play_test::TearDown();
     }
 
-    // A run of level number, recorded as the recorder does: the state as the level starts,
-    // then per tick the input, seven frames at most (to the frame that reaches the exit) and
-    // the checksum of the last state in play. It waits `wait` ticks, then walks right.
     demo record(int number, int wait, size_t ticks_max = 200) {
-        demo d{};
-        d.header.version = demo_format_version;
-        d.header.program = this_demo_program();
-        d.header.frames_per_tick = demo_frames_per_tick;
-        d.header.level_path = set_level_path(0, number);
-        EXPECT_TRUE(level_file_checksum(d.header.level_path.c_str(), d.header.level_checksum));
-        clear_state();
-        std::vector<uint8_t> bytes;
-        EXPECT_TRUE(read_level_file(d.header.level_path.c_str(), bytes));
-        use_level(load_level_bytes(state, bytes.data(), bytes.size()));
-        take_play_snapshot(state, d.header.start);
-        uint32_t clock = 5000;
-        bool out = false;
-        for (size_t t = 0; t < ticks_max && !out; ++t, clock += tick_ms) {
-            const play_input in{false, static_cast<int>(t) >= wait, false, false};
-            game_tick(state, in);
-            take_play_events(state);
-            uint32_t sum = play_state_checksum(state);
-            int f = 0;
-            while (f < demo_frames_per_tick && !out) {
-                play_frame_step(state, clock + static_cast<uint32_t>(f * tick_ms / 7));
-                ++f;
-                const play_events e = take_play_events(state);
-                for (int i = 0; i < e.count; ++i) {
-                    out = out || e.at[static_cast<size_t>(i)].kind == play_event_kind::level_exit;
-                }
-                if (!out) {
-                    sum = play_state_checksum(state);
-                }
-            }
-            d.entries.push_back(demo_entry{in, static_cast<uint8_t>(f), clock, sum});
-        }
-        d.complete = true;
-        clear_state();
-        return d;
+        return record_walk(number, wait, ticks_max);
     }
 
     std::string run_path(int number) const {
