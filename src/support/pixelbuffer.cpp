@@ -112,12 +112,14 @@ void blit_translucent(SDL_Surface *picture, bool mirrored, SDL_Surface *dst, int
         // columns w - 2 down to 1 are copied.
         const int cols = mirrored ? picture->w - 2 : picture->w;
         const int rows = mirrored ? picture->h - 1 : picture->h;
+        SDL_Rect clip{0, 0, dst->w, dst->h};
+        SDL_GetClipRect(dst, &clip);
         for (int i = 0; i < cols; ++i) {
             const int c = mirrored ? picture->w - 2 - i : i;
             const int dx = x + i;
-            for (int r = 0; r < rows && dx >= 0 && dx < dst->w; ++r) {
+            for (int r = 0; r < rows && dx >= clip.x && dx < clip.x + clip.w; ++r) {
                 const int dy = y + r;
-                if (dy < 0 || dy >= dst->h) {
+                if (dy < clip.y || dy >= clip.y + clip.h) {
                     continue;
                 }
                 uint8_t over[3] = {0, 0, 0};

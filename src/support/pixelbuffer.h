@@ -37,7 +37,7 @@ void blit_mirrored(SDL_Surface *picture, int cols, int rows, SDL_Surface *dst, i
 // Draws picture at x, y blended over dst with opacity alpha (0 to 255), skipping pixels equal
 // to key (a value in the picture's format): a see-through copy of a sprite. Mirrored, it draws
 // the pixels the map view's mirrored hero has (blit_mirrored of a region w - 1 by h - 1).
-// Pixels outside dst are dropped.
+// Pixels outside dst's clip rectangle are dropped.
 void blit_translucent(SDL_Surface *picture, bool mirrored, SDL_Surface *dst, int x, int y,
                       uint32_t key, uint8_t alpha);
 // Fills rect (the whole surface when null; clipped to the surface) with value, a pixel in the
