@@ -519,7 +519,7 @@ TEST_F(CreditsScreen, DrawnWhereItChangedIsTheFrameDrawnWhole) {
 // Calm effects: a still picture, frame after frame, from as many draws of rand() as without
 // them, so that whatever draws next draws the same; the factor still moves on.
 TEST_F(CreditsScreen, CalmShowsAStillBlendFromTheSameDraws) {
-    const auto pixels_now = [this] {
+    const auto pixels_now = [] {
         const auto *p = static_cast<const Uint32 *>(front->pixels);
         return std::vector<Uint32>(p, p + front->w * front->h);
     };
