@@ -49,6 +49,12 @@ def runs_of(bits, bit):
     return runs
 
 
+def polls_since(game, mark):
+    """The menu polls the game's trace shows after the mark."""
+    return sum(1 for line in list(game.err)[mark:]
+               if line.startswith("znk-trace: menu poll after frame "))
+
+
 class PadPressTest(zdriver.GameTestCase):
     def cursor_rows(self, game):
         """The menu rows "=)>" stands left of in a new screenshot (it is drawn in a random
@@ -74,12 +80,15 @@ class PadPressTest(zdriver.GameTestCase):
         """The cursor is seen on row, and on no other row for several polls."""
         self.assertTrue(zdriver.wait_until(lambda: self.cursor_rows(game) == {row}),
                         "%s: cursor on %s, not %d" % (why, self.cursor_rows(game), row))
-        end = time.monotonic() + 0.6
-        while time.monotonic() < end:
+        # Watched until three polls have run since (the trace says when), so a slow machine
+        # cannot pass this by running fewer polls than the check lasts.
+        mark = game.trace_mark()
+        while polls_since(game, mark) < 3:
+            self.assertIsNone(game.proc.poll(), why)
             self.assertIn(self.cursor_rows(game), (set(), {row}), why)
 
     def test_one_dpad_press_moves_one_row_and_a_held_one_repeats(self):
-        game = self.run_game("zarnok", pad_at_start="pad")
+        game = self.run_game("zarnok", pad_at_start="pad", trace=True)
         self.wait_for_screen(game, "menu")
         for hold in (0.03, 0.08, 0.12, 0.17):
             with self.subTest(hold=hold):
@@ -148,14 +157,14 @@ class PadPressTest(zdriver.GameTestCase):
                  ("zarnok-js", "stick", 3, None, 0, 1))
         for program, kind, opens, dpad_down, switch, leave in cases:
             with self.subTest(program=program):
-                game = self.run_game(program, pad_at_start=kind)
+                game = self.run_game(program, pad_at_start=kind, trace=True)
                 self.wait_for_screen(game, "menu")
                 game.pad.press(opens, until=lambda: self.options_row_lit(game, 0))
                 self.assertTrue(zdriver.wait_until(lambda: self.options_row_lit(game, 0)))
                 # The d-pad (the joystick's hat) moves one row, the stick one more.
                 if dpad_down is None:
                     game.pad.hat(0, HAT_DOWN)
-                    time.sleep(0.15)  # a few frames, so the game sees the hat move
+                    zdriver.wait_until(lambda: self.options_row_lit(game, 1))
                     game.pad.hat(0, 0)
                 else:
                     game.pad.press(dpad_down)
@@ -164,8 +173,9 @@ class PadPressTest(zdriver.GameTestCase):
                 stick_down(game, 30000)
                 self.assertTrue(zdriver.wait_until(lambda: self.options_row_lit(game, 2)),
                                 "the stick")
-                # Held down, the stick moves once.
-                time.sleep(0.3)
+                # Held down, the stick moves once: still row 2 after frames drawn since.
+                mark = game.trace_mark()
+                self.assertTrue(game.wait_trace(r"frame \d+ screen options ", mark, 5))
                 self.assertTrue(self.options_row_lit(game, 2))
                 stick_down(game, 0)
                 # Row 2 is calm effects: switched on, and saved on the way out.
