@@ -107,6 +107,9 @@ struct command_line {
     bool list_runs;          // --runs: the kept best runs listed, no window
 };
 command_line parse_command_line(int argc, char **argv, int width, int height);
+// Start-up's choice of the levels played: with --run FILE, the file when it is a regular file
+// that opens (each fault named on stderr), else the level sets.
+void choose_run_level(const command_line &cl);
 
 // Game progress back to its values at process start: score, lives, level counters, no --run.
 void reset_game_progress();

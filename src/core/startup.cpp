@@ -195,7 +195,7 @@ command_line parse_command_line(int all_argc, char **all_argv, int width, int he
     return cl;
 }
 
-static void choose_run_level(const command_line &cl) {
+void choose_run_level(const command_line &cl) {
     if (!cl.run) {
         return;
     }

@@ -113,7 +113,8 @@ TEST_F(RenderJsGl, PresentFrameAndReleaseLeaveNoGlErrors) {
         activate_collect_shader_effect(item);
         show_frame();
     }
-    cur_scr = scr_credits;
+    // The credits as the game opens them: from the menu, play's effects emptied on the way.
+    ztest::reach_screen(scr_credits);
     show_frame();
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     release_gl_renderer();

@@ -16,6 +16,7 @@
 
 #include "core/game.h"
 #include "core/run.h"
+#include "game_flow.h"
 #include "level/level.h"
 #include "play/play_fixture.h"
 #include "render/render.h"
@@ -99,7 +100,8 @@ class play_test : public ::testing::Test {
             reset_kept_run();
         }
         SDL_Quit();
-        clear_state();
+        reset_state();
+        ztest::leave_screens();
         for (SDL_Surface *s : owned_) {
             SDL_FreeSurface(s);
         }
@@ -110,17 +112,24 @@ class play_test : public ::testing::Test {
         }
     }
 
-    // Each module's own reset, then what these tests play with: ten lives, the game screen.
+    // Each module's own reset, then what these tests play with: a game of ten lives on the
+    // play screen, reached as the game reaches it.
     static void clear_state() {
+        reset_state();
+        ztest::hand_over_scene([](play_snapshot &s) {
+            s.lives = 10;
+            // Far enough back that the first shot of a test is never refused by the spacing.
+            s.last_fire_ticks = SDL_GetTicks() - 10000;
+        });
+        ztest::reach_screen(scr_game);
+    }
+    // Each module's own reset; the player's state under this build's rules, as start-up sets.
+    static void reset_state() {
         clear_play_state(player);
         forget_assets();
         reset_game_progress();
         reset_collect_shader_effect();
-        player.lives = 10;
-        cur_scr = scr_game;
         player.rules = joystick_build ? joystick_play_rules : standard_play_rules;
-        // Far enough back that the first shot of a test is never refused by the spacing.
-        player.last_fire_ticks = SDL_GetTicks() - 10000;
     }
 
     SDL_Surface *own(SDL_Surface *s) {

@@ -63,10 +63,10 @@ TEST_F(play_events_acted, each_event_changes_the_effects_and_the_screen_as_it_as
     for (const row &c : rows) {
         SCOPED_TRACE(c.name);
         clear_state();
+        // Level 2 of the set under way (its file is not there: the test's level stands in).
+        ztest::play_on_to_level(2);
         use_level(new_level());
-        cur_level = 2;
-        player.score = 33;
-        player.lives = 2;
+        ztest::hand_over_score_and_lives(33, 2);
         show_game_over_line(-1);
         activate_collect_shader_effect(1);
         ASSERT_EQ(collect_fx_count, 1);
@@ -174,13 +174,14 @@ TEST_F(play_events_acted, each_heard_event_plays_its_own_sound_when_there_is_one
 
 TEST_F(play_events_acted, lives_below_zero_end_the_game_at_the_next_frame) {
     // The last life is 0: the game goes on with it.
-    player.lives = 0;
-    player.score = 120;
-    cur_level = 5;
+    ztest::play_on_to_level(5);
+    use_level(flat_floor_level(3));
+    ztest::hand_over_score_and_lives(120, 0);
     draw();
     EXPECT_EQ(cur_scr, scr_game);
     EXPECT_EQ(player.score, 120);
-    player.lives = -1;
+    hero_die(player);
+    ASSERT_EQ(player.lives, -1);
     draw();
     EXPECT_EQ(cur_scr, scr_menu);
     EXPECT_EQ(player.lives, start_lives);
@@ -195,15 +196,17 @@ TEST_F(play_events_acted, the_exit_tile_leads_to_the_next_level_with_score_and_l
     };
     for (const row c : {row{2, "level 3"}, row{8, "level 1"}}) {
         SCOPED_TRACE(c.title);
+        ztest::play_on_to_level(c.before);
         level_rec *cur = new_level("current");
         cur->cells[cell_at(20, 10)].tile = exit_tile;
         use_level(cur);
-        cur_scr = scr_game;
-        cur_level = c.before;
-        player.offset = 48;
-        player.hero.cell = cell_at(18, 10); // absolute column 20
-        player.score = 33;
-        player.lives = 2;
+        ztest::reach_screen(scr_game);
+        ztest::hand_over_scene([](play_snapshot &s) {
+            s.offset = 48;
+            s.hero.cell = cell_at(18, 10); // absolute column 20
+            s.score = 33;
+            s.lives = 2;
+        });
         activate_collect_shader_effect(1);
         draw();
         EXPECT_EQ(cur_scr, scr_intro);
@@ -221,8 +224,8 @@ TEST_F(play_events_acted, the_exit_tile_leads_to_the_next_level_with_score_and_l
 TEST_F(play_events_acted, the_tick_waits_for_the_intro_after_the_exit) {
     level_rec *cur = new_level("current");
     cur->cells[cell_at(20, 11)].tile = exit_tile;
+    cur->start_cell = cell_at(20, 11);
     use_level(cur);
-    player.hero.cell = cell_at(20, 11);
     draw();
     ASSERT_EQ(cur_scr, scr_intro);
     const int start = player.hero.cell;

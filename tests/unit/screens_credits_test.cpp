@@ -14,6 +14,7 @@
 
 #include "core/game.h"
 #include "credits_reference.h"
+#include "game_flow.h"
 #include "level/level.h"
 #include "screens/interface.h"
 #include "support/font.h"
@@ -367,7 +368,7 @@ struct CreditsScreen : ::testing::Test {
         bg = bgp.get();
         hgfx[4] = jump_pic.get();
         evil_gfx[0].gfx[0] = enemy.get();
-        cur_scr = scr_credits;
+        ztest::reach_screen(scr_credits);
     }
     void TearDown() override {
         front = nullptr;
@@ -375,7 +376,7 @@ struct CreditsScreen : ::testing::Test {
         bg = nullptr;
         hgfx[4] = nullptr;
         evil_gfx[0].gfx[0] = nullptr;
-        cur_scr = scr_intro;
+        ztest::leave_screens();
     }
 };
 
@@ -385,8 +386,8 @@ TEST_F(CreditsScreen, KeepsTheFactorAcrossVisits) {
     const float second = credits_next_alpha(start);
     EXPECT_EQ(credits_alpha(), second);
     // Away to the menu and back: the animation goes on where it stopped.
-    cur_scr = scr_menu;
-    cur_scr = scr_credits;
+    leave_credits();
+    show_credits();
     render_credits();
     EXPECT_EQ(credits_alpha(), credits_next_alpha(second));
     for (int i = 0; i < 81; ++i) {

@@ -14,10 +14,12 @@
 #include "core/best_runs.h"
 #include "core/game.h"
 #include "core/scores.h"
+#include "game_flow.h"
 #include "level/level.h"
 #include "screens/interface.h"
 #include "support/pixelbuffer.h"
 #include "support/settings.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -66,7 +68,9 @@ struct ScreenDrawTest : ::testing::Test {
         forget_assets();
         front = nullptr;
         reset_menu_state();
-        cur_scr = 0;
+        ztest::leave_screens();
+        clear_play_state(player);
+        reset_game_progress();
         TTF_Quit();
         SDL_Quit();
     }
@@ -153,10 +157,9 @@ TEST_F(ScreenDrawTest, MenuWithoutPicturesStillDrawsBoxAndRows) {
 }
 
 TEST_F(ScreenDrawTest, IntroWithoutLevelOrPicturesShowsAndStarts) {
-    release_level(player.level);
-    player.level = nullptr;
-    player.lives = 10;
-    cur_scr = scr_intro;
+    clear_play_state(player); // the level did not load
+    ztest::hand_over_score_and_lives(0, start_lives);
+    ztest::reach_screen(scr_intro);
     SDL_FillRect(front, nullptr, rgb(1, 2, 3));
     render_enter_level();
     EXPECT_EQ(at(20, 20), rgb(1, 2, 3));
@@ -176,7 +179,7 @@ TEST_F(ScreenDrawTest, IntroPutsTheMakersLogoOnTheBottomEdge) {
     surface_ptr maker = make_surface(40, 30, 24, SDL_PIXELFORMAT_BGR24);
     SDL_FillRect(maker.get(), nullptr, SDL_MapRGB(maker->format, 255, 255, 255));
     vlm = maker.get();
-    cur_scr = scr_intro;
+    ztest::reach_screen(scr_intro);
     render_enter_level();
     vlm = nullptr;
     EXPECT_EQ(count_not(0, 450, 40, 30, rgb(255, 255, 255)), 0) << "drawn without colour key";
@@ -196,10 +199,9 @@ TEST_F(ScreenDrawTest, IntroTimesStandInTheFreeSpaceOnly) {
     char data[] = "/tmp/znk-intro-XXXXXX";
     ASSERT_NE(mkdtemp(data), nullptr);
     setenv("XDG_DATA_HOME", data, 1);
-    cur_scr = scr_intro;
-    custom_level = 0;
-    cur_levels = 0;
-    cur_level = 1;
+    reset_game_progress();
+    ztest::play_on_to_level(1);
+    ztest::reach_screen(scr_intro);
     best_runs = best_run_table{};
     begin_set_total();
     const auto draw = [&]() {
@@ -222,15 +224,16 @@ TEST_F(ScreenDrawTest, IntroTimesStandInTheFreeSpaceOnly) {
     for (const times_case &c : cases) {
         SCOPED_TRACE(c.what);
         if (c.lines == 2) {
-            cur_level = 1;
             note_level_finished(279);
         } else if (c.lines == 3) {
+            // The whole set played from its first level: after the last the first comes again.
             begin_set_total();
             for (int n = 1; n <= levels_per_set; ++n) {
-                cur_level = n;
+                ASSERT_EQ(cur_level, n);
                 note_level_finished(100);
+                load_next_level(player, 1);
             }
-            cur_level = 1;
+            ASSERT_EQ(cur_level, 1);
         }
         const std::vector<Uint8> with = draw();
         int outside_changed = 0;
@@ -252,7 +255,7 @@ TEST_F(ScreenDrawTest, IntroTimesStandInTheFreeSpaceOnly) {
     }
     best_runs = best_run_table{};
     begin_set_total();
-    cur_level = 0;
+    reset_game_progress();
     unsetenv("XDG_DATA_HOME");
     EXPECT_EQ(system(("rm -rf '" + std::string(data) + "'").c_str()), 0);
 }
@@ -272,6 +275,10 @@ TEST_F(ScreenDrawTest, IntroAndPauseShowThePlayedSetsBackdrop) {
         bool own_loaded;
         bool shows_own;
     };
+    // The sets are chosen on the menu, which begins a game; leaving it keeps its score here.
+    ztest::temp_dir dir;
+    setenv("XDG_DATA_HOME", dir.path().c_str(), 1);
+    const std::string run_file = dir.write("run.zlv", std::string(sizeof(level_rec), '\0'));
     const backdrop_case cases[] = {
         {"the game's own set", 0, 0, true, false},
         {"Brannock with its own picture", 1, 0, true, true},
@@ -282,21 +289,26 @@ TEST_F(ScreenDrawTest, IntroAndPauseShowThePlayedSetsBackdrop) {
         SCOPED_TRACE(c.what);
         bg = shared.get();
         set_bg[1] = c.own_loaded ? own.get() : nullptr;
-        cur_levels = c.set;
-        custom_level = c.run_level;
+        ztest::choose_level_set(c.set);
+        if (c.run_level) {
+            ztest::choose_run_file(run_file.c_str());
+        }
+        ASSERT_EQ(cur_levels, c.set);
+        ASSERT_EQ(custom_level, c.run_level);
         const Uint32 expected = c.shows_own ? rgb(60, 50, 40) : rgb(90, 40, 160);
-        cur_scr = scr_intro;
+        ztest::reach_screen(scr_intro);
         SDL_FillRect(front, nullptr, rgb(1, 2, 3));
         forget_kept_frames(); // the intro must draw the whole frame over the fill
         render_enter_level();
         EXPECT_EQ(at(600, 240), expected) << "intro";
-        cur_scr = scr_pause;
+        ztest::reach_screen(scr_pause);
         SDL_FillRect(front, nullptr, rgb(1, 2, 3));
         render_pause();
         EXPECT_EQ(at(600, 240), expected) << "pause";
     }
-    cur_levels = 0;
-    custom_level = 0;
+    ztest::leave_screens();
+    reset_game_progress();
+    unsetenv("XDG_DATA_HOME");
     bg = nullptr;
     set_bg[1] = nullptr;
 }
@@ -531,14 +543,17 @@ TEST_F(ScreenDrawTest, IntroDrawnWhereItChangedIsTheIntroDrawnWhole) {
     surface_ptr whole = make_surface(640, 480, 32, SDL_PIXELFORMAT_ABGR8888);
     const game_settings saved = settings;
     const input_device saved_device = device_in_use;
-    const int saved_lives = player.lives;
-    auto *record = static_cast<level_rec *>(calloc(1, sizeof(level_rec)));
+    level_rec meadow{};
+    snprintf(meadow.title, sizeof meadow.title, "Meadow Road");
+    // Loaded as the game loads a level; the intro of a game under way.
+    player.level =
+        load_level_bytes(player, reinterpret_cast<const uint8_t *>(&meadow), sizeof meadow);
+    level_rec *record = player.level;
     ASSERT_NE(record, nullptr);
-    snprintf(record->title, sizeof record->title, "Meadow Road");
-    player.level = record;
+    ztest::hand_over_score_and_lives(0, start_lives);
     bg = backdrop.get();
     hgfx[0] = hero_pic.get();
-    cur_scr = scr_intro;
+    ztest::reach_screen(scr_intro);
     settings.calm_effects = false;
     device_in_use = device_keyboard;
     struct step {
@@ -549,7 +564,7 @@ TEST_F(ScreenDrawTest, IntroDrawnWhereItChangedIsTheIntroDrawnWhole) {
     const step steps[] = {
         {"the first frame", [] {}, false},
         {"the next: new colours", [] {}, true},
-        {"a life fewer", [] { player.lives = 2; }, true},
+        {"a life fewer", [] { ztest::hand_over_score_and_lives(0, start_lives - 1); }, true},
         {"another level's title", [&] { snprintf(record->title, 64, "The Red Halls"); }, true},
         {"the pad in use: two lines of controls for three", [] { device_in_use = device_pad; },
          true},
@@ -606,11 +621,9 @@ TEST_F(ScreenDrawTest, IntroDrawnWhereItChangedIsTheIntroDrawnWhole) {
         }
     }
     front = frame.get();
-    player.level = nullptr;
-    release_level(record);
+    clear_play_state(player);
     settings = saved;
     device_in_use = saved_device;
-    player.lives = saved_lives;
 }
 
 // The calm cue's tint: nothing at 0, towards gold as it grows, never more than a quarter of the

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/game.h"
+#include "game_flow.h"
 #include "level/level.h"
 #include "screens/interface.h"
 
@@ -18,12 +19,13 @@ struct MenuTest : ::testing::Test {
     void SetUp() override {
         ASSERT_EQ(SDL_Init(SDL_INIT_TIMER), 0) << SDL_GetError();
         reset_menu_state();
-        cur_scr = scr_menu;
+        ztest::reach_screen(scr_menu);
         active = 1;
     }
     void TearDown() override {
-        cleanup_all_timers();
-        cur_scr = scr_intro;
+        ztest::leave_screens();
+        clear_play_state(player);
+        reset_game_progress();
         active = 1;
         reset_menu_state();
         SDL_Quit();
@@ -152,7 +154,7 @@ TEST_F(MenuTest, MainRowsOpenCreditsOrExit) {
     EXPECT_EQ(cur_scr, scr_credits);
     EXPECT_EQ(menu_level, 0);
     EXPECT_EQ(active, 1);
-    cur_scr = scr_menu;
+    leave_credits();
     cl_pos = 2;
     activate_menu_selection();
     EXPECT_EQ(active, 0);
@@ -162,9 +164,8 @@ TEST_F(MenuTest, MainRowsOpenCreditsOrExit) {
 TEST_F(MenuTest, LevelSetStartsWithTheOldScoreAndLives) {
     for (int set = 0; set < level_set_count; ++set) {
         SCOPED_TRACE(set);
-        player.score = 120;
-        player.lives = 4;
-        cur_level = 5;
+        ztest::hand_over_score_and_lives(120, 4);
+        ztest::play_on_to_level(5);
         menu_level = 1;
         cl2_pos = set;
         check_in = add_timed_work(100000, never_fires, nullptr);

@@ -9,6 +9,7 @@
 
 #include "core/game.h"
 #include "core/input_pad.h"
+#include "game_flow.h"
 #include "level/level.h"
 #include "screens/interface.h"
 
@@ -19,16 +20,13 @@ struct PauseTest : ::testing::Test {
     void SetUp() override {
         ASSERT_EQ(SDL_Init(SDL_INIT_TIMER | SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER), 0)
             << SDL_GetError();
-        // Play started, then Start opened the pause screen.
-        pause_expect_release();
-        cur_scr = scr_pause;
-        player.score = 70;
-        player.lives = 3;
+        // A game under way, then Start opened the pause screen.
+        ztest::hand_over_score_and_lives(70, 3);
+        ztest::reach_screen(scr_pause);
     }
     void TearDown() override {
-        cleanup_all_timers();
-        player.pad_wait = pad_release_wait{};
-        cur_scr = 0;
+        ztest::leave_screens();
+        clear_play_state(player);
         SDL_Quit();
     }
 };
@@ -56,7 +54,7 @@ TEST_F(PauseTest, EveryResumeNeedsItsOwnPress) {
     pause_step(resume);
     ASSERT_EQ(cur_scr, scr_game);
     // Paused again by the next Start press, which is held into the pause screen.
-    cur_scr = scr_pause;
+    pause_play();
     pause_step(resume);
     EXPECT_EQ(cur_scr, scr_pause);
     pause_step(none);
@@ -125,8 +123,8 @@ TEST_F(PausePadTest, StartHeldOverResumesOnlyAfterRelease) {
 TEST_F(PausePadTest, YBOrBackAbandon) {
     for (SDL_GameControllerButton b :
          {SDL_CONTROLLER_BUTTON_Y, SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_BACK}) {
-        cur_scr = scr_pause;
-        player.lives = 1;
+        ztest::hand_over_score_and_lives(0, 1);
+        ztest::reach_screen(scr_pause);
         set(b, true);
         render_pause();
         set(b, false);
@@ -135,7 +133,7 @@ TEST_F(PausePadTest, YBOrBackAbandon) {
         cleanup_all_timers();
     }
     set(SDL_CONTROLLER_BUTTON_X, true);
-    cur_scr = scr_pause;
+    ztest::reach_screen(scr_pause);
     render_pause();
     EXPECT_EQ(cur_scr, scr_pause) << "X does nothing here";
 }
@@ -160,11 +158,9 @@ TEST_F(PausePadTest, BackLeavesPlayForTheMenuAndItsPoll) {
     };
     for (const row &c : rows) {
         SCOPED_TRACE(c.name);
-        cur_scr = c.screen;
-        player.score = 70;
-        player.lives = 3;
-        proc_game = add_timed_work(
-            60000, [](Uint32 i, void *) { return i; }, nullptr);
+        ztest::hand_over_score_and_lives(70, 3);
+        ztest::reach_screen(c.screen);
+        ASSERT_NE(proc_game, 0) << "play's tick runs";
         back_event();
         EXPECT_EQ(cur_scr, scr_menu);
         EXPECT_EQ(player.score, c.score_after);
@@ -189,7 +185,7 @@ TEST_F(PausePadTest, TheButtonThatResumedCountsForPlayOnlyAfterRelease) {
     set(SDL_CONTROLLER_BUTTON_A, false);
 
     // Resumed with Start: A pressed afterwards jumps at once.
-    cur_scr = scr_pause;
+    pause_play();
     pause_step(none);
     set(SDL_CONTROLLER_BUTTON_START, true);
     render_pause();

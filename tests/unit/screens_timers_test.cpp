@@ -7,6 +7,7 @@
 
 #include "core/game.h"
 #include "core/input_pad.h"
+#include "game_flow.h"
 #include "level/level.h"
 #include "render/render.h"
 #include "screens/interface.h"
@@ -40,7 +41,7 @@ struct TimersTest : ::testing::Test {
         ASSERT_NE(controller, nullptr) << SDL_GetError();
         pad = SDL_GameControllerGetJoystick(controller);
         reset_menu_state();
-        cur_scr = scr_menu;
+        ztest::reach_screen(scr_menu);
         active = 1;
         clear_timed_work();
         fake_now = 5000;
@@ -57,6 +58,9 @@ struct TimersTest : ::testing::Test {
         SDL_JoystickDetachVirtual(0);
         active = 1;
         reset_menu_state();
+        ztest::leave_screens();
+        clear_play_state(player);
+        reset_game_progress();
         SDL_Quit();
     }
     void hold_button(SDL_GameControllerButton b, bool down = true) {
@@ -92,7 +96,7 @@ TEST_F(TimersTest, PollPrefersUpThenDownThenSelect) {
     };
     for (const auto &c : cases) {
         cl_pos = 1;
-        cur_scr = scr_menu;
+        ztest::reach_screen(scr_menu);
         EXPECT_EQ(menu_poll_step(c.in, 225), 225u);
         EXPECT_EQ(cl_pos, c.row_after);
         EXPECT_EQ(menu_level, c.level_after);
@@ -114,7 +118,7 @@ TEST_F(TimersTest, PollEndsOnlyWhenTheMenusAreLeftForGood) {
     EXPECT_EQ(menu_poll_step(select, 1000), 0u);
     EXPECT_EQ(cur_scr, scr_intro);
     EXPECT_EQ(check_in, 0);
-    cur_scr = scr_menu;
+    ztest::reach_screen(scr_menu);
     cl_pos = 1;
     menu_poll_step(released, 225);
     EXPECT_EQ(menu_poll_step(select, 225), 225u);
@@ -171,7 +175,7 @@ TEST_F(TimersTest, PollRunByTheFramesMovesThenStartsAGame) {
     EXPECT_EQ(cl_pos, 2) << "no wrap-around";
     hold_button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, false);
     cl_pos = 0;
-    player.score = 40;
+    ztest::hand_over_score_and_lives(40, start_lives);
     // A held opens the level-set menu and nothing more, however long it is held.
     hold_button(SDL_CONTROLLER_BUTTON_A);
     frames_for(4 * menu_poll_fast_ms);
@@ -221,7 +225,7 @@ TEST_F(TimersTest, LogoDelayAddsTheSlowPollOnlyOnTheMenu) {
     cleanup_all_timers();
     shown_logo = 0;
     for (int screen : {scr_intro, scr_game, scr_credits, scr_pause}) {
-        cur_scr = screen;
+        ztest::reach_screen(screen);
         EXPECT_EQ(intro_wait(1000, nullptr), 0u);
         EXPECT_EQ(shown_logo, 1);
         EXPECT_EQ(check_start, 0) << "screen " << screen;
@@ -248,9 +252,8 @@ TEST_F(TimersTest, CleanupRemovesEveryTimerEvenOnesThatEnded) {
 }
 
 TEST_F(TimersTest, NewGameResetsProgressAndStartsTheFastPoll) {
-    player.score = 500;
-    player.lives = 2;
-    cur_level = 6;
+    ztest::hand_over_score_and_lives(500, 2);
+    ztest::play_on_to_level(6);
     cl_pos = 2;
     shown_logo = 1;
     init_game();
@@ -264,7 +267,7 @@ TEST_F(TimersTest, NewGameResetsProgressAndStartsTheFastPoll) {
 }
 
 TEST_F(TimersTest, StartOnTheIntroStartsPlayAndTheTick) {
-    cur_scr = scr_intro;
+    ztest::reach_screen(scr_intro);
     check_in = add_timed_work(100000, never_fires, nullptr);
     check_enter_in();
     EXPECT_EQ(cur_scr, scr_intro) << "nothing held";
@@ -281,7 +284,7 @@ TEST_F(TimersTest, StartOnTheIntroStartsPlayAndTheTick) {
 TEST_F(TimersTest, ReturnOnTheIntroStartsPlay) {
     // The keyboard state is SDL's own array; hold Return in it for this test.
     auto *keys = const_cast<Uint8 *>(SDL_GetKeyboardState(nullptr));
-    cur_scr = scr_intro;
+    ztest::reach_screen(scr_intro);
     keys[SDL_SCANCODE_RETURN] = 1;
     check_enter_in();
     keys[SDL_SCANCODE_RETURN] = 0;
@@ -291,7 +294,7 @@ TEST_F(TimersTest, ReturnOnTheIntroStartsPlay) {
 
 TEST_F(TimersTest, BOrBackLeavesTheCreditsAndEmptiesTheEffects) {
     for (SDL_GameControllerButton b : {SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_BACK}) {
-        cur_scr = scr_credits;
+        ztest::reach_screen(scr_credits);
         activate_collect_shader_effect(1);
         ASSERT_GT(collect_fx_count, 0);
         credits_in();

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "core/game.h"
+#include "game_flow.h"
 #include "level/level.h"
 #include "screens/interface.h"
 
@@ -28,13 +29,14 @@ struct JoystickScreensTest : ::testing::Test {
         ASSERT_NE(stick, nullptr) << SDL_GetError();
         front = frame.get();
         reset_menu_state();
-        cur_scr = scr_menu;
+        ztest::reach_screen(scr_menu);
         active = 1;
     }
     void TearDown() override {
         front = nullptr;
-        cleanup_all_timers();
-        cur_scr = 0;
+        ztest::leave_screens();
+        clear_play_state(player);
+        reset_game_progress();
         active = 1;
         reset_menu_state();
         if (stick) {
@@ -98,7 +100,7 @@ TEST_F(JoystickScreensTest, PollEndsOnlyAfterALevelSet) {
     menu_poll_step(released, 225);
     EXPECT_EQ(menu_poll_step(select, 225), 225u);
     EXPECT_EQ(cur_scr, scr_credits);
-    cur_scr = scr_menu;
+    leave_credits();
     cl_pos = 2;
     menu_poll_step(released, 225);
     EXPECT_EQ(menu_poll_step(select, 225), 225u) << "Exit keeps this build's poll running";
@@ -114,7 +116,7 @@ TEST_F(JoystickScreensTest, PollEndsOnlyAfterALevelSet) {
     EXPECT_EQ(cur_scr, scr_intro);
     EXPECT_EQ(check_in, 0);
     // Up still comes first.
-    cur_scr = scr_menu;
+    ztest::reach_screen(scr_menu);
     cl_pos = 2;
     EXPECT_EQ(menu_poll_step({true, true, true}, 225), 225u);
     EXPECT_EQ(cl_pos, 1);
@@ -145,7 +147,7 @@ TEST_F(JoystickScreensTest, MenuEventsComeFromTheKeyboardOnly) {
 }
 
 TEST_F(JoystickScreensTest, ButtonOneStartsTheLevelAndLeavesTheCredits) {
-    cur_scr = scr_intro;
+    ztest::reach_screen(scr_intro);
     set_button(0, true);
     check_enter_in();
     EXPECT_EQ(cur_scr, scr_intro) << "button 0 does not start";
@@ -155,18 +157,17 @@ TEST_F(JoystickScreensTest, ButtonOneStartsTheLevelAndLeavesTheCredits) {
     EXPECT_EQ(cur_scr, scr_game);
     EXPECT_NE(proc_game, 0);
 
-    cur_scr = scr_credits;
+    ztest::reach_screen(scr_credits);
     credits_in();
     set_button(1, false);
     EXPECT_EQ(cur_scr, scr_menu);
-    cur_scr = scr_credits;
+    ztest::reach_screen(scr_credits);
     credits_in();
     EXPECT_EQ(cur_scr, scr_credits);
 }
 
 TEST_F(JoystickScreensTest, PauseResumesOnAFreshButtonOneAndAbandonsOnButtonZero) {
-    pause_expect_release();
-    cur_scr = scr_pause;
+    ztest::reach_screen(scr_pause);
     set_button(1, true);
     render_pause();
     EXPECT_EQ(cur_scr, scr_pause);
@@ -177,8 +178,8 @@ TEST_F(JoystickScreensTest, PauseResumesOnAFreshButtonOneAndAbandonsOnButtonZero
     EXPECT_EQ(cur_scr, scr_game);
     set_button(1, false);
 
-    cur_scr = scr_pause;
-    player.lives = 2;
+    ztest::reach_screen(scr_pause);
+    ztest::hand_over_score_and_lives(0, 2);
     set_button(0, true);
     render_pause();
     set_button(0, false);
