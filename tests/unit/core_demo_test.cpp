@@ -394,20 +394,19 @@ TEST(DemoEnding, AGameOverIsTheMenuWithTheLivesRunOut) {
         {"still in play at 0 lives", scr_game, 0, "exit not reached"},
         {"the next level's intro", scr_intro, 2, "exit reached"},
     };
-    const int screen = cur_scr;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         playback_result r{};
         r.title = "T";
         r.lives = c.lives;
-        cur_scr = c.screen;
+        ztest::reach_screen(c.screen);
         note_ending(r);
         testing::internal::CaptureStdout();
         print_summary(r, false, 0);
         const std::string out = testing::internal::GetCapturedStdout();
         EXPECT_NE(out.find(std::string(", ") + c.ending + ", frames"), std::string::npos) << out;
     }
-    cur_scr = screen;
+    ztest::leave_screens();
 }
 
 } // namespace

@@ -16,8 +16,9 @@ class forget_assets_test : public play_test {
         play_test::SetUp();
         install_pictures();
         bg = own(picture(640, 480, SDL_Color{1, 2, 3, 255}, SDL_Color{1, 2, 3, 255}, false));
-        use_level(new_level());
-        player.hero.cell = cell_at(5, 10);
+        level_rec *level = new_level();
+        level->start_cell = cell_at(5, 10);
+        use_level(level);
         const char *dir = getenv("ZNK_GAME_DIR");
         const std::string path = std::string(dir ? dir : ".") + "/font/DejaVuSans.ttf";
         font = SDL_InitFont(path.c_str(), 12);

@@ -52,15 +52,14 @@ class ghost_test : public play_test {
     // Level 1 from its start, as the intro's start gives it, with the ghost as the setting
     // says.
     void start_level_one(bool ghost_on) {
-        std::vector<uint8_t> bytes;
-        ASSERT_TRUE(read_level_file(set_level_path(0, 1).c_str(), bytes));
         clear_play_state(player);
-        player.rules = joystick_build ? joystick_play_rules : standard_play_rules;
-        player.lives = 10;
-        playtest::use_level(player, load_level_bytes(player, bytes.data(), bytes.size()));
-        cur_scr = scr_game;
+        reset_game_progress();
+        ztest::play_on_to_level(1);
+        ASSERT_NE(player.level, nullptr);
+        ASSERT_STREQ(loaded_level_path(), set_level_path(0, 1).c_str());
+        ztest::hand_over_score_and_lives(0, 10);
         settings.ghost = ghost_on;
-        start_ghost(set_level_path(0, 1));
+        ztest::reach_screen(scr_game); // the ghost starts with play
     }
 
     // One tick and its seven frames, as play runs them; the player stands still.

@@ -24,8 +24,8 @@ class level_map_view : public play_test {
         install_pictures();
         bg = own(picture(640, 480, bg_colour, bg_colour, false));
         r = new_level();
+        r->start_cell = 720 + 5; // out of the view unless a test places the hero
         use_level(r);
-        player.hero.cell = 720 + 5; // out of the view unless a test places it
     }
     static SDL_Color tile_colour(int t) {
         const Uint8 v = static_cast<Uint8>(10 + 15 * t);
@@ -52,7 +52,7 @@ TEST_F(level_map_view, tiles_land_at_their_view_position) {
     r->cells[103].tile = -3;
     for (const row c : {row{0, 139, 139}, row{48, 107, 139}}) {
         SCOPED_TRACE(c.offset);
-        player.offset = c.offset;
+        ztest::hand_over_scene([&](play_snapshot &s) { s.offset = c.offset; });
         draw();
         expect_colour(c.x, c.y, tile_colour(9));
         expect_colour(c.x + 15, c.y + 15, tile_colour(9));
@@ -69,7 +69,9 @@ TEST_F(level_map_view, tiles_land_at_their_view_position) {
 }
 
 TEST_F(level_map_view, cells_past_the_level_end_stay_background) {
-    player.offset = 7608; // view cells from 392 on lie beyond cell 7999
+    ztest::hand_over_scene([&](play_snapshot &s) {
+        s.offset = 7608; // view cells from 392 on lie beyond cell 7999
+    });
     draw();
     expect_colour(75 + 16 * 16 - 1, 300, tile_colour(0));
     expect_colour(75 + 16 * 16 + 1, 300, bg_colour);
@@ -77,7 +79,7 @@ TEST_F(level_map_view, cells_past_the_level_end_stay_background) {
 }
 
 TEST_F(level_map_view, the_hero_faces_its_way_and_records_where_it_was_drawn) {
-    player.hero.cell = 100;
+    ztest::hand_over_scene([&](play_snapshot &s) { s.hero.cell = 100; });
     draw();
     EXPECT_EQ(player.hero.x, 139);
     EXPECT_EQ(player.hero.y, 139);
@@ -86,7 +88,7 @@ TEST_F(level_map_view, the_hero_faces_its_way_and_records_where_it_was_drawn) {
     expect_colour(139 + 31, 150, magenta);
     expect_colour(141, 139 + 63, tile_colour(0)); // white is transparent
 
-    player.hero.facing = 0;
+    ztest::hand_over_scene([&](play_snapshot &s) { s.hero.facing = 0; });
     draw();
     // Mirrored from a picture one column narrower: the last column is never copied.
     expect_colour(139, 150, blue);
@@ -94,7 +96,7 @@ TEST_F(level_map_view, the_hero_faces_its_way_and_records_where_it_was_drawn) {
     expect_colour(139 + 25, 150, red);
     expect_colour(141, 139 + 63, tile_colour(0));
 
-    player.hero.cell = 720;
+    ztest::hand_over_scene([&](play_snapshot &s) { s.hero.cell = 720; });
     draw();
     EXPECT_EQ(player.hero.x, 0);
     EXPECT_EQ(player.hero.y, 0);
@@ -103,8 +105,10 @@ TEST_F(level_map_view, the_hero_faces_its_way_and_records_where_it_was_drawn) {
 TEST_F(level_map_view, enemies_walking_left_are_mirrored) {
     fill_evil(&player.evil[3], cell_at(10, 2), 0);
     fill_evil(&player.evil[4], cell_at(20, 2), 0);
-    player.evil[4].dir = 1;
-    player.offset = 24;
+    ztest::hand_over_scene([&](play_snapshot &s) {
+        s.evil[4].dir = 1;
+        s.offset = 24;
+    });
     draw();
     EXPECT_EQ(player.evil[3].x, 75 + 16 * 9);
     EXPECT_EQ(player.evil[3].y, 75 + 32);
@@ -117,7 +121,7 @@ TEST_F(level_map_view, enemies_walking_left_are_mirrored) {
     expect_colour(player.evil[4].x + 31, player.evil[4].y + 5, magenta);
 
     // Out of the view: nothing drawn, and no position left to be hit at.
-    player.offset = 24 * 40;
+    ztest::hand_over_scene([&](play_snapshot &s) { s.offset = 24 * 40; });
     draw();
     EXPECT_EQ(player.evil[3].x, 0);
     EXPECT_EQ(player.evil[3].y, 0);
@@ -170,14 +174,18 @@ TEST_F(level_map_view, sprites_sharing_a_cell_are_drawn_in_slot_order) {
         }
         if (c.enemy2) {
             fill_evil(&player.evil[2], cell, 0);
-            player.evil[2].dir = 0; // mirrored: yellow on the left
+            ztest::hand_over_scene([&](play_snapshot &s) {
+                s.evil[2].dir = 0; // mirrored: yellow on the left
+            });
         }
         if (c.item4) {
             r->items[4] = {static_cast<int32_t>(cell), 3};
         }
         if (c.enemy5) {
             fill_evil(&player.evil[5], cell, 0);
-            player.evil[5].dir = 1; // green on the left
+            ztest::hand_over_scene([&](play_snapshot &s) {
+                s.evil[5].dir = 1; // green on the left
+            });
         }
         if (c.item7) {
             r->items[7] = {static_cast<int32_t>(cell), 2};
@@ -190,14 +198,18 @@ TEST_F(level_map_view, sprites_sharing_a_cell_are_drawn_in_slot_order) {
 // Mirrored sprites drawn from the copies kept at load give the same frame, whole and clipped
 // at the frame's bottom and right edges, as reversing them pixel by pixel.
 TEST_F(level_map_view, kept_mirrored_copies_draw_the_same_frame) {
-    player.hero.cell = cell_at(3, 23);
-    player.hero.facing = 0;
+    ztest::hand_over_scene([&](play_snapshot &s) {
+        s.hero.cell = cell_at(3, 23);
+        s.hero.facing = 0;
+    });
     fill_evil(&player.evil[0], cell_at(10, 2), 0);
     fill_evil(&player.evil[1], cell_at(28, 23), 0);
     fill_evil(&player.evil[2], cell_at(30, 5), 0);
     for (int k = 0; k < 3; ++k) {
-        player.evil[k].dir = 0;
-        player.evil[k].frame = k;
+        ztest::hand_over_scene([&](play_snapshot &s) {
+            s.evil[k].dir = 0;
+            s.evil[k].frame = k;
+        });
     }
     SDL_Surface *f = frame();
     const size_t bytes = static_cast<size_t>(f->pitch) * f->h;
@@ -213,7 +225,7 @@ TEST_F(level_map_view, kept_mirrored_copies_draw_the_same_frame) {
     for (SDL_Surface *picture : evil_gfx[0].gfx) {
         keep_mirrored_copy(picture, picture->w - 1);
     }
-    player.hero.cell = cell_at(3, 23);
+    ztest::hand_over_scene([&](play_snapshot &s) { s.hero.cell = cell_at(3, 23); });
     forget_kept_frames(); // drawn whole again, from the copies
     srand(1);
     draw();
@@ -224,11 +236,13 @@ TEST_F(level_map_view, kept_mirrored_copies_draw_the_same_frame) {
 }
 
 TEST_F(level_map_view, sprites_in_the_bottom_rows_are_clipped_at_the_frame) {
-    player.hero.cell = cell_at(3, 23);
-    player.hero.facing = 0;
+    ztest::hand_over_scene([&](play_snapshot &s) {
+        s.hero.cell = cell_at(3, 23);
+        s.hero.facing = 0;
+    });
     fill_evil(&player.evil[0], cell_at(28, 23), 0);
     fill_evil(&player.evil[1], cell_at(29, 22), 0);
-    player.evil[1].dir = 1;
+    ztest::hand_over_scene([&](play_snapshot &s) { s.evil[1].dir = 1; });
     draw();
     expect_colour(75 + 48 + 2, 479, blue);
     expect_colour(75 + 16 * 28 + 2, 479, yellow);
@@ -239,10 +253,10 @@ TEST_F(level_map_view, a_hero_start_or_enemies_far_outside_the_level_harm_nothin
     r->items[0] = {5, 2};
     for (int cell : {INT32_MAX, INT32_MIN, 8000, -100000}) {
         SCOPED_TRACE(cell);
-        player.hero.cell = cell;
+        ztest::hand_over_scene([&](play_snapshot &s) { s.hero.cell = cell; });
         fill_evil(&player.evil[0], cell, 0);
         fill_evil(&player.evil[1], cell, 0);
-        player.evil[1].dir = 1;
+        ztest::hand_over_scene([&](play_snapshot &s) { s.evil[1].dir = 1; });
         for (const play_input &in : {hold_right, hold_left, hold_jump, hold_shoot}) {
             tick(in);
             draw();
@@ -257,7 +271,7 @@ TEST_F(level_map_view, a_hero_start_or_enemies_far_outside_the_level_harm_nothin
 
 TEST_F(level_map_view, without_a_level_only_the_background_is_drawn) {
     clear_play_state(player);
-    player.hero.cell = 100;
+    ztest::hand_over_scene([&](play_snapshot &s) { s.hero.cell = 100; });
     draw();
     expect_colour(30, 20, bg_colour); // no top bar
     expect_colour(139, 139, bg_colour);
@@ -351,7 +365,7 @@ TEST_F(level_map_view, the_tile_layer_gives_the_frame_drawn_piece_by_piece) {
     for (int c = 0; c < 60; ++c) {
         r->cells[c * cells_per_column + c % 20].tile = c % 15;
     }
-    player.hero.cell = 100;
+    ztest::hand_over_scene([&](play_snapshot &s) { s.hero.cell = 100; });
     SDL_Surface *small_bg = own(picture(320, 240, bg_colour, bg_colour, false));
     SDL_Surface *full_bg = bg;
     SDL_Surface *other_bg = own(picture(640, 480, SDL_Color{9, 8, 7, 255}, bg_colour, false));
@@ -431,8 +445,10 @@ TEST_F(level_map_view, drawn_where_it_changed_the_frame_is_the_frame_drawn_whole
         r->cells[c * cells_per_column + c % 20].tile = c % 15;
     }
     snprintf(r->title, sizeof(r->title), "Meadow");
-    player.score = 120;
-    player.hero.cell = cell_at(5, 10);
+    ztest::hand_over_scene([&](play_snapshot &s) {
+        s.score = 120;
+        s.hero.cell = cell_at(5, 10);
+    });
     r->items[3] = {static_cast<int32_t>(cell_at(9, 10)), 2};
     r->items[4] = {static_cast<int32_t>(cell_at(20, 23)), 4};
     SDL_Surface *target = frame();
@@ -453,8 +469,10 @@ TEST_F(level_map_view, drawn_where_it_changed_the_frame_is_the_frame_drawn_whole
         {"an enemy comes into view", [] { fill_evil(&player.evil[2], cell_at(8, 10), 0); }, true},
         {"the enemy over the item",
          [] {
-             player.evil[2].cell = cell_at(9, 10);
-             player.evil[2].dir = 1;
+             ztest::hand_over_scene([&](play_snapshot &s) {
+                 s.evil[2].cell = cell_at(9, 10);
+                 s.evil[2].dir = 1;
+             });
          },
          true},
         {"the enemy past the item, over the hero", [] { player.evil[2].cell = cell_at(7, 10); },
@@ -487,7 +505,7 @@ TEST_F(level_map_view, drawn_where_it_changed_the_frame_is_the_frame_drawn_whole
         {"the enemy gone", [] { player.evil[2].kind = -1; }, true},
         {"sprites at the frame's bottom edge",
          [] {
-             player.hero.cell = cell_at(3, 23);
+             ztest::hand_over_scene([&](play_snapshot &s) { s.hero.cell = cell_at(3, 23); });
              fill_evil(&player.evil[5], cell_at(28, 23), 0);
          },
          true},

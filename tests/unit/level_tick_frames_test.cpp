@@ -91,7 +91,8 @@ TEST_F(level_tick_frames, frames_follow_ticks_and_each_level_is_kept_as_a_run) {
         }
         // Send the hero to the exit now and then; confirm each intro at once.
         if (f % 300 == 299 && cur_scr == scr_game) {
-            player.hero.cell = cell_at(30, floor_top) - player.offset;
+            ztest::hand_over_scene(
+                [&](play_snapshot &s) { s.hero.cell = cell_at(30, floor_top) - s.offset; });
         }
         keep_after_frame(drawn_in_play, note);
         if (cur_scr == scr_intro || cur_scr == scr_menu) {

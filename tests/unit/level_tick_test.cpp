@@ -20,16 +20,16 @@ class level_game_tick : public play_test {
         r = flat_floor_level(5);
         r->enemy_cells[0] = cell_at(20, floor_top);
         use_level(r);
-        player.jump_ok = 1;
+        ztest::hand_over_scene([&](play_snapshot &s) { s.jump_ok = 1; });
     }
     level_rec *r = nullptr;
 };
 
 TEST_F(level_game_tick, every_other_screen_freezes_the_level) {
     rls_particle(player.emiter, cell_at(8, 17), 1, 1);
-    for (int screen : {scr_intro, scr_menu, scr_credits, scr_pause, 0, 5}) {
+    for (int screen : {scr_intro, scr_menu, scr_credits, scr_options, scr_pause}) {
         SCOPED_TRACE(screen);
-        cur_scr = screen;
+        ztest::reach_screen(screen);
         for (const play_input &in : {hold_right, hold_left, hold_jump, hold_shoot}) {
             tick(in);
         }
@@ -40,7 +40,7 @@ TEST_F(level_game_tick, every_other_screen_freezes_the_level) {
         EXPECT_EQ(player.evil[0].frame, 0);
         EXPECT_EQ(player.emiter[0].cell, cell_at(8, 17));
     }
-    cur_scr = scr_game;
+    ztest::reach_screen(scr_game);
     tick(hold_right);
     EXPECT_EQ(player.hero.cell, cell_at(6, 16));
     EXPECT_EQ(player.evil[0].cell, cell_at(19, 16));
