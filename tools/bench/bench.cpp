@@ -290,33 +290,37 @@ static int view_cell(int col, int row) {
 static bool set_up_play_scene() {
     // The benchmark's loops stand in for the frame loop and never run the scheduler's due work:
     // the tick timer play gets never runs, and the scene holds still.
-    player.score = 120;
-    player.lives = 10;
-    cur_levels = 0;
-    cur_level = 0;
+    reset_game_progress();
     reload_level();
     if (!player.level) {
         fprintf(stderr, "zarnok-bench: level 1 did not load\n");
         return false;
     }
-    player.hero.facing = 0; // facing left: the mirrored copy, the dearer way to draw the hero
-    player.hero_ani = 1;
-    player.jump_ok = 1;
-    player.jump = 0;
-    player.shoot_ani = 0;
+    // The scene is handed to the player's state as play-back hands over a recorded start.
+    play_snapshot scene{};
+    take_play_snapshot(player, scene);
+    scene.score = 120;
+    scene.lives = 10;
+    scene.hero.facing = 0; // facing left: the mirrored copy, the dearer way to draw the hero
+    scene.hero_ani = 1;
+    scene.jump_ok = 1;
+    scene.jump = 0;
+    scene.shoot_ani = 0;
     for (int k = 0; k < 8; ++k) {
-        enemy_rec &e = player.evil[k];
-        fill_evil(&e, player.offset + view_cell(4 + 3 * k, 17), 0);
+        enemy_rec &e = scene.evil[static_cast<size_t>(k)];
+        fill_evil(&e, scene.offset + view_cell(4 + 3 * k, 17), 0);
         e.frame = k % 5;
         e.dir = k % 2;
     }
     for (int k = 0; k < 12; ++k) {
-        rls_particle(player.emiter, player.offset + view_cell(2 + 2 * k, 19), 1, k % 2);
+        rls_particle(scene.emiter.data(), scene.offset + view_cell(2 + 2 * k, 19), 1, k % 2);
     }
     for (int k = 0; k < 10; ++k) {
-        player.level->items[k].cell = player.offset + view_cell(3 + 3 * k, 21);
-        player.level->items[k].type = 1 + k % 5;
+        level_item &item = scene.items[static_cast<size_t>(k)];
+        item.cell = scene.offset + view_cell(3 + 3 * k, 21);
+        item.type = 1 + k % 5;
     }
+    restore_play_snapshot(player, scene);
     if (tile_block_safe(player, player.offset + player.hero.cell) == exit_tile) {
         fprintf(stderr, "zarnok-bench: the hero starts on an exit tile\n");
         return false;
@@ -933,10 +937,7 @@ static void run_rounds(const options &opt, const program_paths &paths, std::vect
 
 static void close_all() {
     free_assets();
-    {
-        release_level(player.level);
-        player.level = nullptr;
-    }
+    clear_play_state(player);
     bare_present_close(floor_gl);
     pass_reference_close(today_passes);
     release_gl_renderer();

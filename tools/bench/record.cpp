@@ -68,7 +68,11 @@ static void drain_quit_events() {
 bool record_bench_demo(const std::string &path, int ticks, std::string &failure) {
     {
         reset_game_progress();
-        player.lives = 10;
+        // A new game's lives, handed over as play-back hands over a recorded start.
+        play_snapshot start{};
+        take_play_snapshot(player, start);
+        start.lives = 10;
+        restore_play_snapshot(player, start);
         reload_level();
         if (!player.level) {
             failure = "level 1 did not load for the demo";
