@@ -11,6 +11,7 @@
 
 #include <string>
 
+#include "core/best_runs.h"
 #include "core/game.h"
 #include "level/level.h"
 #include "screens/interface.h"
@@ -115,6 +116,21 @@ inline void play_on_to_level(int number) {
         }
         load_next_level(player, 1);
     }
+}
+
+// The levels from the one being played to last (a number of the set) finished in ticks(number)
+// ticks each, every exit followed by the next level loaded, as play goes on through a set
+// (after its last level comes its first).
+template <typename Ticks> void finish_levels_up_to(int last, Ticks ticks) {
+    for (int loads = 0; loads <= levels_per_set; ++loads) {
+        const int number = cur_level;
+        note_level_finished(ticks(number));
+        load_next_level(player, 1);
+        if (number == last) {
+            return;
+        }
+    }
+    ADD_FAILURE() << "the sets' progress never reaches level " << last;
 }
 
 } // namespace ztest

@@ -17,6 +17,7 @@
 #include "core/best_runs.h"
 #include "core/demo.h"
 #include "core/game.h"
+#include "game_flow.h"
 #include "level/run_check.h"
 #include "play/play_fixture.h"
 #include "unit/best_run_fixture.h"
@@ -200,13 +201,9 @@ TEST_F(best_runs_test, a_damaged_or_foreign_kept_file_is_set_aside_with_one_warn
 // A set's total counts for a game that finished levels 1 to 8 in order; the best total is kept
 // in its file for both programs, each program's line its own.
 TEST_F(best_runs_test, a_set_total_counts_only_levels_one_to_eight_in_one_game) {
-    cur_levels = 0;
-    begin_set_total();
-    for (int n = 1; n <= levels_per_set; ++n) {
-        cur_level = n;
-        note_level_finished(100);
-    }
-    cur_level = 1;
+    ztest::choose_level_set(0); // its total begins
+    ztest::finish_levels_up_to(levels_per_set, [](int) { return 100; });
+    ASSERT_EQ(cur_level, 1) << "the set's first level again";
     intro_times t = current_intro_times();
     EXPECT_EQ(t.set_done, "Set done in 60.0 s, a new best");
     EXPECT_EQ(t.last, "Level 8: 7.5 s");
@@ -217,16 +214,11 @@ TEST_F(best_runs_test, a_set_total_counts_only_levels_one_to_eight_in_one_game) 
     EXPECT_EQ(current_intro_times().set_done, "") << "shown until the level starts";
 
     // The next round of the same game counts again; one that started at level 2 does not.
-    for (int n = 1; n <= levels_per_set; ++n) {
-        cur_level = n;
-        note_level_finished(n == 3 ? 120 : 100);
-    }
+    ztest::finish_levels_up_to(levels_per_set, [](int n) { return n == 3 ? 120 : 100; });
     EXPECT_EQ(current_intro_times().set_done, "Set done in 61.5 s, best 60.0 s, +1.5");
     begin_set_total();
-    for (int n = 2; n <= levels_per_set; ++n) {
-        cur_level = n;
-        note_level_finished(10);
-    }
+    ztest::play_on_to_level(2);
+    ztest::finish_levels_up_to(levels_per_set, [](int) { return 10; });
     EXPECT_EQ(current_intro_times().set_done, "");
     best_runs = best_run_table{};
     load_best_runs();
@@ -236,13 +228,10 @@ TEST_F(best_runs_test, a_set_total_counts_only_levels_one_to_eight_in_one_game) 
 // Two games at once: the second to finish the set read the totals before the first saved its
 // better one, which the file keeps.
 TEST_F(best_runs_test, two_games_at_once_keep_the_better_set_total) {
-    cur_levels = 0;
+    ztest::choose_level_set(0);
     const auto finish_set = [](uint32_t each) {
         begin_set_total();
-        for (int n = 1; n <= levels_per_set; ++n) {
-            cur_level = n;
-            note_level_finished(each);
-        }
+        ztest::finish_levels_up_to(levels_per_set, [each](int) { return each; });
     };
     const best_run_table other_start = best_runs;
     finish_set(100);

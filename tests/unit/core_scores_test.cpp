@@ -15,6 +15,7 @@
 
 #include "core/game.h"
 #include "core/scores.h"
+#include "game_flow.h"
 #include "support/atomic_file.h"
 #include "support/settings.h"
 #include "temp_dir.h"
@@ -26,19 +27,28 @@ struct ScoresTest : ::testing::Test {
     const std::string dir = made.path();
     void SetUp() override {
         setenv("XDG_DATA_HOME", dir.c_str(), 1);
-        custom_level = 0;
+        // The game's own levels, which choosing a set on the menu loads.
+        ASSERT_NE(getcwd(old_cwd, sizeof old_cwd), nullptr);
+        const char *game_dir = getenv("ZNK_GAME_DIR");
+        ASSERT_NE(game_dir, nullptr);
+        ASSERT_EQ(chdir(game_dir), 0);
+        reset_game_progress();
         load_scores(); // this test's empty file, not what the last test left or the player's
     }
     void TearDown() override {
+        ztest::leave_screens();
+        clear_play_state(player);
+        reset_game_progress();
+        EXPECT_EQ(chdir(old_cwd), 0);
         unsetenv("XDG_DATA_HOME");
         load_scores();
     }
+    char old_cwd[4096] = {};
     std::string file() const {
         return made.read("zarnok/scores");
     }
     void play(int set, int final_score) {
-        cur_levels = set;
-        begin_game();
+        ztest::choose_level_set(set); // the game begins
         EXPECT_EQ(last_game_score, -1) << "the last score leaves the menu as a game starts";
         end_game(final_score);
     }
@@ -96,11 +106,12 @@ TEST_F(ScoresTest, ABestIsKeptPerSetAndADamagedFileIsReplacedByTheNext) {
     EXPECT_EQ(file(), "# Zarnok's best score of each level set.\nzarnok = 70\nbrannock = 30\n");
     end_game(500);
     EXPECT_EQ(best_scores.best[0], 70) << "no game on: nothing counts";
-    custom_level = 1;
+    ztest::choose_run_file(made.write("run.zlv", std::string(sizeof(level_rec), '\0')).c_str());
+    ASSERT_EQ(custom_level, 1);
     play(0, 900);
     EXPECT_EQ(last_game_score, 900);
     EXPECT_EQ(best_scores.best[0], 70) << "a --run level is no level set";
-    custom_level = 0;
+    reset_game_progress();
     load_scores();
     EXPECT_EQ(best_scores.best[0], 70);
     EXPECT_EQ(best_scores.best[1], 30);
@@ -178,8 +189,7 @@ TEST_F(ScoresTest, GamesEndingTogetherInManyProgramsLoseNoBest) {
             load_scores();
             char byte = 0;
             (void)!read(go[0], &byte, 1); // every program started before any ends its game
-            cur_levels = i % 2;
-            begin_game();
+            ztest::choose_level_set(i % 2);
             end_game(100 + i);
             _exit(best_scores.best[static_cast<size_t>(i % 2)] >= 100 + i ? 0 : 1);
         }
