@@ -29,8 +29,8 @@ class level_tick_frames : public play_test {
         r->cells[cell_at(30, floor_top)].tile = exit_tile;
         const std::string path = dir.write("frames.zlv", r, sizeof(level_rec));
         free(r);
-        custom_level = 1;
-        snprintf(custom_lvl, sizeof(custom_lvl), "%s", path.c_str());
+        ztest::choose_run_file(path.c_str()); // as "zarnok --run frames.zlv" plays it
+        ASSERT_EQ(custom_level, 1);
         fake_now = 10000;
         set_schedule_clock(fake_clock);
     }
