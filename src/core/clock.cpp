@@ -213,18 +213,6 @@ bool next_work_due(uint32_t now, uint32_t &due) {
     return any;
 }
 
-int timed_work_waiting() {
-    int n = 0;
-    for (const timer_slot &t : timers) {
-        n += t.id != 0;
-    }
-    return n;
-}
-
-bool timed_work_registered(int id) {
-    return find(id) != nullptr;
-}
-
 void clear_timed_work() {
     for (timer_slot &t : timers) {
         t.id = 0;

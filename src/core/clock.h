@@ -72,8 +72,6 @@ uint32_t running_work_due();
 // The earliest due time of the waiting timers (a hurried one counts as due at once); false when
 // none waits.
 bool next_work_due(uint32_t now, uint32_t &due);
-int timed_work_waiting();
-bool timed_work_registered(int id);
 // Every timer removed (shut-down, tests).
 void clear_timed_work();
 

@@ -16,6 +16,14 @@ namespace {
 
 kept_run run{};
 run_finished_hook finished_hook = nullptr;
+
+// Where live play stands between two ticks: the play clock of the last tick and the frames in
+// play drawn after it.
+struct tick_pace {
+    bool ticked; // a tick ran since play was entered (its start, or a resume)
+    uint32_t clock;
+    int frames;
+};
 tick_pace pace{};
 
 // The entry of the tick in progress, and the state the last frame in play left.
@@ -110,10 +118,6 @@ void set_run_finished_hook(run_finished_hook hook) {
     finished_hook = hook;
 }
 
-const tick_pace &current_tick_pace() {
-    return pace;
-}
-
 void enter_play() {
     pace = tick_pace{};
 }
@@ -175,15 +179,6 @@ void keep_after_frame(bool drawn_in_play, const frame_note &note) {
 
 void end_kept_run() {
     finish_run();
-}
-
-void reset_kept_run() {
-    run = kept_run{};
-    pace = tick_pace{};
-    entry_open = false;
-    frame_kept = false;
-    recording = false;
-    record_wanted = false;
 }
 
 void record_first_run() {

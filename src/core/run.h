@@ -43,16 +43,9 @@ using run_finished_hook = void (*)(const kept_run &run);
 // Null: no hook.
 void set_run_finished_hook(run_finished_hook hook);
 
-// Where live play stands between two ticks: the play clock of the last tick and the frames in
-// play drawn after it. Frame f after a tick at clock c reads c + f x tick_ms / 7; at the 8th
-// frame the next tick runs at once.
-struct tick_pace {
-    bool ticked; // a tick ran since play was entered (its start, or a resume)
-    uint32_t clock;
-    int frames;
-};
-const tick_pace &current_tick_pace();
-// enter_play (core/game.h): play was entered, the next frame in play comes after a tick.
+// Between two ticks, frame f in play after a tick at clock c reads the play clock c + f x
+// tick_ms / 7; at the 8th frame the next tick runs at once. enter_play (core/game.h): play was
+// entered, the next frame in play comes after a tick.
 
 // The live tick's timed work (the game tick timer while playing and recording).
 void keep_tick(const play_input &input, uint32_t clock);
@@ -65,8 +58,6 @@ void before_frame();
 void keep_after_frame(bool drawn_in_play, const frame_note &note);
 // The program ends: a run still open ends with it.
 void end_kept_run();
-// Forgets every run (tests).
-void reset_kept_run();
 
 // --record FILE: the first run is written as it is kept (header at its first tick, each entry as
 // it closes, the end when it ends); false when the target was refused.

@@ -101,9 +101,12 @@ TEST_F(ScheduleTest, TimersDueTogetherRunInDueOrderThenInTheOrderTheyWereAdded) 
     add_timed_work(300, note_run, &d);
     pass_at(1200);
     EXPECT_EQ(names(), (std::vector<std::string>{"c", "a", "b"}));
-    EXPECT_EQ(timed_work_waiting(), 1) << "d is not due yet, the others ended themselves";
+    uint32_t due = 0;
+    ASSERT_TRUE(next_work_due(1200, due));
+    EXPECT_EQ(due, 1300u) << "d is not due yet";
     pass_at(1300);
-    EXPECT_EQ(names().back(), "d");
+    EXPECT_EQ(names(), (std::vector<std::string>{"c", "a", "b", "d"}));
+    EXPECT_FALSE(next_work_due(1300, due)) << "each ended itself";
 }
 
 TEST_F(ScheduleTest, LatePollFallsDueOnePeriodAfterItRan) {
@@ -147,8 +150,7 @@ TEST_F(ScheduleTest, TimerEndingItselfOrRemovedByAnotherDoesNotRunAgain) {
     pass_at(1010);
     pass_at(1100);
     EXPECT_EQ(names(), (std::vector<std::string>{"once"}));
-    EXPECT_FALSE(timed_work_registered(once_id));
-    EXPECT_FALSE(remove_timed_work(once_id)) << "removing an ended timer is harmless";
+    EXPECT_FALSE(remove_timed_work(once_id)) << "it ended; removing it is harmless";
 
     // a and b fall due in one pass; a runs first and removes b, which then must not run.
     runs.clear();
@@ -159,14 +161,15 @@ TEST_F(ScheduleTest, TimerEndingItselfOrRemovedByAnotherDoesNotRunAgain) {
     a.remove = b_id;
     pass_at(1200);
     EXPECT_EQ(names(), (std::vector<std::string>{"a"}));
-    EXPECT_FALSE(timed_work_registered(b_id));
     // A timer removing itself stays removed, whatever its work returns.
     a.remove = a_id;
     pass_at(1300);
-    EXPECT_FALSE(timed_work_registered(a_id));
     pass_at(1400);
     EXPECT_EQ(names(), (std::vector<std::string>{"a", "a"}));
-    EXPECT_EQ(timed_work_waiting(), 0);
+    uint32_t due = 0;
+    EXPECT_FALSE(next_work_due(1400, due)) << "neither waits";
+    EXPECT_FALSE(remove_timed_work(b_id));
+    EXPECT_FALSE(remove_timed_work(a_id));
 }
 
 uint32_t add_another(uint32_t, void *param) {
@@ -181,7 +184,10 @@ TEST_F(ScheduleTest, TimerAddedByWorkWaitsForTheNextPass) {
     add_timed_work(10, add_another, &added_id);
     pass_at(1010);
     EXPECT_EQ(names(), (std::vector<std::string>{"adder"}));
-    EXPECT_TRUE(timed_work_registered(added_id));
+    ASSERT_NE(added_id, 0);
+    uint32_t due = 0;
+    ASSERT_TRUE(next_work_due(1010, due));
+    EXPECT_EQ(due, 1010u) << "the added timer waits, due now";
     pass_at(1010);
     EXPECT_EQ(names(), (std::vector<std::string>{"adder", "added"}));
 }

@@ -93,11 +93,12 @@ class play_test : public ::testing::Test {
         clear_state();
     }
     void TearDown() override {
-        // A game over starts the menu poll, play the tick: no timer is left for the next test.
+        // A game over starts the menu poll, play the tick: no timer is left for the next test,
+        // and a run kept is ended as the program's end ends it.
         {
             cleanup_all_timers();
             clear_timed_work();
-            reset_kept_run();
+            end_kept_run();
         }
         SDL_Quit();
         reset_state();

@@ -190,8 +190,8 @@ TEST_F(TimersTest, PollRunByTheFramesMovesThenStartsAGame) {
     EXPECT_EQ(cur_levels, 0);
     EXPECT_EQ(menu_level, 0);
     EXPECT_EQ(check_in, 0);
-    EXPECT_FALSE(timed_work_registered(check_in));
-    EXPECT_EQ(timed_work_waiting(), 0) << "the poll that chose ended";
+    uint32_t due = 0;
+    EXPECT_FALSE(next_work_due(fake_now, due)) << "the poll that chose ended";
     EXPECT_EQ(player.score, 40);
 }
 
@@ -208,7 +208,13 @@ TEST_F(TimersTest, LogoSecondThenBothPollsRunFromTheFrames) {
     frames_for(20);
     EXPECT_EQ(shown_logo, 1);
     EXPECT_NE(check_start, 0);
-    EXPECT_EQ(timed_work_waiting(), 2) << "the logo wait ended itself";
+    // The two polls wait, and nothing else: the logo wait ended itself.
+    EXPECT_TRUE(remove_timed_work(check_in));
+    EXPECT_TRUE(remove_timed_work(check_start));
+    check_in = 0;
+    check_start = 0;
+    uint32_t due = 0;
+    EXPECT_FALSE(next_work_due(fake_now, due)) << "the logo wait ended itself";
 }
 
 TEST_F(TimersTest, LogoDelayAddsTheSlowPollOnlyOnTheMenu) {
@@ -236,7 +242,8 @@ TEST_F(TimersTest, CleanupRemovesEveryTimerEvenOnesThatEnded) {
     const SDL_TimerID ended = add_timed_work(1, ends_at_once, nullptr);
     ASSERT_NE(ended, 0);
     frames_for(20);
-    ASSERT_FALSE(timed_work_registered(ended));
+    uint32_t due = 0;
+    ASSERT_FALSE(next_work_due(fake_now, due)) << "it ended itself";
     check_start = ended;
     check_in = add_timed_work(100000, never_fires, nullptr);
     proc_game = add_timed_work(100000, never_fires, nullptr);
