@@ -14,20 +14,6 @@
 
 namespace {
 
-// Texts drawn once and kept: the same few lines are drawn on every frame, and laying them out
-// again cost more than the rest of the top bar. A blended text is one colour throughout with
-// the shape in its alpha, so a kept text takes any colour by rewriting its colour bits.
-struct kept_text {
-    TTF_Font *ttf;
-    Uint32 wrap;
-    std::string text;
-    SDL_Surface *shape;
-    unsigned long used;        // when last drawn, to pick the one to drop
-    SDL_Color colour;          // the colour it holds now
-    unsigned long serial;      // this text among all ever kept
-    std::vector<Uint8> alphas; // the alpha values its pixels hold, each once
-};
-
 unsigned long kept_serial = 0;
 
 // The alpha values of a 32-bit shape's pixels; empty for any other, read as all 256.
@@ -53,14 +39,9 @@ std::vector<Uint8> alphas_of(const SDL_Surface *shape) {
     return out;
 }
 
-// Each screen draws a handful of texts; a changing score line adds one per value.
-constexpr size_t kept_texts_max = 48;
-// Never destroyed: kept surfaces are freed with their font (SDL_FreeFont); a vector torn down
-// at exit would drop the last pointers to those of a font a program never closed.
-std::vector<kept_text> &kept = *new std::vector<kept_text>;
 unsigned long draws = 0;
 
-void drop_kept(size_t i) {
+void drop_kept(std::vector<kept_text> &kept, size_t i) {
     SDL_FreeSurface(kept[i].shape);
     kept[i] = std::move(kept.back());
     kept.pop_back();
@@ -68,14 +49,15 @@ void drop_kept(size_t i) {
 
 // The text's kept surface in whatever colour it holds, rendered in c on first use; null when
 // it cannot be rendered.
-kept_text *kept_text_for(TTF_Font *ttf, const char *text, Uint32 wrap, SDL_Color c) {
+kept_text *kept_text_for(SDL_Font *font, const char *text, Uint32 wrap, SDL_Color c) {
+    std::vector<kept_text> &kept = *font->kept;
     for (kept_text &k : kept) {
-        if (k.ttf == ttf && k.wrap == wrap && k.text == text) {
+        if (k.wrap == wrap && k.text == text) {
             k.used = ++draws;
             return &k;
         }
     }
-    SDL_Surface *shape = TTF_RenderUTF8_Blended_Wrapped(ttf, text, c, wrap);
+    SDL_Surface *shape = TTF_RenderUTF8_Blended_Wrapped(font->ttf, text, c, wrap);
     if (!shape) {
         return nullptr;
     }
@@ -84,15 +66,15 @@ kept_text *kept_text_for(TTF_Font *ttf, const char *text, Uint32 wrap, SDL_Color
         for (size_t i = 1; i < kept.size(); ++i) {
             oldest = kept[i].used < kept[oldest].used ? i : oldest;
         }
-        drop_kept(oldest);
+        drop_kept(kept, oldest);
     }
-    kept.push_back(kept_text{ttf, wrap, text, shape, ++draws, c, ++kept_serial, alphas_of(shape)});
+    kept.push_back(kept_text{wrap, text, shape, ++draws, c, ++kept_serial, alphas_of(shape)});
     return &kept.back();
 }
 
 // The text's surface in colour c, rendered on first use; null when it cannot be rendered.
-SDL_Surface *kept_text_in(TTF_Font *ttf, const char *text, Uint32 wrap, SDL_Color c) {
-    kept_text *found = kept_text_for(ttf, text, wrap, c);
+SDL_Surface *kept_text_in(SDL_Font *font, const char *text, Uint32 wrap, SDL_Color c) {
+    kept_text *found = kept_text_for(font, text, wrap, c);
     if (!found) {
         return nullptr;
     }
@@ -126,10 +108,6 @@ void recolour_text(SDL_Surface *shape, SDL_Color c) {
     SDL_UnlockSurface(shape);
 }
 
-size_t kept_text_count() {
-    return kept.size();
-}
-
 static SDL_Color colour_of(SDL_Surface *dst, Uint32 colour) {
     SDL_Color c{0, 0, 0, 255};
     SDL_GetRGB(colour, dst->format, &c.r, &c.g, &c.b);
@@ -153,7 +131,15 @@ SDL_Font *SDL_InitFont(const char *path, int size) {
     SDL_RWops *stream = open_regular_stream(path, font_file_max);
     record->ttf = stream ? TTF_OpenFontRW(stream, 1, size) : nullptr;
     record->size = size;
-    if (!record->ttf) {
+    record->kept = nullptr;
+    if (record->ttf) {
+        record->kept = new (std::nothrow) std::vector<kept_text>;
+    }
+    if (!record->kept) {
+        if (record->ttf) {
+            TTF_CloseFont(record->ttf);
+            record->ttf = nullptr;
+        }
         fprintf(stderr, "TTF_OpenFont failed for %s: %s\n", path, SDL_GetError());
         free(record);
         return nullptr;
@@ -165,10 +151,11 @@ void SDL_FreeFont(SDL_Font *font) {
     if (!font) {
         return;
     }
-    for (size_t i = kept.size(); i-- > 0;) {
-        if (kept[i].ttf == font->ttf) {
-            drop_kept(i);
+    if (font->kept) {
+        for (kept_text &k : *font->kept) {
+            SDL_FreeSurface(k.shape);
         }
+        delete font->kept;
     }
     if (font->ttf) {
         TTF_CloseFont(font->ttf);
@@ -180,7 +167,7 @@ int SDL_PrintText(SDL_Surface *dst, SDL_Font *font, int x, int y, Uint32 colour,
     if (!dst || !font || !font->ttf || !text) {
         return 1;
     }
-    SDL_Surface *rendered = kept_text_in(font->ttf, text, wrap_at(dst, x), colour_of(dst, colour));
+    SDL_Surface *rendered = kept_text_in(font, text, wrap_at(dst, x), colour_of(dst, colour));
     if (!rendered) {
         return 1;
     }
@@ -193,8 +180,7 @@ SDL_Rect text_rect(const SDL_Surface *dst, SDL_Font *font, int x, int y, const c
     if (!dst || !font || !font->ttf || !text) {
         return SDL_Rect{x, y, 0, 0};
     }
-    const kept_text *k =
-        kept_text_for(font->ttf, text, wrap_at(dst, x), SDL_Color{255, 255, 255, 255});
+    const kept_text *k = kept_text_for(font, text, wrap_at(dst, x), SDL_Color{255, 255, 255, 255});
     return k ? SDL_Rect{x, y, k->shape->w, k->shape->h} : SDL_Rect{x, y, 0, 0};
 }
 
@@ -386,7 +372,7 @@ static void print_over(SDL_Surface *dst, const text_draw &t, const Uint32 *known
         return;
     }
     const SDL_Color c = colour_of(dst, t.colour);
-    kept_text *k = kept_text_for(t.font->ttf, t.text, wrap_at(dst, t.x), c);
+    kept_text *k = kept_text_for(t.font, t.text, wrap_at(dst, t.x), c);
     if (!k) {
         return;
     }

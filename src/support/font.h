@@ -6,9 +6,30 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <string>
+#include <vector>
+
+// A text drawn once and kept: the same few lines are drawn on every frame, and laying them out
+// again cost more than the rest of the top bar. A blended text is one colour throughout with
+// the shape in its alpha, so a kept text takes any colour by rewriting its colour bits.
+struct kept_text {
+    Uint32 wrap;
+    std::string text;
+    SDL_Surface *shape;
+    unsigned long used;        // when last drawn, to pick the one to drop
+    SDL_Color colour;          // the colour it holds now
+    unsigned long serial;      // this text among all ever kept
+    std::vector<Uint8> alphas; // the alpha values its pixels hold, each once
+};
+// Each screen draws a handful of texts with a font; a changing score line adds one per value.
+constexpr size_t kept_texts_max = 48;
+
 struct SDL_Font {
     TTF_Font *ttf;
     int size; // point size the font was opened at
+    // The texts SDL_PrintText drew with the font, rendered once per text and wrap width (at
+    // most kept_texts_max, the least recently drawn dropped first); freed with the font.
+    std::vector<kept_text> *kept;
 };
 
 // Opens path at size points; null (with a message on standard error) when it cannot.
@@ -39,9 +60,6 @@ void print_text_draw(SDL_Surface *dst, const text_draw &t);
 // The same where the caller has just filled every pixel under the text with fill and drawn
 // nothing there since (a text on a filled box): those pixels are not read first.
 void print_text_over_fill(SDL_Surface *dst, const text_draw &t, Uint32 fill);
-// Texts drawn by SDL_PrintText are rendered once per font, text and wrap width and kept (at
-// most a few dozen, the least recently drawn dropped first, a font's own when it is freed).
-size_t kept_text_count();
 // Gives a blended text surface (one colour, the shape in alpha) the colour c, as rendering it
 // in c would have.
 void recolour_text(SDL_Surface *shape, SDL_Color c);

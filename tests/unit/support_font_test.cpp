@@ -51,7 +51,7 @@ TEST_F(FontTest, MissingPiecesDrawNothing) {
     EXPECT_EQ(SDL_PrintText(nullptr, font, 0, 0, white(), "x"), 1);
     EXPECT_EQ(SDL_PrintText(frame, nullptr, 0, 0, white(), "x"), 1);
     EXPECT_EQ(SDL_PrintText(frame, font, 0, 0, white(), nullptr), 1);
-    SDL_Font empty{nullptr, 12};
+    SDL_Font empty{nullptr, 12, nullptr};
     EXPECT_EQ(SDL_PrintText(frame, &empty, 0, 0, white(), "x"), 1);
     EXPECT_EQ(lit_rows(), 0);
     SDL_FreeFont(nullptr);
@@ -198,28 +198,40 @@ TEST_F(FontTest, ATextDrawIsWhatSDLPrintTextDraws) {
     SDL_FreeSurface(plain);
 }
 
-TEST_F(FontTest, KeptTextsAreBoundedAndGoWithTheirFont) {
-    const size_t before = kept_text_count();
+// A font keeps the texts it drew, once each, at most kept_texts_max of them; another font keeps
+// its own. (A font's texts are freed with it: the AddressSanitizer tree's leak check sees any
+// left.)
+TEST_F(FontTest, KeptTextsAreBoundedAndEachFontKeepsItsOwn) {
+    ASSERT_NE(font->kept, nullptr);
+    const size_t before = font->kept->size();
     SDL_PrintText(frame, font, 0, 0, white(), "kept");
-    EXPECT_EQ(kept_text_count(), before + 1);
+    EXPECT_EQ(font->kept->size(), before + 1);
+    const SDL_Surface *shape = font->kept->back().shape;
     SDL_PrintText(frame, font, 0, 20, white(), "kept");
-    EXPECT_EQ(kept_text_count(), before + 1) << "drawn again from the kept one";
+    EXPECT_EQ(font->kept->size(), before + 1) << "drawn again from the kept one";
+    EXPECT_EQ(font->kept->back().shape, shape);
     size_t most = 0;
     for (int score = 0; score < 500; ++score) {
         SDL_PrintText(frame, font, 350, 25, white(), ("Score: " + std::to_string(score)).c_str());
-        most = std::max(most, kept_text_count());
+        most = std::max(most, font->kept->size());
     }
-    EXPECT_LE(most, 64u);
-    EXPECT_GT(most, before + 1);
+    EXPECT_EQ(most, kept_texts_max);
+    bool newest_kept = false;
+    bool first_kept = false;
+    for (const kept_text &k : *font->kept) {
+        newest_kept = newest_kept || k.text == "Score: 499";
+        first_kept = first_kept || k.text == "kept";
+    }
+    EXPECT_TRUE(newest_kept);
+    EXPECT_FALSE(first_kept) << "the least recently drawn go first";
     SDL_Font *other = SDL_InitFont(dejavu, 16);
     ASSERT_NE(other, nullptr);
+    ASSERT_NE(other->kept, nullptr);
     SDL_PrintText(frame, other, 0, 0, white(), "other");
-    const size_t with_other = kept_text_count();
+    SDL_PrintText(frame, other, 0, 0, white(), "kept");
+    EXPECT_EQ(other->kept->size(), 2u);
+    EXPECT_EQ(font->kept->size(), kept_texts_max) << "each font keeps its own";
     SDL_FreeFont(other);
-    EXPECT_EQ(kept_text_count(), with_other - 1);
-    SDL_FreeFont(font);
-    font = nullptr;
-    EXPECT_EQ(kept_text_count(), before) << "the font's own texts go with it";
 }
 
 } // namespace
