@@ -43,8 +43,6 @@ static bool make_directories(const std::string &dir, std::string &reason) {
     return true;
 }
 
-void (*replace_file_pause)(const std::string &temp) = nullptr;
-
 void ignore_file_size_signal() {
     signal(SIGXFSZ, SIG_IGN);
 }
@@ -108,9 +106,6 @@ bool atomic_commit(atomic_file &file, std::string &reason) {
     if (closed != 0) {
         reason = failure("write", file.temp);
         return false;
-    }
-    if (replace_file_pause) {
-        replace_file_pause(file.temp);
     }
     if (rename(file.temp.c_str(), file.path.c_str()) != 0) {
         reason = "cannot rename " + file.temp + " to " + file.path + ": " + strerror(errno);

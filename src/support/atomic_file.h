@@ -42,10 +42,6 @@ bool replace_file(const std::string &path, const std::string &data, std::string 
 int lock_beside(const std::string &path, std::string &reason);
 void unlock_beside(int lock);
 
-// Tests only: called with the temporary file's name after its text is on the disk and before
-// the rename, so a test can hold one writer there while another writes.
-extern void (*replace_file_pause)(const std::string &temp);
-
 // The game's writes past a size limit (ulimit -f) fail with EFBIG, as on a full disk, instead
 // of the signal ending the program: SIGXFSZ ignored. Called at start-up.
 void ignore_file_size_signal();

@@ -6,10 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdlib>
 #include <fstream>
-#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -31,7 +29,6 @@ struct AtomicFileTest : ::testing::Test {
         dir = name;
     }
     void TearDown() override {
-        replace_file_pause = nullptr;
         const std::string rm = "rm -rf '" + dir + "'";
         ASSERT_EQ(system(rm.c_str()), 0);
     }
@@ -63,52 +60,23 @@ bool whole_text(const std::string &text, size_t size) {
     return text.size() == size + 1 && text.find_first_not_of(text[0]) == size;
 }
 
-// Writer A is held after its text is on the disk; writer B saves whole meanwhile. A's
-// temporary file still holds A's text (no writer opens another's), the file is B's whole text
-// until A renames, and then A's.
+// Writer A is held after its text is written, before its rename; writer B saves whole
+// meanwhile. A's temporary file still holds A's text (no writer opens another's), the file is
+// B's whole text until A renames, and then A's.
 TEST_F(AtomicFileTest, AWriterHeldBeforeItsRenameKeepsItsOwnText) {
     const std::string path = dir + "/scores";
     const size_t size = 200000;
-    std::mutex m;
-    std::condition_variable changed;
-    std::string held_temp;
-    bool release = false;
-    static std::mutex *pause_lock;
-    static std::condition_variable *pause_changed;
-    static std::string *pause_temp;
-    static bool *pause_release;
-    pause_lock = &m;
-    pause_changed = &changed;
-    pause_temp = &held_temp;
-    pause_release = &release;
-    replace_file_pause = [](const std::string &temp) {
-        std::unique_lock<std::mutex> lock(*pause_lock);
-        if (!pause_temp->empty()) {
-            return; // only the first writer is held
-        }
-        *pause_temp = temp;
-        pause_changed->notify_all();
-        pause_changed->wait(lock, [] { return *pause_release; });
-    };
     std::string reason_a;
-    bool saved_a = false;
-    std::thread a([&] { saved_a = replace_file(path, text_of('a', size), reason_a); });
-    {
-        std::unique_lock<std::mutex> lock(m);
-        changed.wait(lock, [&] { return !held_temp.empty(); });
-    }
+    atomic_file a;
+    ASSERT_TRUE(atomic_open(a, path, reason_a)) << reason_a;
+    const std::string text_a = text_of('a', size);
+    ASSERT_TRUE(atomic_append(a, text_a.data(), text_a.size(), reason_a)) << reason_a;
     std::string reason_b;
     EXPECT_TRUE(replace_file(path, text_of('b', size), reason_b)) << reason_b;
     EXPECT_EQ(read(path), text_of('b', size));
-    EXPECT_EQ(read(held_temp), text_of('a', size)) << "the held writer's text is its own";
-    {
-        std::lock_guard<std::mutex> lock(m);
-        release = true;
-    }
-    changed.notify_all();
-    a.join();
-    EXPECT_TRUE(saved_a) << reason_a;
-    EXPECT_EQ(read(path), text_of('a', size));
+    EXPECT_EQ(read(a.temp), text_a) << "the held writer's text is its own";
+    EXPECT_TRUE(atomic_commit(a, reason_a)) << reason_a;
+    EXPECT_EQ(read(path), text_a);
     EXPECT_EQ(names(), std::vector<std::string>{"scores"}) << "no temporary file left";
 }
 
