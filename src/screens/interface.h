@@ -73,13 +73,12 @@ bool device_credits_leave_held();
 
 // Start menu.
 void render_start();
-// The menu keeps its still part (all but the flashing title and cursor) drawn in a layer and
-// copies it into front; false draws every piece each frame, to compare against.
-extern bool menu_keeps_layer;
-// How many times the layer has been drawn: once, and again whenever what it shows changed.
-int menu_layer_draws();
-// How many frames were drawn in part: over the frame before, only where something changed.
-int menu_frames_in_part();
+// The start screen's frame drawn piece by piece, none of it from a layer or the frame before:
+// what render_start draws where its layer cannot stand in for the frame. render_start keeps
+// the menu's still part (all but the flashing title and cursor) drawn in a layer, drawn again
+// only when what it shows changed, copies it into front, and over the frame it drew before
+// draws only where the flashing texts were and are; byte for byte it draws this frame.
+void draw_start_whole();
 // Drops the layer: the pictures it was drawn from are going, and new ones may come at their
 // addresses.
 void forget_menu_layer();

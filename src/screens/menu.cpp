@@ -239,8 +239,6 @@ static void draw_menu_directly() {
     draw_game_over_line(front);
 }
 
-bool menu_keeps_layer = true;
-
 namespace {
 
 // Everything the menu's still part reads. The layer is redrawn when any of it differs from
@@ -272,7 +270,6 @@ bool operator==(const still_inputs &a, const still_inputs &b) {
 struct menu_layer {
     SDL_Surface *pixels = nullptr;
     still_inputs drawn_for{};
-    int draws = 0;
 };
 
 // One frame's worth, kept for the program's life (dropped only by forget_menu_layer).
@@ -317,7 +314,7 @@ still_inputs read_still_inputs() {
 // The layer stands for the whole of front only over a logo that covers it (see
 // covers_whole_frame).
 bool layer_can_stand_in() {
-    return menu_keeps_layer && covers_whole_frame(logo, front);
+    return covers_whole_frame(logo, front);
 }
 
 // The still part in the order of draw_menu_directly, less the two flashing texts. These touch
@@ -341,7 +338,6 @@ void draw_layer(SDL_Surface *dst) {
 // The frame last drawn through the layer, and its flashing texts.
 kept_frame kept;
 flashing_texts shown;
-int frames_in_part = 0;
 
 // The layer's part of r, and each flashing text that meets r, clipped to it.
 void redraw_within(const flashing_texts &t, const SDL_Rect &r) {
@@ -367,7 +363,6 @@ bool draw_menu_through_layer() {
             return false;
         }
         draw_layer(layer.pixels);
-        ++layer.draws;
         layer.drawn_for = std::move(now);
         redrawn = true;
     }
@@ -390,7 +385,6 @@ bool draw_menu_through_layer() {
         for (int i = 0; i < changed.n; ++i) {
             redraw_within(texts, changed.at[i]);
         }
-        ++frames_in_part;
     }
     shown = texts;
     hold_frame(kept, front);
@@ -398,14 +392,6 @@ bool draw_menu_through_layer() {
 }
 
 } // namespace
-
-int menu_layer_draws() {
-    return layer.draws;
-}
-
-int menu_frames_in_part() {
-    return frames_in_part;
-}
 
 void forget_menu_layer() {
     kept.held = false;
@@ -423,21 +409,24 @@ static void drop_kept_frame() {
     }
 }
 
-void render_start() {
+void draw_start_whole() {
+    drop_kept_frame();
     // During the first second only the logo is visible.
     if (shown_logo != 1) {
-        drop_kept_frame();
         if (logo) {
             SDL_Rect at{0, 0, logo->w, logo->h};
             SDL_BlitSurface(logo, nullptr, front, &at);
         }
         return;
     }
-    if (layer_can_stand_in() && draw_menu_through_layer()) {
+    draw_menu_directly();
+}
+
+void render_start() {
+    if (shown_logo == 1 && layer_can_stand_in() && draw_menu_through_layer()) {
         return;
     }
-    drop_kept_frame();
-    draw_menu_directly();
+    draw_start_whole();
 }
 
 void menu_row_up() {

@@ -315,7 +315,10 @@ TEST_F(ScreenDrawTest, IntroAndPauseShowThePlayedSetsBackdrop) {
 
 // The menu drawn through its kept layer is, byte for byte, the frame drawn piece by piece, and
 // takes the same rand() values: in every state, and when the state changes between two frames
-// with the layer kept from the frame before.
+// with the layer kept from the frame before. The layer is drawn again exactly when its part of
+// the frame changed: each step marks one logo pixel anew in place (the surface, its pixels and
+// format the same, so nothing tells the layer), and the frame through a kept layer still shows
+// the mark the layer was drawn with.
 TEST_F(ScreenDrawTest, MenuThroughItsLayerIsTheFrameDrawnPieceByPiece) {
     auto pattern = [](SDL_Surface *s, int seed) {
         auto *p = static_cast<uint8_t *>(s->pixels);
@@ -345,16 +348,21 @@ TEST_F(ScreenDrawTest, MenuThroughItsLayerIsTheFrameDrawnPieceByPiece) {
     best_scores = score_table{};
     device_in_use = device_keyboard;
     settings.calm_effects = false;
+    // The marked pixel, outside the menu's box: the logo's there.
+    constexpr int mark_x = 2;
+    constexpr int mark_y = 2;
+    std::string layer_mark; // that pixel of front as the layer was last drawn
 
     struct step {
         const char *what;
-        int layer_draws; // 1: what the layer shows changed, so it is drawn again
+        // 1: what the layer shows changed, so it is drawn again; 0: kept as it was drawn; -1:
+        // the frame drawn without it
+        int layer;
         void (*change)();
     };
-    // Each step changes what the menu shows and leaves it so for the steps after it; the layer
-    // is drawn again exactly when its part of the frame changed.
+    // Each step changes what the menu shows and leaves it so for the steps after it.
     const step steps[] = {
-        {"the logo second", 0, [] { shown_logo = 0; }},
+        {"the logo second", -1, [] { shown_logo = 0; }},
         {"the main menu, first frame after the logo", 1, [] { shown_logo = 1; }},
         {"the same again (the layer as kept)", 0, [] {}},
         {"cursor on row 1", 0, [] { cl_pos = 1; }},
@@ -373,7 +381,7 @@ TEST_F(ScreenDrawTest, MenuThroughItsLayerIsTheFrameDrawnPieceByPiece) {
         {"a last game on the level-set menu", 1, [] { last_game_score = 0; }},
         {"back to the main menu", 1, [] { menu_level = 0; }},
         {"without the hero picture", 1, [] { hgfx[0] = nullptr; }},
-        {"without the logo", 0, [] { logo = nullptr; }},
+        {"without the logo", -1, [] { logo = nullptr; }},
         {"with the logo again", 0, [] {}},
         {"another front of another format", 1, [] {}},
         {"a larger front under a larger logo", 1, [] {}},
@@ -396,17 +404,21 @@ TEST_F(ScreenDrawTest, MenuThroughItsLayerIsTheFrameDrawnPieceByPiece) {
             hgfx[0] = other_hero.get();
         }
         const size_t bytes = static_cast<size_t>(front->pitch) * front->h;
-        const int draws_before = menu_layer_draws();
+        if (logo) {
+            uint8_t *mark =
+                static_cast<uint8_t *>(logo->pixels) + mark_y * logo->pitch + 3 * mark_x;
+            mark[0] = static_cast<uint8_t>(40 + 9 * (&s - steps));
+            mark[1] = static_cast<uint8_t>(200 - 7 * (&s - steps));
+        }
+        const size_t mark_at = static_cast<size_t>(mark_y) * front->pitch + 4 * mark_x;
         // Calm colours are held for a third of a second: both frames must fall in one period.
         for (int attempt = 0;; ++attempt) {
             const Uint32 period = SDL_GetTicks() / 334;
-            menu_keeps_layer = false;
             SDL_FillRect(front, nullptr, 0x11223344);
             srand(5);
-            render_start();
+            draw_start_whole();
             const int next_direct = rand();
-            const std::string direct(static_cast<char *>(front->pixels), bytes);
-            menu_keeps_layer = true;
+            std::string direct(static_cast<char *>(front->pixels), bytes);
             SDL_FillRect(front, nullptr, 0x11223344);
             srand(5);
             render_start();
@@ -415,6 +427,12 @@ TEST_F(ScreenDrawTest, MenuThroughItsLayerIsTheFrameDrawnPieceByPiece) {
             if (SDL_GetTicks() / 334 != period && attempt < 5) {
                 continue;
             }
+            if (s.layer == 1) {
+                layer_mark = direct.substr(mark_at, 4);
+            } else if (s.layer == 0) {
+                direct.replace(mark_at, 4, layer_mark);
+            }
+            // Through a kept layer, the mark it was drawn with; else the logo's mark as it is.
             EXPECT_TRUE(direct == layered);
             if (!settings.calm_effects) {
                 // Calm colours are drawn once per period, so only without them is the count fixed.
@@ -422,7 +440,6 @@ TEST_F(ScreenDrawTest, MenuThroughItsLayerIsTheFrameDrawnPieceByPiece) {
             }
             break;
         }
-        EXPECT_EQ(menu_layer_draws() - draws_before, s.layer_draws);
     }
     front = first_front;
     settings = saved;
@@ -434,7 +451,8 @@ TEST_F(ScreenDrawTest, MenuThroughItsLayerIsTheFrameDrawnPieceByPiece) {
 // The menu drawn over its frame before, only where the flashing title and cursor were and are:
 // after every step the frame is byte for byte the menu drawn whole (into a frame of its own,
 // without the layer), with the same rand() calls. The steps build on each other; each says
-// whether the frame is drawn in part or whole.
+// whether the frame is drawn in part or whole, which a pixel far from the flashing texts tells:
+// set to a value of its own before the frame, it keeps it only when drawn in part.
 TEST_F(ScreenDrawTest, MenuDrawnWhereItChangedIsTheMenuDrawnWhole) {
     auto *p = static_cast<uint8_t *>(logo_pic->pixels);
     for (int y = 0; y < logo_pic->h; ++y) {
@@ -489,22 +507,29 @@ TEST_F(ScreenDrawTest, MenuDrawnWhereItChangedIsTheMenuDrawnWhole) {
         int in_part = -1;
         for (int attempt = 0;; ++attempt) {
             const Uint32 period = SDL_GetTicks() / 334;
-            const int in_part_before = menu_frames_in_part();
             front = kept_front;
+            uint8_t *probe = static_cast<uint8_t *>(front->pixels) + 2 * front->pitch + 4 * 2;
+            uint8_t held[4];
+            memcpy(held, probe, 4);
+            const uint8_t own_value[4] = {0x5a, 0xa5, 0x3c, 0xc3};
+            if (attempt == 0) {
+                memcpy(probe, own_value, 4);
+            }
             srand(5);
             render_start();
             const int next_kept = rand();
             if (attempt == 0) {
-                in_part = menu_frames_in_part() - in_part_before;
+                in_part = memcmp(probe, own_value, 4) == 0;
+                if (in_part) {
+                    memcpy(probe, held, 4); // what the frame held there, left as it was
+                }
             }
             const std::string kept(static_cast<char *>(front->pixels), bytes);
             front = whole.get();
-            menu_keeps_layer = false;
             SDL_FillRect(front, nullptr, 0x11223344);
             srand(5);
-            render_start();
+            draw_start_whole();
             const int next_whole = rand();
-            menu_keeps_layer = true;
             const std::string drawn_whole(static_cast<char *>(front->pixels), bytes);
             if (SDL_GetTicks() / 334 != period && attempt < 5) {
                 continue;
