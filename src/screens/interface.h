@@ -139,10 +139,18 @@ int SDL_Colide(SDL_Rect a, SDL_Rect b);
 // The map view: render_map only draws the play state into target; play_map_frame is the whole
 // frame of play: the play step, the drawing, then what the step's events ask for.
 void render_map(SDL_Surface *target, const level_rec *record);
+// The map drawn piece by piece, none of it from the layer or the frame before: what render_map
+// draws where its layer cannot stand in for the backdrop (one smaller than the target, a
+// clipped target, none at all). render_map keeps the backdrop and tiles drawn in a layer, drawn
+// again only when the view scrolled or what it shows changed, copies it into the target, and
+// over the frame it drew before draws only where something changed; byte for byte it draws this
+// frame.
+void render_map_whole(SDL_Surface *target, const level_rec *record);
 void play_map_frame(SDL_Surface *target);
-// Its drawing alone, at play clock now: render_map, then what goes over the map (the calm item
-// cue's tint, the death line).
+// Its drawing alone, at play clock now: render_map, then draw_over_map.
 void draw_map_frame(SDL_Surface *target, uint32_t now);
+// What goes over the map drawn at play clock now: the calm item cue's tint, the death line.
+void draw_over_map(SDL_Surface *target, uint32_t now);
 // The same frame of play, not drawn: for a play-back frame that is never shown.
 void play_map_frame_unseen();
 // After a death with lives_left (0 or more) lives: for a second of the play clock from now the
@@ -150,14 +158,6 @@ void play_map_frame_unseen();
 void show_death_line(int lives_left, uint32_t now);
 // The line a frame of play at now shows, or empty.
 std::string death_line(uint32_t now);
-// The map view keeps its backdrop and tiles drawn in a layer and copies it into the target
-// while the view stands still; false draws them each frame, to compare against.
-extern bool map_keeps_layer;
-// How many times the layer has been drawn: once, and again whenever the view scrolled or what
-// it shows changed.
-int map_layer_draws();
-// How many frames were drawn in part: over the frame before, only where something changed.
-int map_frames_in_part();
 // Drops the layer: the pictures it was drawn from are going, and new ones may come at their
 // addresses.
 void forget_map_layer();

@@ -297,8 +297,6 @@ static void list_sprites(sprite_list &list, const level_rec *record) {
     }
 }
 
-bool map_keeps_layer = true;
-
 namespace {
 
 // Everything the backdrop and the tiles of a frame are drawn from. The level's cells never
@@ -320,7 +318,6 @@ struct tile_inputs {
 struct tile_layer {
     SDL_Surface *pixels = nullptr;
     tile_inputs drawn_for{};
-    int draws = 0;
 };
 
 // One frame's worth, kept for the program's life (dropped only by forget_map_layer).
@@ -375,7 +372,7 @@ bool still_as_drawn(const tile_inputs &was, const SDL_Surface *target, const SDL
 // The layer stands for the backdrop and tiles only over a backdrop that covers the whole target
 // (see covers_whole_frame).
 bool layer_can_stand_in(SDL_Surface *target, SDL_Surface *backdrop) {
-    return map_keeps_layer && covers_whole_frame(backdrop, target);
+    return covers_whole_frame(backdrop, target);
 }
 
 // The layer, drawn again when what it shows changed (then redrawn is set); false when there is
@@ -390,7 +387,6 @@ bool layer_ready(SDL_Surface *target, SDL_Surface *backdrop, const level_rec *re
         }
         SDL_UpperBlit(backdrop, nullptr, layer.pixels, nullptr);
         draw_tiles(layer.pixels, record);
-        ++layer.draws;
         layer.drawn_for = now;
         redrawn = true;
     }
@@ -409,7 +405,6 @@ struct over_layer {
 // The frame last drawn through the layer, and what it showed.
 kept_frame kept;
 over_layer shown;
-int frames_in_part = 0;
 // Where something was drawn over the last such frame after it (the death line's strip), to be
 // drawn again from below in the next; empty for nothing.
 SDL_Rect drawn_over{0, 0, 0, 0};
@@ -535,21 +530,12 @@ void draw_through_layer(SDL_Surface *target, const level_rec *record, bool layer
         for (int i = 0; i < changed.n; ++i) {
             redraw_within(target, now, changed.at[i]);
         }
-        ++frames_in_part;
     }
     shown = now;
     hold_frame(kept, target);
 }
 
 } // namespace
-
-int map_layer_draws() {
-    return layer.draws;
-}
-
-int map_frames_in_part() {
-    return frames_in_part;
-}
 
 void forget_map_layer() {
     kept.held = false;
@@ -560,15 +546,9 @@ void forget_map_layer() {
 [[maybe_unused]] static const bool forget_map_layer_registered =
     release_with_assets(forget_map_layer);
 
-void render_map(SDL_Surface *target, const level_rec *record) {
+void render_map_whole(SDL_Surface *target, const level_rec *record) {
     start_walk();
     SDL_Surface *backdrop = current_backdrop();
-    bool layer_redrawn = false;
-    if (record && target && layer_can_stand_in(target, backdrop) &&
-        layer_ready(target, backdrop, record, layer_redrawn)) {
-        draw_through_layer(target, record, layer_redrawn);
-        return;
-    }
     // Drawn whole without the layer: the next frame through it cannot build on this one.
     if (kept.surface == target) {
         kept.held = false;
@@ -585,6 +565,18 @@ void render_map(SDL_Surface *target, const level_rec *record) {
     read_level_timer(target, direct.timer);
     list_sprites(direct.sprites, record);
     draw_over_layer(target, direct);
+}
+
+void render_map(SDL_Surface *target, const level_rec *record) {
+    start_walk();
+    SDL_Surface *backdrop = current_backdrop();
+    bool layer_redrawn = false;
+    if (record && target && layer_can_stand_in(target, backdrop) &&
+        layer_ready(target, backdrop, record, layer_redrawn)) {
+        draw_through_layer(target, record, layer_redrawn);
+        return;
+    }
+    render_map_whole(target, record);
 }
 
 constexpr uint32_t death_line_ms = 1000;
@@ -628,6 +620,10 @@ static SDL_Rect draw_death_line(SDL_Surface *target, uint32_t now) {
 
 void draw_map_frame(SDL_Surface *target, uint32_t now) {
     render_map(target, player.level);
+    draw_over_map(target, now);
+}
+
+void draw_over_map(SDL_Surface *target, uint32_t now) {
     const float cue = settings.calm_effects ? calm_item_cue(now) : 0.0f;
     if (cue > 0.0f) {
         tint_for_calm_cue(target, cue);

@@ -64,10 +64,8 @@ TEST_F(forget_assets_test, pictures_loaded_again_at_the_same_addresses_are_drawn
     cfont = kept_cfont;
     srand(3);
     render_map(target, player.level);
-    map_keeps_layer = false;
     srand(3);
-    render_map(whole, player.level);
-    map_keeps_layer = true;
+    render_map_whole(whole, player.level);
     EXPECT_EQ(memcmp(target->pixels, whole->pixels, static_cast<size_t>(whole->pitch) * front_h),
               0);
 }

@@ -358,7 +358,9 @@ TEST_F(level_map_view, the_level_timer_shows_only_when_set_on) {
 // The backdrop and tiles kept in a layer between scrolls: every frame drawn through it is the
 // frame drawn piece by piece, and the layer is drawn again exactly when what it shows changed.
 // Where it cannot stand in for the backdrop (one smaller than the frame, a clipped frame, none
-// at all) the frame is drawn piece by piece over whatever the frame held.
+// at all) the frame is drawn piece by piece over whatever the frame held. Each step marks one
+// backdrop pixel anew in place (the surface, its pixels and format the same, so nothing tells
+// the layer): a frame through a kept layer still shows the mark the layer was drawn with.
 TEST_F(level_map_view, the_tile_layer_gives_the_frame_drawn_piece_by_piece) {
     SDL_Surface *plain =
         own(SDL_CreateRGBSurfaceWithFormat(0, front_w, front_h, 32, SDL_PIXELFORMAT_ABGR8888));
@@ -373,10 +375,15 @@ TEST_F(level_map_view, the_tile_layer_gives_the_frame_drawn_piece_by_piece) {
     struct step {
         const char *what;
         std::function<void()> change;
-        int layer_draws; // how many more times the layer is drawn
+        // 1: the layer is drawn again; 0: kept as it was drawn; -1: the frame drawn without it
+        int layer;
         bool clipped = false;
     };
     const SDL_Rect clip{10, 10, 300, 200};
+    // Left of the view and below the top bar: the backdrop's own pixel.
+    constexpr int mark_x = 2;
+    constexpr int mark_y = 470;
+    std::string layer_mark; // that pixel of the frame as the layer was last drawn
     const step steps[] = {
         {"the first frame", [] {}, 1},
         {"the same view again", [] {}, 0},
@@ -397,16 +404,23 @@ TEST_F(level_map_view, the_tile_layer_gives_the_frame_drawn_piece_by_piece) {
              SDL_SetColorKey(gfx[5], SDL_TRUE, SDL_MapRGB(gfx[5]->format, 255, 255, 255));
          },
          1},
-        {"a backdrop smaller than the frame", [&] { bg = small_bg; }, 0},
-        {"the frame clipped", [&] { bg = full_bg; }, 0, true},
-        {"no backdrop", [&] { bg = nullptr; }, 0},
+        {"a backdrop smaller than the frame", [&] { bg = small_bg; }, -1},
+        {"the frame clipped", [&] { bg = full_bg; }, -1, true},
+        {"no backdrop", [&] { bg = nullptr; }, -1},
         {"back to the full backdrop", [&] { bg = full_bg; }, 1},
         {"scrolled back", [] { player.offset -= cells_per_column; }, 1},
     };
     for (const step &s : steps) {
         SCOPED_TRACE(s.what);
         s.change();
-        const int draws_before = map_layer_draws();
+        const int n = static_cast<int>(&s - steps);
+        if (bg && bg->w > mark_x && bg->h > mark_y) {
+            const Uint32 mark = SDL_MapRGB(bg->format, static_cast<Uint8>(40 + 9 * n),
+                                           static_cast<Uint8>(200 - 7 * n), 77);
+            memcpy(static_cast<uint8_t *>(bg->pixels) + mark_y * bg->pitch +
+                       mark_x * bg->format->BytesPerPixel,
+                   &mark, bg->format->BytesPerPixel);
+        }
         SDL_Surface *frames[2] = {frame(), plain};
         for (int way = 0; way < 2; ++way) {
             // What the frame held before: a layer must never stand in for it, nor the frame
@@ -414,24 +428,34 @@ TEST_F(level_map_view, the_tile_layer_gives_the_frame_drawn_piece_by_piece) {
             SDL_FillRect(frames[way], nullptr, SDL_MapRGB(frames[way]->format, 90, 40, 160));
             forget_kept_frames();
             SDL_SetClipRect(frames[way], s.clipped ? &clip : nullptr);
-            map_keeps_layer = way == 0;
             srand(11); // the score line's colour
-            render_map(frames[way], player.level);
+            if (way == 0) {
+                render_map(frames[way], player.level);
+            } else {
+                render_map_whole(frames[way], player.level);
+            }
             SDL_SetClipRect(frames[way], nullptr);
         }
-        map_keeps_layer = true;
-        EXPECT_EQ(map_layer_draws() - draws_before, s.layer_draws);
         ASSERT_EQ(frames[0]->pitch, frames[1]->pitch);
-        EXPECT_EQ(memcmp(frames[0]->pixels, frames[1]->pixels,
-                         static_cast<size_t>(frames[0]->pitch) * front_h),
-                  0);
+        const size_t bytes = static_cast<size_t>(frames[0]->pitch) * front_h;
+        const size_t mark_at = static_cast<size_t>(mark_y) * frames[0]->pitch + 4 * mark_x;
+        std::string whole(static_cast<char *>(frames[1]->pixels), bytes);
+        // Through a kept layer, the mark it was drawn with; else the backdrop's as it is.
+        if (s.layer == 1) {
+            layer_mark = whole.substr(mark_at, 4);
+        } else if (s.layer == 0) {
+            whole.replace(mark_at, 4, layer_mark);
+        }
+        EXPECT_TRUE(std::string(static_cast<char *>(frames[0]->pixels), bytes) == whole);
     }
 }
 
 // Drawn over the frame before, only where something changed: after every step the frame is
 // byte for byte the frame drawn whole (into a frame of its own, without the layer), with the
 // same rand() calls; the steps build on each other, and each says whether the frame is drawn
-// in part or whole. The frames are the map view's with what goes over it (the death line).
+// in part or whole, which a backdrop pixel far from every piece tells: set to a value of its
+// own before the frame, it keeps it only when drawn in part. The frames are the map view's with
+// what goes over it (the death line).
 TEST_F(level_map_view, drawn_where_it_changed_the_frame_is_the_frame_drawn_whole) {
     const char *dir = getenv("ZNK_GAME_DIR");
     const std::string path = std::string(dir ? dir : ".") + "/font/DejaVuSans.ttf";
@@ -535,22 +559,30 @@ TEST_F(level_map_view, drawn_where_it_changed_the_frame_is_the_frame_drawn_whole
     for (const step &s : steps) {
         SCOPED_TRACE(s.what);
         s.change();
-        const int in_part_before = map_frames_in_part();
+        // Left of the view, below the top bar; inside the clip.
+        uint8_t *probe = static_cast<uint8_t *>(target->pixels) + 150 * target->pitch + 4 * 20;
+        uint8_t held[4];
+        memcpy(held, probe, 4);
+        const uint8_t own_value[4] = {0x5a, 0xa5, 0x3c, 0xc3};
+        memcpy(probe, own_value, 4);
         SDL_SetClipRect(target, clipped ? &clip : nullptr);
         srand(11);
         draw_map_frame(target, clock);
         const int next_kept = rand();
         SDL_SetClipRect(target, nullptr);
+        const bool in_part = memcmp(probe, own_value, 4) == 0;
+        if (in_part) {
+            memcpy(probe, held, 4); // what the frame held there, left as it was
+        }
         // The frame whole, without the layer, over what the kept frame held before it.
-        map_keeps_layer = false;
         SDL_FillRect(whole, nullptr, SDL_MapRGB(whole->format, 90, 40, 160));
         SDL_SetClipRect(whole, clipped ? &clip : nullptr);
         srand(11);
-        draw_map_frame(whole, clock);
+        render_map_whole(whole, player.level);
+        draw_over_map(whole, clock);
         const int next_whole = rand();
         SDL_SetClipRect(whole, nullptr);
-        map_keeps_layer = true;
-        EXPECT_EQ(map_frames_in_part() - in_part_before, s.in_part ? 1 : 0);
+        EXPECT_EQ(in_part, s.in_part);
         EXPECT_EQ(next_kept, next_whole) << "the same rand() calls";
         if (clipped) {
             continue; // the frame outside the clip holds what it held: compared once unclipped
