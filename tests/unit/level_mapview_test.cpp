@@ -103,9 +103,9 @@ TEST_F(level_map_view, the_hero_faces_its_way_and_records_where_it_was_drawn) {
 }
 
 TEST_F(level_map_view, enemies_walking_left_are_mirrored) {
-    fill_evil(&player.evil[3], cell_at(10, 2), 0);
-    fill_evil(&player.evil[4], cell_at(20, 2), 0);
     ztest::hand_over_scene([&](play_snapshot &s) {
+        fill_evil(&s.evil[3], cell_at(10, 2), 0);
+        fill_evil(&s.evil[4], cell_at(20, 2), 0);
         s.evil[4].dir = 1;
         s.offset = 24;
     });
@@ -128,7 +128,8 @@ TEST_F(level_map_view, enemies_walking_left_are_mirrored) {
 }
 
 TEST_F(level_map_view, shots_and_items_are_drawn_at_their_cells) {
-    rls_particle(player.emiter, cell_at(5, 6), 1, 1);
+    ztest::hand_over_scene(
+        [&](play_snapshot &s) { rls_particle(s.emiter.data(), cell_at(5, 6), 1, 1); });
     r->items[0] = {cell_at(7, 1), 3};
     r->items[1] = {cell_at(8, 1), 9}; // no picture for that kind
     r->items[2] = {cell_at(9, 1), 0};
@@ -161,35 +162,34 @@ TEST_F(level_map_view, sprites_sharing_a_cell_are_drawn_in_slot_order) {
     };
     for (const order_case &c : cases) {
         SCOPED_TRACE(rgb_text(c.top));
-        init_particles(player.emiter);
-        for (enemy_rec &e : player.evil) {
-            e.kind = -1;
-            e.cell = 0;
-        }
-        for (level_item &item : r->items) {
-            item = {0, 0};
-        }
-        if (c.shot) {
-            rls_particle(player.emiter, cell, 1, 1);
-        }
-        if (c.enemy2) {
-            fill_evil(&player.evil[2], cell, 0);
-            ztest::hand_over_scene([&](play_snapshot &s) {
+        // Only what the case names, all at one cell.
+        ztest::hand_over_scene([&](play_snapshot &s) {
+            init_particles(s.emiter.data());
+            for (enemy_rec &e : s.evil) {
+                e.kind = -1;
+                e.cell = 0;
+            }
+            for (level_item &item : s.items) {
+                item = {0, 0};
+            }
+            if (c.shot) {
+                rls_particle(s.emiter.data(), cell, 1, 1);
+            }
+            if (c.enemy2) {
+                fill_evil(&s.evil[2], cell, 0);
                 s.evil[2].dir = 0; // mirrored: yellow on the left
-            });
-        }
-        if (c.item4) {
-            r->items[4] = {static_cast<int32_t>(cell), 3};
-        }
-        if (c.enemy5) {
-            fill_evil(&player.evil[5], cell, 0);
-            ztest::hand_over_scene([&](play_snapshot &s) {
+            }
+            if (c.item4) {
+                s.items[4] = {static_cast<int32_t>(cell), 3};
+            }
+            if (c.enemy5) {
+                fill_evil(&s.evil[5], cell, 0);
                 s.evil[5].dir = 1; // green on the left
-            });
-        }
-        if (c.item7) {
-            r->items[7] = {static_cast<int32_t>(cell), 2};
-        }
+            }
+            if (c.item7) {
+                s.items[7] = {static_cast<int32_t>(cell), 2};
+            }
+        });
         draw();
         expect_colour(x, y, c.top);
     }
@@ -201,16 +201,14 @@ TEST_F(level_map_view, kept_mirrored_copies_draw_the_same_frame) {
     ztest::hand_over_scene([&](play_snapshot &s) {
         s.hero.cell = cell_at(3, 23);
         s.hero.facing = 0;
-    });
-    fill_evil(&player.evil[0], cell_at(10, 2), 0);
-    fill_evil(&player.evil[1], cell_at(28, 23), 0);
-    fill_evil(&player.evil[2], cell_at(30, 5), 0);
-    for (int k = 0; k < 3; ++k) {
-        ztest::hand_over_scene([&](play_snapshot &s) {
+        fill_evil(&s.evil[0], cell_at(10, 2), 0);
+        fill_evil(&s.evil[1], cell_at(28, 23), 0);
+        fill_evil(&s.evil[2], cell_at(30, 5), 0);
+        for (size_t k = 0; k < 3; ++k) {
             s.evil[k].dir = 0;
-            s.evil[k].frame = k;
-        });
-    }
+            s.evil[k].frame = static_cast<int32_t>(k);
+        }
+    });
     SDL_Surface *f = frame();
     const size_t bytes = static_cast<size_t>(f->pitch) * f->h;
     srand(1);
@@ -239,10 +237,10 @@ TEST_F(level_map_view, sprites_in_the_bottom_rows_are_clipped_at_the_frame) {
     ztest::hand_over_scene([&](play_snapshot &s) {
         s.hero.cell = cell_at(3, 23);
         s.hero.facing = 0;
+        fill_evil(&s.evil[0], cell_at(28, 23), 0);
+        fill_evil(&s.evil[1], cell_at(29, 22), 0);
+        s.evil[1].dir = 1;
     });
-    fill_evil(&player.evil[0], cell_at(28, 23), 0);
-    fill_evil(&player.evil[1], cell_at(29, 22), 0);
-    ztest::hand_over_scene([&](play_snapshot &s) { s.evil[1].dir = 1; });
     draw();
     expect_colour(75 + 48 + 2, 479, blue);
     expect_colour(75 + 16 * 28 + 2, 479, yellow);
@@ -253,10 +251,12 @@ TEST_F(level_map_view, a_hero_start_or_enemies_far_outside_the_level_harm_nothin
     r->items[0] = {5, 2};
     for (int cell : {INT32_MAX, INT32_MIN, 8000, -100000}) {
         SCOPED_TRACE(cell);
-        ztest::hand_over_scene([&](play_snapshot &s) { s.hero.cell = cell; });
-        fill_evil(&player.evil[0], cell, 0);
-        fill_evil(&player.evil[1], cell, 0);
-        ztest::hand_over_scene([&](play_snapshot &s) { s.evil[1].dir = 1; });
+        ztest::hand_over_scene([&](play_snapshot &s) {
+            s.hero.cell = cell;
+            fill_evil(&s.evil[0], cell, 0);
+            fill_evil(&s.evil[1], cell, 0);
+            s.evil[1].dir = 1;
+        });
         for (const play_input &in : {hold_right, hold_left, hold_jump, hold_shoot}) {
             tick(in);
             draw();
@@ -387,8 +387,11 @@ TEST_F(level_map_view, the_tile_layer_gives_the_frame_drawn_piece_by_piece) {
     const step steps[] = {
         {"the first frame", [] {}, 1},
         {"the same view again", [] {}, 0},
-        {"sprites moved", [] { player.hero.cell = 130; }, 0},
-        {"scrolled one column", [] { player.offset += cells_per_column; }, 1},
+        {"sprites moved",
+         [] { ztest::hand_over_scene([&](play_snapshot &s) { s.hero.cell = 130; }); }, 0},
+        {"scrolled one column",
+         [] { ztest::hand_over_scene([&](play_snapshot &s) { s.offset += cells_per_column; }); },
+         1},
         {"a tile changed in view", [&] { r->cells[player.offset + 30].tile = 7; }, 1},
         {"a tile changed out of view", [&] { r->cells[player.offset + view_cells + 5].tile = 7; },
          0},
@@ -408,7 +411,9 @@ TEST_F(level_map_view, the_tile_layer_gives_the_frame_drawn_piece_by_piece) {
         {"the frame clipped", [&] { bg = full_bg; }, -1, true},
         {"no backdrop", [&] { bg = nullptr; }, -1},
         {"back to the full backdrop", [&] { bg = full_bg; }, 1},
-        {"scrolled back", [] { player.offset -= cells_per_column; }, 1},
+        {"scrolled back",
+         [] { ztest::hand_over_scene([&](play_snapshot &s) { s.offset -= cells_per_column; }); },
+         1},
     };
     for (const step &s : steps) {
         SCOPED_TRACE(s.what);
@@ -487,10 +492,19 @@ TEST_F(level_map_view, drawn_where_it_changed_the_frame_is_the_frame_drawn_whole
     const step steps[] = {
         {"the first frame", [] {}, false},
         {"the same view again: the score line's colour", [] {}, true},
-        {"the hero one cell on", [] { player.hero.cell = cell_at(6, 10); }, true},
-        {"the hero turned round", [] { player.hero.facing = 0; }, true},
-        {"the hero in another frame", [] { player.hero.frame = 3; }, true},
-        {"an enemy comes into view", [] { fill_evil(&player.evil[2], cell_at(8, 10), 0); }, true},
+        {"the hero one cell on",
+         [] { ztest::hand_over_scene([&](play_snapshot &s) { s.hero.cell = cell_at(6, 10); }); },
+         true},
+        {"the hero turned round",
+         [] { ztest::hand_over_scene([&](play_snapshot &s) { s.hero.facing = 0; }); }, true},
+        {"the hero in another frame",
+         [] { ztest::hand_over_scene([&](play_snapshot &s) { s.hero.frame = 3; }); }, true},
+        {"an enemy comes into view",
+         [] {
+             ztest::hand_over_scene(
+                 [&](play_snapshot &s) { fill_evil(&s.evil[2], cell_at(8, 10), 0); });
+         },
+         true},
         {"the enemy over the item",
          [] {
              ztest::hand_over_scene([&](play_snapshot &s) {
@@ -499,17 +513,29 @@ TEST_F(level_map_view, drawn_where_it_changed_the_frame_is_the_frame_drawn_whole
              });
          },
          true},
-        {"the enemy past the item, over the hero", [] { player.evil[2].cell = cell_at(7, 10); },
+        {"the enemy past the item, over the hero",
+         [] { ztest::hand_over_scene([&](play_snapshot &s) { s.evil[2].cell = cell_at(7, 10); }); },
          true},
-        {"a shot flies", [] { rls_particle(player.emiter, cell_at(10, 11), 1, 1); }, true},
-        {"the shot on", [] { player.emiter[0].cell = cell_at(12, 11); }, true},
+        {"a shot flies",
+         [] {
+             ztest::hand_over_scene(
+                 [&](play_snapshot &s) { rls_particle(s.emiter.data(), cell_at(10, 11), 1, 1); });
+         },
+         true},
+        {"the shot on",
+         [] {
+             ztest::hand_over_scene([&](play_snapshot &s) { s.emiter[0].cell = cell_at(12, 11); });
+         },
+         true},
         {"the item collected",
          [&] {
              r->items[3] = {0, 0};
          },
          true},
-        {"a longer score", [] { player.score = 123456; }, true},
-        {"a life lost", [] { player.lives = 9; }, true},
+        {"a longer score",
+         [] { ztest::hand_over_scene([&](play_snapshot &s) { s.score = 123456; }); }, true},
+        {"a life lost", [] { ztest::hand_over_scene([&](play_snapshot &s) { s.lives = 9; }); },
+         true},
         {"another title", [&] { snprintf(r->title, sizeof(r->title), "Mountain pass"); }, true},
         {"the level timer on", [] { settings.timer = true; }, true},
         {"the timer on a tick", [] { count_run_tick(); }, true},
@@ -522,28 +548,39 @@ TEST_F(level_map_view, drawn_where_it_changed_the_frame_is_the_frame_drawn_whole
          true},
         {"the level timer off", [] { settings.timer = false; }, true},
         {"a death: its line over the frame", [&] { show_death_line(3, clock); }, true},
-        {"the line again, the hero on", [&] { player.hero.cell = cell_at(7, 10); }, true},
+        {"the line again, the hero on",
+         [&] { ztest::hand_over_scene([&](play_snapshot &s) { s.hero.cell = cell_at(7, 10); }); },
+         true},
         {"the line gone a second later", [&] { clock += 1000; }, true},
         {"the last life's line", [&] { show_death_line(0, clock); }, true},
         {"gone again", [&] { clock += 1000; }, true},
-        {"the enemy gone", [] { player.evil[2].kind = -1; }, true},
+        {"the enemy gone",
+         [] { ztest::hand_over_scene([&](play_snapshot &s) { s.evil[2].kind = -1; }); }, true},
         {"sprites at the frame's bottom edge",
          [] {
-             ztest::hand_over_scene([&](play_snapshot &s) { s.hero.cell = cell_at(3, 23); });
-             fill_evil(&player.evil[5], cell_at(28, 23), 0);
+             ztest::hand_over_scene([&](play_snapshot &s) {
+                 s.hero.cell = cell_at(3, 23);
+                 fill_evil(&s.evil[5], cell_at(28, 23), 0);
+             });
          },
          true},
         {"many sprites changed at once",
          [] {
-             for (int k = 1; k < 60; ++k) {
-                 rls_particle(player.emiter, cell_at(1 + k % 30, 2 + k % 19), 1, k % 2);
-             }
+             ztest::hand_over_scene([](play_snapshot &s) {
+                 for (int k = 1; k < 60; ++k) {
+                     rls_particle(s.emiter.data(), cell_at(1 + k % 30, 2 + k % 19), 1, k % 2);
+                 }
+             });
          },
          false},
         {"all of them still", [] {}, true},
-        {"scrolled one column", [] { player.offset += cells_per_column; }, false},
+        {"scrolled one column",
+         [] { ztest::hand_over_scene([&](play_snapshot &s) { s.offset += cells_per_column; }); },
+         false},
         {"a tile changed in view", [&] { r->cells[player.offset + 30].tile = 7; }, false},
-        {"the hero again, after the tiles", [] { player.hero.cell = cell_at(4, 23); }, true},
+        {"the hero again, after the tiles",
+         [] { ztest::hand_over_scene([&](play_snapshot &s) { s.hero.cell = cell_at(4, 23); }); },
+         true},
         {"something else drew into the frame",
          [&] {
              SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 90, 40, 160));
@@ -553,7 +590,9 @@ TEST_F(level_map_view, drawn_where_it_changed_the_frame_is_the_frame_drawn_whole
         {"the frame clipped", [&] { clipped = true; }, false},
         {"no longer clipped", [&] { clipped = false; }, false},
         {"into another frame", [&] { target = other; }, false},
-        {"into that frame again", [] { player.hero.cell = cell_at(5, 23); }, true},
+        {"into that frame again",
+         [] { ztest::hand_over_scene([&](play_snapshot &s) { s.hero.cell = cell_at(5, 23); }); },
+         true},
         {"back into the first frame", [&] { target = frame(); }, false},
     };
     for (const step &s : steps) {
