@@ -62,6 +62,19 @@ TEST_F(PauseTest, EveryResumeNeedsItsOwnPress) {
     EXPECT_EQ(cur_scr, scr_game);
 }
 
+// Left for the menu with the resume buttons released (Escape keeps the game's score): the next
+// play's first pause screen waits again for the Start that opened it.
+TEST_F(PauseTest, ANewPlaysPauseWaitsAfterAPauseLeftForTheMenu) {
+    pause_step(none);
+    ztest::reach_screen(scr_menu);
+    ztest::reach_screen(scr_pause);
+    pause_step(resume);
+    EXPECT_EQ(cur_scr, scr_pause);
+    pause_step(none);
+    pause_step(resume);
+    EXPECT_EQ(cur_scr, scr_game);
+}
+
 TEST_F(PauseTest, AbandonResetsScoreAndLivesOnTheMenu) {
     pause_step(abandon);
     EXPECT_EQ(cur_scr, scr_menu);
