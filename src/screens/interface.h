@@ -164,10 +164,8 @@ void forget_map_layer();
 
 // Level intro.
 void render_enter_level();
-// Whether the intro draws only what changed over the frame before (else all of it), and how
-// many frames it drew so.
-extern bool intro_keeps_frame;
-int intro_frames_in_part();
+// Over the frame it drew before, the intro draws only where a text changed; after anything
+// else drew into the frame (forget_kept_frames), the whole of it.
 
 // Credits.
 void render_credits();

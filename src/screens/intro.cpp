@@ -86,7 +86,6 @@ struct intro_pieces {
 
 kept_frame kept;
 intro_pieces shown;
-int frames_in_part = 0;
 
 SDL_Rect maker_rect(const SDL_Surface *maker) {
     return maker ? SDL_Rect{0, frame_h - maker->h, maker->w, maker->h} : SDL_Rect{0, 0, 0, 0};
@@ -168,9 +167,8 @@ void redraw_within(const intro_pieces &p, const SDL_Rect &r) {
 // Only where a text changed, over the frame before, when front holds it and the pictures are
 // the same; a backdrop that does not cover the frame keeps what front held, so then whole.
 bool draw_in_part(const intro_pieces &now) {
-    if (!intro_keeps_frame || !frame_held(kept, front) || now.backdrop != shown.backdrop ||
-        now.hero != shown.hero || now.maker != shown.maker ||
-        !covers_whole_frame(now.backdrop, front)) {
+    if (!frame_held(kept, front) || now.backdrop != shown.backdrop || now.hero != shown.hero ||
+        now.maker != shown.maker || !covers_whole_frame(now.backdrop, front)) {
         return false;
     }
     changed_rects changed;
@@ -194,17 +192,10 @@ bool draw_in_part(const intro_pieces &now) {
     for (int i = 0; i < changed.n; ++i) {
         redraw_within(now, changed.at[i]);
     }
-    ++frames_in_part;
     return true;
 }
 
 } // namespace
-
-bool intro_keeps_frame = true;
-
-int intro_frames_in_part() {
-    return frames_in_part;
-}
 
 void render_enter_level() {
     static intro_pieces now;
@@ -212,11 +203,7 @@ void render_enter_level() {
     if (!draw_in_part(now)) {
         draw_pieces(now);
     }
-    if (intro_keeps_frame) {
-        shown = now;
-        hold_frame(kept, front);
-    } else if (kept.surface == front) {
-        kept.held = false;
-    }
+    shown = now;
+    hold_frame(kept, front);
     check_enter_in();
 }

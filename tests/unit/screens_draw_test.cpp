@@ -549,7 +549,9 @@ TEST_F(ScreenDrawTest, MenuDrawnWhereItChangedIsTheMenuDrawnWhole) {
 
 // The intro drawn over its frame before, only where a text changed (the title's and the
 // prompt's colours every frame): after every step the frame is byte for byte the intro drawn
-// whole (into a frame of its own), with the same rand() calls; the steps build on each other.
+// whole over what the frame held before (as after another screen drew there), with the same
+// rand() calls; the steps build on each other. A pixel far from the texts, set to a value of
+// its own before the frame, keeps it only when the frame is drawn in part.
 TEST_F(ScreenDrawTest, IntroDrawnWhereItChangedIsTheIntroDrawnWhole) {
     auto pattern = [](SDL_Surface *s, int seed) {
         auto *p = static_cast<uint8_t *>(s->pixels);
@@ -565,7 +567,6 @@ TEST_F(ScreenDrawTest, IntroDrawnWhereItChangedIsTheIntroDrawnWhole) {
     pattern(small_backdrop.get(), 4);
     surface_ptr other_hero = make_surface(40, 70, 24, SDL_PIXELFORMAT_BGR24);
     pattern(other_hero.get(), 9);
-    surface_ptr whole = make_surface(640, 480, 32, SDL_PIXELFORMAT_ABGR8888);
     const game_settings saved = settings;
     const input_device saved_device = device_in_use;
     level_rec meadow{};
@@ -616,28 +617,38 @@ TEST_F(ScreenDrawTest, IntroDrawnWhereItChangedIsTheIntroDrawnWhole) {
         int in_part = -1;
         for (int attempt = 0;; ++attempt) {
             const Uint32 period = SDL_GetTicks() / 334;
-            const int in_part_before = intro_frames_in_part();
             front = frame.get();
             const std::string before(static_cast<char *>(frame->pixels), bytes);
+            // Outside the box, top left: the backdrop's (the small one's too), far from every
+            // text.
+            uint8_t *probe = static_cast<uint8_t *>(frame->pixels) + 20 * frame->pitch + 4 * 20;
+            const uint8_t own_value[4] = {0x5a, 0xa5, 0x3c, 0xc3};
+            if (attempt == 0) {
+                memcpy(probe, own_value, 4);
+            }
             srand(8);
             render_enter_level();
             const int next_kept = rand();
             if (attempt == 0) {
-                in_part = intro_frames_in_part() - in_part_before;
+                in_part = memcmp(probe, own_value, 4) == 0;
+                if (in_part) {
+                    memcpy(probe, before.data() + (probe - static_cast<uint8_t *>(frame->pixels)),
+                           4); // what the frame held there, left as it was
+                }
             }
-            // Whole, over what the kept frame held before it: a backdrop smaller than the frame
-            // leaves the rest as it was.
-            front = whole.get();
-            intro_keeps_frame = false;
-            memcpy(whole->pixels, before.data(), bytes);
+            const std::string kept(static_cast<char *>(frame->pixels), bytes);
+            // Whole, over what the frame held before: as after another screen drew into it (a
+            // backdrop smaller than the frame leaves the rest as it was). The frame is then
+            // kept as the kept drawing left it, for the next step.
+            memcpy(frame->pixels, before.data(), bytes);
+            forget_kept_frames();
             srand(8);
             render_enter_level();
             const int next_whole = rand();
-            intro_keeps_frame = true;
             if (SDL_GetTicks() / 334 != period && attempt < 5) {
                 continue;
             }
-            EXPECT_EQ(memcmp(frame->pixels, whole->pixels, bytes), 0);
+            EXPECT_TRUE(kept == std::string(static_cast<char *>(frame->pixels), bytes));
             EXPECT_EQ(in_part, s.in_part ? 1 : 0);
             if (!settings.calm_effects) {
                 EXPECT_EQ(next_kept, next_whole) << "the same rand() calls";
