@@ -802,14 +802,6 @@ float credits_next_alpha(float a) {
     return n > alpha_wrap_above ? 0.0f : n;
 }
 
-float credits_alpha() {
-    return alpha;
-}
-
-void set_credits_alpha(float a) {
-    alpha = a;
-}
-
 static SDL_Rect enemy_rect() {
     SDL_Surface *enemy = evil_gfx[0].gfx[0];
     return enemy ? SDL_Rect{520 - enemy->w, 315, enemy->w, enemy->h} : SDL_Rect{0, 0, 0, 0};
@@ -845,7 +837,6 @@ struct over_blend {
 // The frame last drawn, and what it showed over the blend.
 kept_frame kept;
 over_blend shown;
-int frames_in_part = 0;
 
 void draw_over_blend(const over_blend &o) {
     SDL_Rect box = panel;
@@ -900,12 +891,6 @@ void add_piece(changed_rects &c, bool same, const SDL_Rect &was, const SDL_Rect 
 
 } // namespace
 
-bool credits_keeps_frame = true;
-
-int credits_frames_in_part() {
-    return frames_in_part;
-}
-
 void render_credits() {
     credits_in();
     // Leaving: this frame draws nothing; the menu is drawn from the next one.
@@ -926,14 +911,6 @@ void render_credits() {
                   device_hints.credits);
     const bool same_pictures = now.jump == shown.jump && now.enemy == shown.enemy;
     const bool whole_frame = front->w == front_w && front->h == front_h;
-    if (!credits_keeps_frame) {
-        // Drawn whole and left out of the frame kept: nothing of it changes what that holds.
-        if (kept.surface == front) {
-            kept.held = false;
-        }
-        draw_over_blend(now);
-        return;
-    }
     if (!frame_held(kept, front) || !same_pictures || !whole_frame) {
         draw_over_blend(now);
     } else {
@@ -950,7 +927,6 @@ void render_credits() {
             for (int i = 0; i < changed.n; ++i) {
                 redraw_within(now, changed.at[i]);
             }
-            ++frames_in_part;
         }
     }
     shown = now;

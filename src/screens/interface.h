@@ -169,10 +169,8 @@ void render_enter_level();
 
 // Credits.
 void render_credits();
-// How many frames were drawn in part: the blend whole, over the panel only what changed.
-int credits_frames_in_part();
-// Whether the credits draw over the panel only what changed (else all of it, every frame).
-extern bool credits_keeps_frame;
+// Over the frame they drew before, the credits draw the blend whole and over the panel only
+// what changed; after anything else drew into the frame (forget_kept_frames), all of it.
 // The animated blend of logo_pic and bg_pic at blend factor a into every pixel of dst (a
 // 32-bit target of at most 640 x 480; any other is left alone); draws one rand() per pixel,
 // column after column. Positions outside a picture, or a missing picture, read as black.
@@ -187,9 +185,6 @@ void credits_blend_around(SDL_Surface *dst, SDL_Surface *logo_pic, SDL_Surface *
                           const SDL_Rect *hole);
 // The blend factor of the next credits frame after a.
 float credits_next_alpha(float a);
-// The blend factor the next credits frame will use (kept across visits), and setting it.
-float credits_alpha();
-void set_credits_alpha(float a);
 
 // Options screen (options.cpp).
 // What a device's event asks of the options screen (in the device layer's file of each build):

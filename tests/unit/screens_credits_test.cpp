@@ -378,22 +378,55 @@ struct CreditsScreen : ::testing::Test {
         evil_gfx[0].gfx[0] = nullptr;
         ztest::leave_screens();
     }
+
+    // Frames into a speck of a frame, where nothing shows: each moves the factor on.
+    void frames_unseen(int n) {
+        SDL_Surface *const was = front;
+        front = speck.get();
+        for (int i = 0; i < n; ++i) {
+            render_credits();
+        }
+        front = was;
+    }
+    // The factor a credits frame was blended at, its draws from srand(seed): k for the factor
+    // k frames on from 0, -1 for none. Above the panel a frame is the blend alone.
+    int factor_drawn(SDL_Surface *drawn, unsigned seed) const {
+        surface_ptr blend = make_surface(drawn->w, drawn->h, 32, drawn->format->format);
+        const size_t above_panel = static_cast<size_t>(drawn->pitch) * 300;
+        float a = 0.0f;
+        for (int k = 0; k == 0 || a != 0.0f; ++k) {
+            srand(seed);
+            credits_blend(blend.get(), logo, bg, a);
+            if (memcmp(blend->pixels, drawn->pixels, above_panel) == 0) {
+                return k;
+            }
+            a = credits_next_alpha(a);
+        }
+        return -1;
+    }
+
+    surface_ptr speck = make_surface(1, 1, 32, SDL_PIXELFORMAT_ABGR8888);
 };
 
+// The frames of one cycle of the factor, 0 and on.
+constexpr int factor_cycle = 81;
+
+// Each frame's factor is read back from its picture.
 TEST_F(CreditsScreen, KeepsTheFactorAcrossVisits) {
-    const float start = credits_alpha();
+    srand(1);
     render_credits();
-    const float second = credits_next_alpha(start);
-    EXPECT_EQ(credits_alpha(), second);
+    const int first = factor_drawn(front, 1);
+    ASSERT_GE(first, 0);
     // Away to the menu and back: the animation goes on where it stopped.
     leave_credits();
     show_credits();
+    srand(2);
     render_credits();
-    EXPECT_EQ(credits_alpha(), credits_next_alpha(second));
-    for (int i = 0; i < 81; ++i) {
-        render_credits();
-    }
-    EXPECT_EQ(credits_alpha(), credits_next_alpha(second)) << "81 frames make one cycle";
+    EXPECT_EQ(factor_drawn(front, 2), (first + 1) % factor_cycle);
+    frames_unseen(factor_cycle);
+    srand(3);
+    render_credits();
+    EXPECT_EQ(factor_drawn(front, 3), (first + 2) % factor_cycle) << "81 frames make one cycle";
 }
 
 TEST_F(CreditsScreen, DrawsPanelPictureAndMirroredEnemyOverTheBlend) {
@@ -423,8 +456,10 @@ TEST_F(CreditsScreen, MissingPicturesLeaveTheRestDrawn) {
 
 // Drawn over the frame before: the blend whole, over the panel only what changed (the motto's
 // colour, a piece reaching out of the panel, where the blend went over it). After every step
-// the frame is byte for byte the credits drawn whole (into a frame of their own, at the same
-// factor), with the same rand() calls; the steps build on each other.
+// the frame is byte for byte the credits drawn whole at the same factor (as after another frame
+// was drawn, a cycle of the factor later), with the same rand() calls; the steps build on each
+// other. A panel pixel clear of every piece, set to a value of its own before the frame, keeps
+// it only when the frame is drawn in part.
 TEST_F(CreditsScreen, DrawnWhereItChangedIsTheFrameDrawnWhole) {
     const char *dir = getenv("ZNK_GAME_DIR");
     const std::string path = std::string(dir ? dir : ".") + "/font/DejaVuSans.ttf";
@@ -435,7 +470,6 @@ TEST_F(CreditsScreen, DrawnWhereItChangedIsTheFrameDrawnWhole) {
     surface_ptr few_bg = make_picture(picture_kind::abgr32, 640, 480, 22, fill_kind::tiled);
     surface_ptr tall_enemy = make_picture(picture_kind::bgr24, 32, 120, 23);
     surface_ptr other_jump = make_picture(picture_kind::bgr24, 30, 60, 24);
-    surface_ptr whole = make_surface(640, 480, 32, SDL_PIXELFORMAT_ABGR8888);
     surface_ptr other = make_surface(640, 480, 32, SDL_PIXELFORMAT_ABGR8888);
     SDL_Surface *kept_front = frame.get();
     logo = few_logo.get();
@@ -449,7 +483,16 @@ TEST_F(CreditsScreen, DrawnWhereItChangedIsTheFrameDrawnWhole) {
     const step steps[] = {
         {"the first frame", [] {}, false},
         {"the next: another factor, the motto's colour", [] {}, true},
-        {"the factor 0, whose offsets take the draws", [] { set_credits_alpha(0.0f); }, true},
+        {"the factor 0, whose offsets take the draws",
+         [&] {
+             // Frames drawn on, in part, up to the one before the factor 0.
+             const int last = factor_drawn(kept_front, 3);
+             ASSERT_GE(last, 0);
+             for (int k = last + 1; k < factor_cycle; ++k) {
+                 render_credits();
+             }
+         },
+         true},
         {"the factor after it", [] {}, true},
         {"calm colours: the motto held", [] { settings.calm_effects = true; }, true},
         {"busy pictures, blended pixel by pixel",
@@ -482,29 +525,36 @@ TEST_F(CreditsScreen, DrawnWhereItChangedIsTheFrameDrawnWhole) {
         int in_part = -1;
         for (int attempt = 0;; ++attempt) {
             const Uint32 period = SDL_GetTicks() / 334;
-            const float a = credits_alpha();
-            const int in_part_before = credits_frames_in_part();
             front = kept_front;
+            uint8_t *probe = static_cast<uint8_t *>(front->pixels) + 398 * front->pitch + 4 * 101;
+            uint8_t held[4];
+            memcpy(held, probe, 4);
+            const uint8_t own_value[4] = {0x5a, 0xa5, 0x3c, 0xc3};
+            if (attempt == 0) {
+                memcpy(probe, own_value, 4);
+            }
             srand(3);
             render_credits();
             const int next_kept = rand();
             if (attempt == 0) {
-                in_part = credits_frames_in_part() - in_part_before;
+                in_part = memcmp(probe, own_value, 4) == 0;
+                if (in_part) {
+                    memcpy(probe, held, 4); // what the frame held there, left as it was
+                }
             }
-            const float next_a = credits_alpha();
-            front = whole.get();
-            credits_keeps_frame = false;
+            const std::string kept(static_cast<char *>(front->pixels), bytes);
+            // A cycle less one frame later the factor is this frame's again; the frame drawn
+            // whole over something else, and kept for the next step.
+            frames_unseen(factor_cycle - 1);
             SDL_FillRect(front, nullptr, 0x55667788);
-            set_credits_alpha(a);
+            forget_kept_frames();
             srand(3);
             render_credits();
             const int next_whole = rand();
-            credits_keeps_frame = true;
-            EXPECT_EQ(credits_alpha(), next_a);
             if (SDL_GetTicks() / 334 != period && attempt < 5) {
                 continue;
             }
-            EXPECT_EQ(memcmp(kept_front->pixels, whole->pixels, bytes), 0);
+            EXPECT_TRUE(kept == std::string(static_cast<char *>(front->pixels), bytes));
             EXPECT_EQ(in_part, s.in_part ? 1 : 0);
             EXPECT_EQ(next_kept, next_whole) << "the same rand() calls";
             break;
@@ -531,9 +581,12 @@ TEST_F(CreditsScreen, CalmShowsAStillBlendFromTheSameDraws) {
     render_credits();
     EXPECT_NE(pixels_now(), moving) << "without calm effects the blend moves";
     const int next_draw = rand();
+    surface_ptr first_frame = make_surface(front->w, front->h, 32, front->format->format);
+    memcpy(first_frame->pixels, moving.data(), moving.size() * sizeof(Uint32));
+    const int first = factor_drawn(first_frame.get(), 11);
+    ASSERT_GE(first, 0);
 
     settings.calm_effects = true;
-    const float before = credits_alpha();
     srand(11);
     render_credits();
     const std::vector<Uint32> still = pixels_now();
@@ -541,7 +594,9 @@ TEST_F(CreditsScreen, CalmShowsAStillBlendFromTheSameDraws) {
     settings.calm_effects = false;
     EXPECT_EQ(pixels_now(), still);
     EXPECT_EQ(rand(), next_draw);
-    EXPECT_EQ(credits_alpha(), credits_next_alpha(credits_next_alpha(before)));
+    srand(12);
+    render_credits();
+    EXPECT_EQ(factor_drawn(front, 12), (first + 4) % factor_cycle) << "the factor still moves on";
 }
 
 } // namespace
