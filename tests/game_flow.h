@@ -11,9 +11,9 @@
 
 #include <string>
 
-#include "core/best_runs.h"
 #include "core/game.h"
 #include "level/level.h"
+#include "screens/best_runs.h"
 #include "screens/interface.h"
 
 namespace ztest {

@@ -91,7 +91,7 @@ test)
         -DZNK_FUZZ=ON -DZNK_FUZZ_DEMO_SEEDS="$top/build/demos" -DCMAKE_C_COMPILER=clang \
         -DCMAKE_CXX_COMPILER=clang++
     # The folders stay in layers: no include of a layer above, no circle, SDL_mixer and GL
-    # only through their own headers (today's exceptions are in tools/layers-known.txt).
+    # only through their own headers.
     python3 "$top/tools/layers.py"
     # The house format stays applied to every C++ file.
     find "$top/src" "$top/tests" "$top/tools" -name '*.cpp' -o -name '*.h' |

@@ -12,25 +12,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "core/clock.h"
 #include "core/game.h"
-#include "core/ghost.h"
+#include "screens/best_runs.h"
+#include "screens/ghost.h"
 #include "screens/interface.h"
 #include "support/atomic_file.h"
-#include "support/build.h"
+#include "support/clock.h"
 #include "support/files.h"
 #include "support/pixelbuffer.h"
 
 // Entries between two flushes of the file: about a second of play.
 constexpr uint32_t entries_per_flush = 1000 / tick_ms + 1;
-
-demo_program this_demo_program() {
-    return joystick_build ? demo_program::zarnok_js : demo_program::zarnok;
-}
-
-const char *demo_program_name(demo_program program) {
-    return program == demo_program::zarnok_js ? "zarnok-js" : "zarnok";
-}
 
 // ---- Recording ----
 
@@ -342,8 +334,7 @@ static void finish_playback(playback_run &p) {
     }
     p.finished = true;
     set_schedule_clock(nullptr);
-    play_tick_work = proccess_game;
-    play_tick_param = nullptr;
+    use_live_play_tick();
     cleanup_all_timers();
     quit_game();
 }
@@ -365,16 +356,14 @@ bool start_playback(playback_run &p, const char *path, bool timed, const char *l
     }
     // The tick start_play registers is the play-back's; timed, the scheduler's clock is the
     // play-back's own.
-    play_tick_work = playback_tick;
-    play_tick_param = &p;
+    set_play_tick(playback_tick, &p);
     if (timed) {
         timed_now = 0;
         set_schedule_clock(timed_clock);
     }
     if (!start_demo_level(p.played, path, level_file)) {
         set_schedule_clock(nullptr);
-        play_tick_work = proccess_game;
-        play_tick_param = nullptr;
+        use_live_play_tick();
         return false;
     }
     p.result.title = player.level->title;

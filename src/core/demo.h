@@ -12,9 +12,8 @@
 #include "level/demo_file.h"
 #include "level/level.h"
 
-// This program in a demo header.
-demo_program this_demo_program();
-const char *demo_program_name(demo_program program);
+// This program in a demo header (this_demo_program) and a program's name: screens/best_runs.h
+// and level/demo_file.h.
 
 // What recording and play-back report, taken after each tick and before its frames (a game over in
 // a frame resets the score and lives, an exit replaces the level).

@@ -6,19 +6,33 @@
 
 #include <cstdio>
 
-#include "core/clock.h"
 #include "core/run.h"
-#include "core/trace.h"
 #include "level/level.h"
 #include "render/render.h"
 #include "screens/interface.h"
+#include "screens/trace.h"
+#include "support/clock.h"
 #include "support/pixelbuffer.h"
 #include "support/settings.h"
 
 static SDL_Event e;
 
+// The frame's trace line, with the buttons the devices hold (read only when tracing).
+static void trace_this_frame() {
+    play_input play{};
+    menu_poll_input menu{};
+    if (trace_enabled()) {
+        play_devices d{};
+        read_keyboard_play(SDL_GetKeyboardState(nullptr), d);
+        read_device_play(d);
+        play = decide_play_input(d);
+        menu = read_menu_poll_input();
+    }
+    trace_frame(play, menu);
+}
+
 void draw_current_screen() {
-    trace_frame();
+    trace_this_frame();
     // A screen that draws only what changed finds the last frame it drew in front only when no
     // other screen has drawn since.
     static int drawn_last = -1;

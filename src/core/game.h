@@ -1,92 +1,31 @@
 // SPDX-FileCopyrightText: 2026 Zarnok maintainers
 // SPDX-License-Identifier: Zlib
-// The program around the play core (level/level.h): run state, window, assets, input devices,
-// the frame loop, and what the program does with the core's events and rules row.
+// The program on top of the screens (screens/interface.h) and the play core (level/level.h):
+// start-up and shut-down, the frame loop and its events, the input devices, and the tick of live
+// play. It includes the headers of the state it shares with the screens and the renderer.
 #pragma once
 
 #include <SDL.h>
 
 #include <cstdint>
 
-#include "core/clock.h"
-#include "core/ghost.h"
 #include "level/level.h"
-#include "support/font.h"
-
-// Which build this is: support/build.h (included only by the files that differ by build).
-// The standard build in a web page (Emscripten): a canvas for the window, and the frame loop
-// driven by the browser's animation frames.
-#ifdef __EMSCRIPTEN__
-constexpr bool web_build = true;
-#else
-constexpr bool web_build = false;
-#endif
-
-// Screen numbers held in cur_scr.
-constexpr int scr_intro = 1;
-constexpr int scr_game = 2;
-constexpr int scr_menu = 3;
-constexpr int scr_credits = 4;
-constexpr int scr_pause = 6;
-constexpr int scr_options = 7;
-
-// Every screen draws into the software frame of front_w x front_h (level/level.h).
-
-// A stick counts as pushed only beyond this deflection (strictly).
-constexpr int stick_dead_zone = 8000;
-
-constexpr int gfx_slots = 16;
-constexpr int collect_slots = 8;
-constexpr int particle_slots = 4;
+#include "render/window.h"
+#include "screens/assets.h"
+#include "screens/interface.h"
+#include "screens/state.h"
+#include "support/clock.h"
 
 // One thread: start-up, the frame loop with every piece of timed work the scheduler runs
-// (core/clock.h), play, drawing and shut-down all run on the main thread, so the game state has
+// (support/clock.h), play, drawing and shut-down all run on the main thread, so the game state has
 // no lock. Nothing of the game runs on another thread: the sound is mixed on SDL's audio thread
 // from what SDL_mixer was handed, behind SDL_mixer's own lock.
 
-// Run state and window.
-extern int cur_scr;
-extern int active;
-extern int WIDTH;
-extern int HEIGHT;
-extern SDL_Window *window;
-extern SDL_Surface *front;
-
 // Game progress (the level counters and the --run file): see level/level.h.
-
-// The player's play state: the one the screens show, the devices and demos drive and whose
-// events the program acts on. Its rules row is this build's from start-up on.
-extern play_state player;
-
-// Assets, loaded once at start-up and read-only until shut-down.
-extern SDL_Surface *gfx[gfx_slots];
-extern SDL_Surface *hgfx[hgfx_slots];
-extern SDL_Surface *collect[collect_slots];
-extern SDL_Surface *particles[particle_slots];
-extern SDL_Surface *bg;
-// A level set's own backdrop from its directory, by set number; null where a set has none (the
-// game's own set always uses bg).
-constexpr int backdrop_sets = 2;
-extern SDL_Surface *set_bg[backdrop_sets];
-extern SDL_Surface *logo;
-extern SDL_Surface *vlm;
-extern SDL_Font *font;
-extern SDL_Font *cfont;
-// The sounds and the music: core/sounds.h.
-
-// The backdrop of the map view, the level intro and the pause screen: the played set's own,
-// else the shared one. A --run level has no set and uses the shared one.
-SDL_Surface *current_backdrop();
-
-// Null-terminated picture name tables.
-extern const char *const img_str[];
 
 // The joystick in use: the open controller's own joystick in the standard build, the raw
 // joystick in the joystick build; null when none is open.
 extern SDL_Joystick *stick;
-
-// Id of the 225 ms start-menu poll.
-extern SDL_TimerID check_in;
 
 // Formats name into the shared 4096-byte path buffer and returns it; the base is not used, paths
 // stay relative to the working directory. The result is overwritten by the next call.
@@ -113,9 +52,6 @@ void choose_run_level(const command_line &cl);
 
 // Game progress back to its values at process start: score, lives, level counters, no --run.
 void reset_game_progress();
-// Empties every asset slot without freeing (the caller owns what was there), enemy sprite sets
-// included.
-void forget_assets();
 
 // Asset loading and release as start-up and shut-down do them (pictures in load order; free_assets
 // also releases sounds, music and fonts and closes the audio and font libraries).
@@ -129,14 +65,6 @@ int zarnok_main(int argc, char **argv);
 // frame, false with the exit status when the game cannot run; shut-down after the last frame.
 bool game_start_up(int argc, char **argv, command_line &line, int &status);
 void game_shut_down();
-// The window start-up opens, and the GL ES 3.0 attributes it sets before making it (false when
-// SDL refuses one); the benchmark opens its window the same way.
-constexpr Uint32 windowed_flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE;
-// Made full screen at once: switching a window that already covers the display from desktop
-// full screen to full screen ends in the same window, mode and size, but SDL's X11 driver then
-// waits 100 ms for a size change that never comes.
-constexpr Uint32 fullscreen_flags = SDL_WINDOW_FULLSCREEN | windowed_flags;
-bool set_gl_attributes();
 
 // One frame of the main loop: game_frame, then the 10 ms pause.
 void eventPump();
@@ -164,17 +92,8 @@ void run_game_tick(const play_input &input);
 // The tick timer's work in live play: on the play screen, the tick with the devices' input at
 // the play clock of its due time, kept in the run (core/run.h).
 Uint32 proccess_game(Uint32 interval, void *param);
-// The work start_play gives the tick timer: proccess_game, or play-back's own tick.
-extern timed_work play_tick_work;
-extern void *play_tick_param;
-// Play was entered (its start, a resume): the next frame in play comes after a tick (core/run.h).
-void enter_play();
-// What the play core's events ask of the program, in the order they were reported: sounds, the
-// item effects, the next level, the game over.
-void act_on_play_events();
-// The sizes of the loaded hero, shot and enemy pictures into the core's sprite table; after
-// every change of those pictures.
-void note_sprite_sizes();
+// The tick start_play starts is proccess_game from here on (start-up; play-back's end).
+void use_live_play_tick();
 
 // Raw held state of the input devices at one tick, before it becomes actions. The pad fields
 // are the controller's d-pad and A/X buttons (joystick build: buttons 0 and 1, no d-pad).
@@ -205,7 +124,6 @@ void draw_current_screen();
 void handleInputEvent(SDL_Event *event);
 // The frame loop's own reaction to one event (quit, size, Escape, Back, Start, hot-plug).
 void handle_frame_event(const SDL_Event &event);
-// back_to_menu and quit_game are the screen flow's (screens/interface.h).
 
 // The device layer, one side per build (input_pad.cpp: the game controller; input_joystick.cpp:
 // the raw joystick). Each reads what its device holds.
@@ -219,26 +137,6 @@ bool handle_device_event(const SDL_Event &event);
 // Prints how many joysticks are attached, as start-up reports it.
 void report_joysticks();
 
-// -1 for a stick pushed left or up, 1 for right or down, 0 within the dead zone (inclusive).
-int stick_direction(Sint16 value);
-
-// The music and effects volumes of the settings applied to the mixer (nothing without audio).
-void apply_volumes();
-
 // Hands the renderer this frame and swaps: front, the credits' own effect rule while they are
 // shown, and the play clock, so that a demo played back shows the effects as recorded.
 void show_frame();
-// Starts the item's effect now on the play clock; an item without one changes nothing.
-void activate_collect_shader_effect(int item_type);
-// The settings' window mode applied to the open window at once (the options screen's window
-// row): full screen at the desktop's size, a window of the settings' size, or the program's
-// own default (the standard build full screen, the joystick build a 1440x1080 window).
-void apply_window_setting();
-// The desktop's size, or false when it cannot be read.
-bool desktop_size(int &width, int &height);
-
-// The device the player used last, for the controls the screens show.
-enum input_device { device_keyboard, device_pad };
-extern input_device device_in_use;
-// Notes the device of a key, button, stick or hat event (a stick within the dead zone is no use).
-void note_device_in_use(const SDL_Event &event);

@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <vector>
 
-#include "core/best_runs.h"
 #include "core/demo.h"
 #include "core/game.h"
-#include "core/scores.h"
+#include "screens/best_runs.h"
+#include "screens/scores.h"
 #include "support/atomic_file.h"
 #include "support/regular_file.h"
 

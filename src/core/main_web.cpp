@@ -14,7 +14,6 @@
 #include <cstring>
 #include <string>
 
-#include "core/clock.h"
 #include "core/demo.h"
 #include "core/game.h"
 #include "core/run.h"
@@ -22,6 +21,7 @@
 #include "level/level.h"
 #include "render/render.h"
 #include "screens/interface.h"
+#include "support/clock.h"
 
 namespace {
 

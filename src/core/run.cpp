@@ -1,30 +1,24 @@
 // SPDX-FileCopyrightText: 2026 Zarnok maintainers
 // SPDX-License-Identifier: Zlib
-// The kept run of live play and the pace of ticks and frames (core/run.h).
+// The kept run of live play (core/run.h).
 #include "core/run.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "core/clock.h"
 #include "core/game.h"
+#include "screens/best_runs.h"
 #include "screens/interface.h"
+#include "support/clock.h"
 #include "support/files.h"
+#include "support/printable.h"
+#include "support/settings.h"
 
 namespace {
 
 kept_run run{};
 run_finished_hook finished_hook = nullptr;
-
-// Where live play stands between two ticks: the play clock of the last tick and the frames in
-// play drawn after it.
-struct tick_pace {
-    bool ticked; // a tick ran since play was entered (its start, or a resume)
-    uint32_t clock;
-    int frames;
-};
-tick_pace pace{};
 
 // The entry of the tick in progress, and the state the last frame in play left.
 bool entry_open = false;
@@ -118,10 +112,6 @@ void set_run_finished_hook(run_finished_hook hook) {
     finished_hook = hook;
 }
 
-void enter_play() {
-    pace = tick_pace{};
-}
-
 void keep_tick(const play_input &input, uint32_t clock) {
     if (!run.begun || run.finished) {
         begin_run();
@@ -131,7 +121,7 @@ void keep_tick(const play_input &input, uint32_t clock) {
     open_entry.state = run_recorded_tick(input, clock, &run.result);
     entry_open = true;
     frame_kept = false;
-    pace = tick_pace{true, clock, 0};
+    note_play_tick(clock);
     if (cur_scr != scr_game) {
         close_entry(); // the tick itself left play
     }
@@ -140,6 +130,7 @@ void keep_tick(const play_input &input, uint32_t clock) {
 void before_frame() {
     // A tick is followed by at most the frames a demo entry holds: at the next the tick runs at
     // once, at the time it falls due. A suspended clock holds the tick back all the same.
+    const tick_pace &pace = current_tick_pace();
     if (proc_game != 0 && cur_scr == scr_game && pace.ticked &&
         pace.frames >= demo_frames_per_tick && !play_clock_suspended()) {
         hurry_timed_work(proc_game);
@@ -166,7 +157,7 @@ void keep_after_frame(bool drawn_in_play, const frame_note &note) {
         frame_kept = true;
     }
     if (drawn_in_play) {
-        ++pace.frames;
+        note_play_frame();
     }
     if (cur_scr != scr_game) {
         // The frames end early when play is left; the run ends unless the game only paused.
@@ -183,4 +174,37 @@ void end_kept_run() {
 
 void record_first_run() {
     record_wanted = true;
+}
+
+// A run of live play ended: a finish of a set level is offered as its best, and
+// the intro after it says so when it was kept.
+static void offer_finished_run(const kept_run &run) {
+    int set = 0;
+    int number = 0;
+    if (!run.begun || !run.result.exit_reached || run.unreadable ||
+        !set_level_of_path(run.header.level_path, set, number)) {
+        return; // not a finish, or a --run level, which keeps no best
+    }
+    if (!settings.keep_scores) {
+        return; // nothing is kept, and that is the player's choice, not a fault
+    }
+    demo d{};
+    d.header = run.header;
+    d.entries = run.entries;
+    d.complete = true;
+    // The check plays on a state of its own: the player's play, where the next level is
+    // already loaded, goes on untouched.
+    const keep_report r = offer_run(d);
+    if (r.outcome == keep_outcome::kept) {
+        note_finish_kept(number);
+        printf("znk: run \"%s\": %s, kept as the best\n", printable(r.title).c_str(),
+               kept_ticks_text(r.ticks).c_str());
+    } else if (r.outcome == keep_outcome::refused) {
+        fprintf(stderr, "Warning: the run of %s is not kept: it %s\n",
+                printable(run.header.level_path).c_str(), printable(r.why).c_str());
+    }
+}
+
+void keep_finished_runs() {
+    set_run_finished_hook(offer_finished_run);
 }

@@ -43,9 +43,7 @@ using run_finished_hook = void (*)(const kept_run &run);
 // Null: no hook.
 void set_run_finished_hook(run_finished_hook hook);
 
-// Between two ticks, frame f in play after a tick at clock c reads the play clock c + f x
-// tick_ms / 7; at the 8th frame the next tick runs at once. enter_play (core/game.h): play was
-// entered, the next frame in play comes after a tick.
+// The pace of ticks and frames it keeps to: support/clock.h (current_tick_pace).
 
 // The live tick's timed work (the game tick timer while playing and recording).
 void keep_tick(const play_input &input, uint32_t clock);
@@ -58,6 +56,10 @@ void before_frame();
 void keep_after_frame(bool drawn_in_play, const frame_note &note);
 // The program ends: a run still open ends with it.
 void end_kept_run();
+
+// From now on every run of live play that finishes a set level is offered as its best
+// (offer_run, screens/best_runs.h), with a line when it is kept.
+void keep_finished_runs();
 
 // --record FILE: the first run is written as it is kept (header at its first tick, each entry as
 // it closes, the end when it ends); false when the target was refused.

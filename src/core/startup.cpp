@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: Zlib
 // Start-up, asset loading, the main loop and shut-down.
 #include "core/game.h"
-#include "core/sounds.h"
+#include "screens/sounds.h"
 #include "support/build.h"
 
 #include <cstdio>
@@ -16,13 +16,13 @@
 
 #include <glad/gles2.h>
 
-#include "core/best_runs.h"
 #include "core/demo.h"
 #include "core/run.h"
-#include "core/scores.h"
 #include "level/level.h"
 #include "render/gl_objects.h"
+#include "screens/best_runs.h"
 #include "screens/interface.h"
+#include "screens/scores.h"
 #include "support/atomic_file.h"
 #include "support/files.h"
 #include "support/pixelbuffer.h"
@@ -47,7 +47,6 @@ static const char *const bad_size_message =
         : "Warning: %s needs two whole numbers from 1 to %d; the window keeps its default size\n";
 
 // False when SDL could not start its audio: the game then plays silently.
-static bool audio_available = true;
 
 // Composed picture names are kept to 254 characters; failure messages print the same text.
 static char name_buf[256];
@@ -324,14 +323,6 @@ static void load_sounds() {
     death_snd = load_sound("snd/death.wav");
 }
 
-void apply_volumes() {
-    if (!audio_available) {
-        return;
-    }
-    Mix_VolumeMusic(settings.music_volume * MIX_MAX_VOLUME / volume_max);
-    Mix_Volume(-1, settings.effects_volume * MIX_MAX_VOLUME / volume_max);
-}
-
 void open_fonts() {
     font = SDL_InitFont(get_path(nullptr, "font/DejaVuSans.ttf"), 12);
     cfont = SDL_InitFont(get_path(nullptr, "font/DejaVuSans.ttf"), 16);
@@ -381,6 +372,7 @@ static void load_assets() {
 // Fonts, the first level and its menu timers, pictures and sounds.
 static void init() {
     open_fonts();
+    use_live_play_tick();
     init_game();
     start_logo_delay();
     load_assets();
@@ -406,61 +398,6 @@ static window_choice choose_window(const command_line &cl, bool size_asked) {
         w.full = true;
     }
     return w;
-}
-
-bool desktop_size(int &width, int &height) {
-    SDL_DisplayMode mode;
-    if (SDL_GetDesktopDisplayMode(0, &mode) != 0) {
-        return false;
-    }
-    width = mode.w;
-    height = mode.h;
-    return true;
-}
-
-void apply_window_setting() {
-    if (!window || web_build) {
-        return;
-    }
-    int w = 0;
-    int h = 0;
-    bool full = settings.window == window_fullscreen ||
-                (settings.window == window_default && !joystick_build);
-    if (settings.window == window_sized) {
-        w = settings.window_w;
-        h = settings.window_h;
-    } else if (full) {
-        if (!desktop_size(w, h)) {
-            w = WIDTH;
-            h = HEIGHT;
-        }
-    } else {
-        w = 1440;
-        h = 1080;
-    }
-    if (!full) {
-        SDL_SetWindowFullscreen(window, 0);
-        SDL_SetWindowSize(window, w, h);
-        SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-        return;
-    }
-    SDL_SetWindowSize(window, w, h);
-    if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) != 0) {
-        fprintf(stderr, "Warning: cannot go full screen: %s\n", SDL_GetError());
-    }
-}
-
-bool set_gl_attributes() {
-    if (SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES) != 0 ||
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3) != 0 ||
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0) != 0 ||
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1) != 0) {
-        return false;
-    }
-    if constexpr (!joystick_build) {
-        SDL_GL_SetAttribute(SDL_GL_FRAMEBUFFER_SRGB_CAPABLE, 0);
-    }
-    return true;
 }
 
 static bool still_running() {

@@ -342,3 +342,7 @@ bool level_file_checksum(const char *path, uint64_t &sum) {
     sum = demo_level_checksum(bytes.data(), bytes.size());
     return true;
 }
+
+const char *demo_program_name(demo_program program) {
+    return program == demo_program::zarnok_js ? "zarnok-js" : "zarnok";
+}

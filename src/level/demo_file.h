@@ -26,6 +26,8 @@ constexpr int64_t demo_file_max = 64 << 20;
 constexpr uint8_t demo_end_marker = 0xff;
 
 enum class demo_program : uint8_t { zarnok = 0, zarnok_js = 1 };
+// "zarnok" or "zarnok-js".
+const char *demo_program_name(demo_program program);
 
 struct demo_header {
     uint16_t version;

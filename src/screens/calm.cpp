@@ -8,7 +8,8 @@
 #include <array>
 #include <cstdlib>
 
-#include "core/game.h"
+#include "screens/assets.h"
+#include "screens/state.h"
 #include "support/pixelbuffer.h"
 #include "support/settings.h"
 

@@ -10,8 +10,9 @@
 #include <cstring>
 #include <vector>
 
-#include "core/game.h"
 #include "level/level.h"
+#include "screens/assets.h"
+#include "screens/state.h"
 #include "support/font.h"
 #include "support/pixelbuffer.h"
 #include "support/releases.h"

@@ -7,15 +7,18 @@
 
 #include <cstdlib>
 
-#include "core/best_runs.h"
-#include "core/game.h"
-#include "core/scores.h"
 #include "level/level.h"
 #include "render/render.h"
+#include "screens/assets.h"
+#include "screens/best_runs.h"
+#include "screens/ghost.h"
+#include "screens/scores.h"
+#include "screens/state.h"
 #include "support/settings.h"
 
 SDL_TimerID check_start = 0;
 SDL_TimerID proc_game = 0;
+SDL_TimerID check_in = 0;
 
 static void remove_timer(SDL_TimerID &id) {
     if (id == 0) {
@@ -65,6 +68,16 @@ void show_level_intro() {
     cur_scr = scr_intro;
 }
 
+namespace {
+timed_work play_tick_work = nullptr;
+void *play_tick_param = nullptr;
+} // namespace
+
+void set_play_tick(timed_work work, void *param) {
+    play_tick_work = work;
+    play_tick_param = param;
+}
+
 void start_play() {
     cleanup_all_timers();
     cur_scr = scr_game;
@@ -73,7 +86,10 @@ void start_play() {
     pause_expect_release();
     // The first tick at once, before any frame of play: every frame in play follows a tick, so
     // the frames a run keeps are all after one.
-    proc_game = add_timed_work_in(0, tick_ms, play_tick_work, play_tick_param, timer_pace::steady);
+    if (play_tick_work) {
+        proc_game =
+            add_timed_work_in(0, tick_ms, play_tick_work, play_tick_param, timer_pace::steady);
+    }
     enter_play();
 }
 

@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "support/clock.h"
+
 struct level_rec;
 
 // Menu state.
@@ -15,10 +17,11 @@ extern int cl_pos;     // main-menu row 0..2
 extern int cl2_pos;    // level-set row 0..1
 extern int shown_logo; // 1 once the logo-only first second is over
 
-// Timer ids of the scheduler (core/clock.h), run on the main thread at the start of each frame;
+// Timer ids of the scheduler (support/clock.h), run on the main thread at the start of each frame;
 // 0 = none.
 extern SDL_TimerID check_start; // the 1000 ms start-menu poll
 extern SDL_TimerID proc_game;   // the 75 ms game tick
+extern SDL_TimerID check_in;    // the 225 ms start-menu poll
 
 // Timer periods (the game tick's is tick_ms, with the level rules).
 constexpr Uint32 menu_poll_fast_ms = 225;
@@ -31,6 +34,10 @@ struct menu_poll_input {
     bool down;
     bool select;
 };
+
+// The tick start_play starts: the program's live tick, or play-back's own (set by the program;
+// with none, play stands still).
+void set_play_tick(timed_work work, void *param);
 
 // The screen flow (flow.cpp): each screen change with its timers and effects.
 void start_logo_delay();     // start-up: the one-second logo timer
@@ -135,6 +142,12 @@ extern const control_hints device_hints;
 // The play core's hit test on SDL rectangles: 1 when rectangle a (half-open, and wholly inside
 // the 640x480 frame) meets rectangle b (closed on all four sides); the order matters.
 int SDL_Colide(SDL_Rect a, SDL_Rect b);
+
+// What the play core's events ask of the game, in the order they were reported: sounds, the
+// item effects, the death line, the next level, the game over (play_events.cpp).
+void act_on_play_events();
+// Starts the item's effect now on the play clock; an item without one changes nothing.
+void activate_collect_shader_effect(int item_type);
 
 // The map view: render_map only draws the play state into target; play_map_frame is the whole
 // frame of play: the play step, the drawing, then what the step's events ask for.

@@ -8,9 +8,10 @@
 #include <cstring>
 #include <string>
 
-#include "core/best_runs.h"
-#include "core/game.h"
 #include "level/level.h"
+#include "screens/assets.h"
+#include "screens/best_runs.h"
+#include "screens/state.h"
 #include "support/build.h"
 #include "support/font.h"
 #include "support/pixelbuffer.h"

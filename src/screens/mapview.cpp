@@ -10,11 +10,13 @@
 #include <cstring>
 #include <string>
 
-#include "core/best_runs.h"
-#include "core/game.h"
 #include "level/level.h"
 #include "level/run_check.h"
 #include "render/render.h"
+#include "screens/assets.h"
+#include "screens/best_runs.h"
+#include "screens/ghost.h"
+#include "screens/state.h"
 #include "support/font.h"
 #include "support/pixelbuffer.h"
 #include "support/releases.h"

@@ -7,10 +7,11 @@
 #include <string>
 #include <utility>
 
-#include "core/best_runs.h"
-#include "core/game.h"
-#include "core/scores.h"
 #include "level/level.h"
+#include "screens/assets.h"
+#include "screens/best_runs.h"
+#include "screens/scores.h"
+#include "screens/state.h"
 #include "support/font.h"
 #include "support/pixelbuffer.h"
 #include "support/releases.h"

@@ -8,7 +8,10 @@
 #include <iterator>
 #include <string>
 
-#include "core/game.h"
+#include "render/window.h"
+#include "screens/assets.h"
+#include "screens/sounds.h"
+#include "screens/state.h"
 #include "support/build.h"
 #include "support/font.h"
 #include "support/pixelbuffer.h"

@@ -5,8 +5,9 @@
 
 #include <string>
 
-#include "core/game.h"
 #include "level/level.h"
+#include "screens/assets.h"
+#include "screens/state.h"
 #include "support/build.h"
 #include "support/font.h"
 #include "support/pixelbuffer.h"

@@ -3,10 +3,11 @@
 // Screen timers and game start: the menu polls, the logo delay, the level-intro and credits tests.
 #include "screens/interface.h"
 
-#include "core/game.h"
-#include "core/scores.h"
-#include "core/trace.h"
 #include "level/level.h"
+#include "screens/assets.h"
+#include "screens/scores.h"
+#include "screens/state.h"
+#include "screens/trace.h"
 #include "support/build.h"
 
 int menu_level = 0;

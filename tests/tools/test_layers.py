@@ -2,8 +2,8 @@
 # SPDX-FileCopyrightText: 2027 Zarnok maintainers
 # SPDX-License-Identifier: Zlib
 """The folder-layer check (tools/layers.py) on small trees of its own: an include of a layer
-above, a circle and a stray mixer or GL include in a header fail it, a listed known include
-does not, and the real tree passes."""
+above, a circle and a stray mixer or GL include in a header fail it, and the real tree
+passes."""
 
 import os
 import shutil
@@ -20,8 +20,6 @@ class Layers(unittest.TestCase):
     def setUp(self):
         self.top = tempfile.mkdtemp(prefix="znk-layers-")
         self.addCleanup(shutil.rmtree, self.top, True)
-        self.known = os.path.join(self.top, "known.txt")
-        open(self.known, "w").close()
         for folder in ("support", "level", "render", "screens", "core"):
             os.makedirs(os.path.join(self.top, "src", folder))
         # A tree that keeps the layers: each folder includes the one below.
@@ -31,7 +29,7 @@ class Layers(unittest.TestCase):
         self.write("src/render/frame.cpp", '#include "render/gl_objects.h"\n'
                    '#include "level/level.h"\n')
         self.write("src/screens/menu.cpp", '#include "render/gl_objects.h"\n')
-        self.write("src/core/sounds.h", "#include <SDL_mixer.h>\n")
+        self.write("src/screens/sounds.h", "#include <SDL_mixer.h>\n")
         self.write("src/core/main.cpp", '#include "screens/menu.h"\n#include <SDL_mixer.h>\n')
 
     def write(self, rel, text):
@@ -39,8 +37,8 @@ class Layers(unittest.TestCase):
             f.write(text)
 
     def run_check(self):
-        p = subprocess.run([sys.executable, SCRIPT, "--root", self.top, "--known", self.known],
-                           capture_output=True, text=True)
+        p = subprocess.run([sys.executable, SCRIPT, "--root", self.top], capture_output=True,
+                           text=True)
         return p.returncode, p.stdout, p.stderr
 
     def test_layered_tree_passes_and_prints_its_graph(self):
@@ -70,27 +68,6 @@ class Layers(unittest.TestCase):
                 status, _, err = self.run_check()
                 self.assertEqual(status, 1, what)
                 self.assertIn(message, err)
-
-    def test_known_include_is_reported_but_passes(self):
-        self.write("src/support/hit.cpp", '#include "level/level.h"\n')
-        self.write(self.known, "# to go\nsrc/support/hit.cpp -> level/level.h\n"
-                   "src/core/gone.cpp -> screens/menu.h\n")
-        status, out, err = self.run_check()
-        self.assertEqual(status, 0, err)
-        self.assertIn("known, to be removed: src/support/hit.cpp -> level/level.h", out)
-        self.assertIn("no longer occurs", out)
-
-    def test_new_include_along_a_listed_pair_warns_and_fails_strict(self):
-        self.write("src/screens/menu.cpp", '#include "core/game.h"\n')
-        self.write("src/screens/pause.cpp", '#include "core/game.h"\n')
-        self.write(self.known, "src/screens/menu.cpp -> core/game.h\n")
-        status, _, err = self.run_check()
-        self.assertEqual(status, 0, err)
-        self.assertIn("warning, to be removed with the listed ones: src/screens/pause.cpp", err)
-        p = subprocess.run([sys.executable, SCRIPT, "--root", self.top, "--known", self.known,
-                            "--strict"], capture_output=True, text=True)
-        self.assertEqual(p.returncode, 1)
-        self.assertIn("FAULT: src/screens/pause.cpp", p.stderr)
 
     def test_real_tree_passes(self):
         p = subprocess.run([sys.executable, SCRIPT], capture_output=True, text=True)

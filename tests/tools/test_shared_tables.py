@@ -66,7 +66,7 @@ class SharedTablesTest(unittest.TestCase):
                                         "little"), 4321)
 
     def test_the_tile_pictures_are_the_same_everywhere(self):
-        table = re.search(r"img_str\[\] = \{(.*?)nullptr\}", read("src", "core", "state.cpp"),
+        table = re.search(r"img_str\[\] = \{(.*?)nullptr\}", read("src", "screens", "assets.cpp"),
                           re.S).group(1)
         game = re.findall(r'"([^"]+)"', table)
         self.assertEqual(len(game), 15)

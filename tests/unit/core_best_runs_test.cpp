@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "core/best_runs.h"
 #include "core/demo.h"
 #include "core/game.h"
 #include "game_flow.h"
 #include "level/run_check.h"
 #include "play/play_fixture.h"
+#include "screens/best_runs.h"
 #include "unit/best_run_fixture.h"
 
 using namespace playtest;

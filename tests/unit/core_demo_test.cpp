@@ -10,6 +10,7 @@
 
 #include "core/demo.h"
 #include "level_fixture_test.h"
+#include "screens/best_runs.h"
 
 namespace {
 

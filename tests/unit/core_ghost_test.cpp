@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "core/best_runs.h"
-#include "core/ghost.h"
+#include "screens/best_runs.h"
+#include "screens/ghost.h"
 #include "support/settings.h"
 #include "unit/best_run_fixture.h"
 

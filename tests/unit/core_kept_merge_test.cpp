@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "core/best_runs.h"
 #include "core/demo.h"
 #include "core/game.h"
 #include "core/kept_merge.h"
-#include "core/scores.h"
+#include "screens/best_runs.h"
+#include "screens/scores.h"
 #include "support/settings.h"
 #include "temp_dir.h"
 

@@ -14,8 +14,8 @@
 #include <unistd.h>
 
 #include "core/game.h"
-#include "core/scores.h"
 #include "game_flow.h"
+#include "screens/scores.h"
 #include "support/atomic_file.h"
 #include "support/settings.h"
 #include "temp_dir.h"

@@ -130,6 +130,7 @@ class play_test : public ::testing::Test {
         forget_assets();
         reset_game_progress();
         reset_collect_shader_effect();
+        use_live_play_tick();
         player.rules = joystick_build ? joystick_play_rules : standard_play_rules;
     }
 

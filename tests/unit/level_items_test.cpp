@@ -4,8 +4,8 @@
 // event asks for, and the exit and the game over as a frame of the map view brings them.
 #include "unit/level_fixture_test.h"
 
-#include "core/sounds.h"
 #include "screens/interface.h"
+#include "screens/sounds.h"
 
 #include <unistd.h>
 

@@ -3,7 +3,7 @@
 // The map view: where tiles and sprites land, mirroring, the positions it draws at.
 #include "unit/level_fixture_test.h"
 
-#include "core/best_runs.h"
+#include "screens/best_runs.h"
 #include "support/font.h"
 #include "support/pixelbuffer.h"
 #include "support/settings.h"

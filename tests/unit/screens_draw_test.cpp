@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "core/best_runs.h"
 #include "core/game.h"
-#include "core/scores.h"
 #include "game_flow.h"
 #include "level/level.h"
+#include "screens/best_runs.h"
 #include "screens/interface.h"
+#include "screens/scores.h"
 #include "support/pixelbuffer.h"
 #include "support/settings.h"
 #include "temp_dir.h"

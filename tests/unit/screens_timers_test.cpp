@@ -41,6 +41,7 @@ struct TimersTest : ::testing::Test {
         ASSERT_NE(controller, nullptr) << SDL_GetError();
         pad = SDL_GameControllerGetJoystick(controller);
         reset_menu_state();
+        use_live_play_tick();
         ztest::reach_screen(scr_menu);
         active = 1;
         clear_timed_work();

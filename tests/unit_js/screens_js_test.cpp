@@ -29,6 +29,7 @@ struct JoystickScreensTest : ::testing::Test {
         ASSERT_NE(stick, nullptr) << SDL_GetError();
         front = frame.get();
         reset_menu_state();
+        use_live_play_tick();
         ztest::reach_screen(scr_menu);
         active = 1;
     }

@@ -1004,6 +1004,7 @@ int main(int argc, char **argv) {
     // The start-up's picture and font loading; sounds play no part in drawing.
     open_fonts();
     load_pictures();
+    use_live_play_tick();
     printf("GL: %s | %s | window %dx%d, letterbox %dx%d at %d,%d\n",
            reinterpret_cast<const char *>(glGetString(GL_RENDERER)),
            reinterpret_cast<const char *>(glGetString(GL_VERSION)), WIDTH, HEIGHT, viewport_w,

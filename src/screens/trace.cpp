@@ -2,17 +2,16 @@
 // SPDX-License-Identifier: Zlib
 // The diagnostic trace. Each line is one fprintf, so lines never tear against the game's own; the
 // timed work's lines name the last frame drawn.
-#include "core/trace.h"
+#include "screens/trace.h"
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include "core/game.h"
+#include "screens/state.h"
 
-static std::atomic<uint32_t> frames_drawn{0};
+static uint32_t frames_drawn = 0;
 
 bool trace_enabled() {
     static const bool on = [] {
@@ -53,17 +52,11 @@ static std::string names_of(std::initializer_list<std::pair<bool, const char *>>
     return out.empty() ? "none" : out;
 }
 
-void trace_frame() {
+void trace_frame(const play_input &play, const menu_poll_input &menu) {
     const uint32_t n = ++frames_drawn;
     if (!trace_enabled()) {
         return;
     }
-    // The buttons as the devices hold them, before play's wait for a released pad button.
-    play_devices d{};
-    read_keyboard_play(SDL_GetKeyboardState(nullptr), d);
-    read_device_play(d);
-    const play_input play = decide_play_input(d);
-    const menu_poll_input menu = read_menu_poll_input();
     const std::string held = names_of({{play.left, "left"},
                                        {play.right, "right"},
                                        {play.jump, "jump"},
@@ -83,7 +76,7 @@ void trace_tick(const play_input &input) {
                                        {input.right, "right"},
                                        {input.jump, "jump"},
                                        {input.shoot, "shoot"}});
-    fprintf(stderr, "znk-trace: tick after frame %u screen %s input %s\n", frames_drawn.load(),
+    fprintf(stderr, "znk-trace: tick after frame %u screen %s input %s\n", frames_drawn,
             screen_name(cur_scr), read.c_str());
 }
 
@@ -93,7 +86,7 @@ void trace_menu_poll(const menu_poll_input &input) {
     }
     const std::string read =
         names_of({{input.up, "up"}, {input.down, "down"}, {input.select, "select"}});
-    fprintf(stderr, "znk-trace: menu poll after frame %u screen %s input %s\n", frames_drawn.load(),
+    fprintf(stderr, "znk-trace: menu poll after frame %u screen %s input %s\n", frames_drawn,
             screen_name(cur_scr), read.c_str());
 }
 
@@ -101,6 +94,6 @@ void trace_logo_done() {
     if (!trace_enabled()) {
         return;
     }
-    fprintf(stderr, "znk-trace: logo done after frame %u screen %s\n", frames_drawn.load(),
+    fprintf(stderr, "znk-trace: logo done after frame %u screen %s\n", frames_drawn,
             screen_name(cur_scr));
 }

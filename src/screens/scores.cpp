@@ -1,12 +1,13 @@
 // SPDX-FileCopyrightText: 2026 Zarnok maintainers
 // SPDX-License-Identifier: Zlib
 // Scores kept: the last game's score, the best score of each level set and their file.
-#include "core/scores.h"
+#include "screens/scores.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "core/game.h"
+#include "screens/assets.h"
+#include "screens/state.h"
 #include "support/atomic_file.h"
 #include "support/printable.h"
 #include "support/settings.h"

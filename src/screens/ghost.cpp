@@ -1,15 +1,15 @@
 // SPDX-FileCopyrightText: 2026 Zarnok maintainers
 // SPDX-License-Identifier: Zlib
 // The ghost of the best run: its own play state, stepped one entry per tick of the player's.
-#include "core/ghost.h"
+#include "screens/ghost.h"
 
 #include <vector>
 
-#include "core/best_runs.h"
-#include "core/demo.h"
-#include "core/game.h"
 #include "level/demo_file.h"
 #include "level/run_check.h"
+#include "screens/assets.h"
+#include "screens/best_runs.h"
+#include "screens/state.h"
 #include "support/regular_file.h"
 #include "support/settings.h"
 

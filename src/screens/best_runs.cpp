@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: Zlib
 // Best runs: the kept demos of each set level's fastest finish, the set totals, the command-line
 // modes that keep and list them, and the times the level intro shows.
-#include "core/best_runs.h"
+#include "screens/best_runs.h"
+#include "support/build.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -14,11 +15,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "core/demo.h"
-#include "core/game.h"
-#include "core/run.h"
-#include "core/scores.h"
 #include "level/run_check.h"
+#include "screens/assets.h"
+#include "screens/scores.h"
+#include "screens/state.h"
 #include "support/atomic_file.h"
 #include "support/files.h"
 #include "support/regular_file.h"
@@ -50,6 +50,10 @@ struct set_count {
     uint32_t ticks;
 };
 static set_count set_total{};
+
+demo_program this_demo_program() {
+    return joystick_build ? demo_program::zarnok_js : demo_program::zarnok;
+}
 
 static size_t program_index(demo_program program) {
     return program == demo_program::zarnok_js ? 1 : 0;
@@ -336,10 +340,6 @@ keep_report offer_run(const demo &d) {
     return report;
 }
 
-static std::string ticks_text(uint32_t ticks) {
-    return std::to_string(ticks) + " ticks (" + run_seconds_text(ticks) + " s)";
-}
-
 static bool picture_size(const std::string &path, sprite_size &out) {
     SDL_Surface *picture = load_picture_file(path.c_str());
     if (!picture) {
@@ -417,11 +417,11 @@ int keep_run_command(const char *file) {
     switch (r.outcome) {
     case keep_outcome::kept:
         printf("znk: run \"%s\": %s, kept as the best\n", title.c_str(),
-               ticks_text(r.ticks).c_str());
+               kept_ticks_text(r.ticks).c_str());
         return 0;
     case keep_outcome::not_faster:
         printf("znk: run \"%s\": %s, not faster than the kept %s\n", title.c_str(),
-               ticks_text(r.ticks).c_str(), ticks_text(r.kept_ticks).c_str());
+               kept_ticks_text(r.ticks).c_str(), kept_ticks_text(r.kept_ticks).c_str());
         return 0;
     case keep_outcome::refused:
         break;
@@ -464,47 +464,22 @@ int list_runs_command() {
             read_level_file(set_level_path(set, n).c_str(), level_bytes);
             const std::string path = dir + "/" + run_file_name(program, set, n);
             printf("  level %d \"%s\": %s, %s\n", n, printable(title_of(level_bytes)).c_str(),
-                   ticks_text(run.ticks).c_str(), file_date(path).c_str());
+                   kept_ticks_text(run.ticks).c_str(), file_date(path).c_str());
         }
         const uint32_t total = best_runs.totals[program_index(program)][static_cast<size_t>(set)];
         if (total != 0) {
-            printf("  the set in one game: %s\n", ticks_text(total).c_str());
+            printf("  the set in one game: %s\n", kept_ticks_text(total).c_str());
         }
     }
     return 0;
 }
 
-// A run of live play ended (core/run.h): a finish of a set level is offered as its best, and
-// the intro after it says so when it was kept.
-static void offer_finished_run(const kept_run &run) {
-    int set = 0;
-    int number = 0;
-    if (!run.begun || !run.result.exit_reached || run.unreadable ||
-        !set_level_of_path(run.header.level_path, set, number)) {
-        return; // not a finish, or a --run level, which keeps no best
-    }
-    if (!settings.keep_scores) {
-        return; // nothing is kept, and that is the player's choice, not a fault
-    }
-    demo d{};
-    d.header = run.header;
-    d.entries = run.entries;
-    d.complete = true;
-    // The check plays on a state of its own: the player's play, where the next level is
-    // already loaded, goes on untouched.
-    const keep_report r = offer_run(d);
-    if (r.outcome == keep_outcome::kept) {
-        last_finish.kept = last_finish.shown && last_finish.number == number;
-        printf("znk: run \"%s\": %s, kept as the best\n", printable(r.title).c_str(),
-               ticks_text(r.ticks).c_str());
-    } else if (r.outcome == keep_outcome::refused) {
-        fprintf(stderr, "Warning: the run of %s is not kept: it %s\n",
-                printable(run.header.level_path).c_str(), printable(r.why).c_str());
-    }
+void note_finish_kept(int number) {
+    last_finish.kept = last_finish.shown && last_finish.number == number;
 }
 
-void keep_finished_runs() {
-    set_run_finished_hook(offer_finished_run);
+std::string kept_ticks_text(uint32_t ticks) {
+    return std::to_string(ticks) + " ticks (" + run_seconds_text(ticks) + " s)";
 }
 
 // ---- The times on the intro ----

@@ -32,6 +32,21 @@ void set_play_clock(uint32_t ms);
 // The play clock follows the game clock again (off play).
 void follow_game_clock();
 
+// Where live play stands between two ticks: the play clock of the last tick and the frames in
+// play drawn after it. Frame f after a tick at clock c reads c + f x tick_ms / 7; at the 8th
+// frame the next tick runs at once.
+struct tick_pace {
+    bool ticked; // a tick ran since play was entered (its start, or a resume)
+    uint32_t clock;
+    int frames;
+};
+const tick_pace &current_tick_pace();
+// Play was entered (its start, a resume): the next frame in play comes after a tick.
+void enter_play();
+// A tick of live play ran at clock / a frame in play was drawn after it.
+void note_play_tick(uint32_t clock);
+void note_play_frame();
+
 // ---- The scheduler ----
 
 // A timer's work: given its interval, returns the next one; 0 ends the timer. (The shape of an

@@ -13,5 +13,10 @@ extern Mix_Chunk *kill_snd;
 extern Mix_Chunk *death_snd;
 extern Mix_Music *game_track;
 
+// False when the audio device could not be opened: nothing is loaded or played.
+extern bool audio_available;
+
 // Plays a sound once on the first free channel; a missing sound is skipped.
 void play_sound(Mix_Chunk *chunk);
+// The music and effects volumes of the settings applied to the mixer (nothing without audio).
+void apply_volumes();

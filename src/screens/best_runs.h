@@ -13,6 +13,9 @@
 #include "level/demo_file.h"
 #include "level/level.h"
 
+// This program, as a demo header names it.
+demo_program this_demo_program();
+
 struct best_run {
     uint32_t ticks; // 0: none kept
 };
@@ -67,9 +70,10 @@ keep_report offer_run(const demo &d);
 // window (a picture loads without SDL's video); false, each missing one reported, when one fails.
 bool read_sprite_sizes();
 
-// From now on every run of live play that finishes a set level is offered as its best
-// (offer_run), with a line when it is kept.
-void keep_finished_runs();
+// The run of level number just finished was kept as its best: the next intro says so.
+void note_finish_kept(int number);
+// "412 ticks (30.9 s)", as the kept runs' lines give a time.
+std::string kept_ticks_text(uint32_t ticks);
 
 // The command-line modes, before any window: --keep-run FILE and --runs. Each prints its lines
 // and returns the exit status.

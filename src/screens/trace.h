@@ -9,8 +9,9 @@
 
 // True when ZNK_TRACE is set to anything but empty or "0" (read once).
 bool trace_enabled();
-// A frame about to be drawn: its number (counted from 1), the screen and the held buttons.
-void trace_frame();
+// A frame about to be drawn: its number (counted from 1), the screen and the buttons held (as
+// the devices hold them, before play's wait for a released pad button).
+void trace_frame(const play_input &play, const menu_poll_input &menu);
 // The game tick with the play input it read.
 void trace_tick(const play_input &input);
 // A menu poll with the menu input it read.

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Zarnok maintainers
 // SPDX-License-Identifier: Zlib
-// The game clock, the play clock and the scheduler of timed work (core/clock.h).
-#include "core/clock.h"
+// The game clock, the play clock and the scheduler of timed work (support/clock.h).
+#include "support/clock.h"
 
 #include <SDL.h>
 
@@ -17,6 +17,7 @@ uint32_t suspended_at = 0;
 
 uint32_t play_clock = 0;
 bool play_clock_set = false; // false: the play clock follows the game clock
+tick_pace pace{};
 
 struct timer_slot {
     int id; // 0: a free slot
@@ -94,6 +95,22 @@ void set_play_clock(uint32_t ms) {
 
 void follow_game_clock() {
     play_clock_set = false;
+}
+
+const tick_pace &current_tick_pace() {
+    return pace;
+}
+
+void enter_play() {
+    pace = tick_pace{};
+}
+
+void note_play_tick(uint32_t clock) {
+    pace = tick_pace{true, clock, 0};
+}
+
+void note_play_frame() {
+    ++pace.frames;
 }
 
 void set_schedule_clock(uint32_t (*now)()) {

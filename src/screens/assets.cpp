@@ -1,0 +1,69 @@
+// SPDX-FileCopyrightText: 2027 Zarnok maintainers
+// SPDX-License-Identifier: Zlib
+// The pictures and fonts of the screens, and the release of everything made from them
+// (screens/assets.h).
+#include "screens/assets.h"
+
+#include <cstring>
+
+#include "screens/sounds.h"
+#include "support/releases.h"
+
+SDL_Surface *gfx[gfx_slots] = {};
+SDL_Surface *hgfx[hgfx_slots] = {};
+SDL_Surface *collect[collect_slots] = {};
+SDL_Surface *particles[particle_slots] = {};
+SDL_Surface *bg = nullptr;
+SDL_Surface *set_bg[backdrop_sets] = {};
+SDL_Surface *logo = nullptr;
+SDL_Surface *vlm = nullptr;
+SDL_Font *font = nullptr;
+SDL_Font *cfont = nullptr;
+// Row 14 is the level exit; it shares row 0's picture.
+const char *const img_str[] = {"black.bmp",  "grass.bmp",  "bluebrick.bmp", "bluesky.bmp",
+                               "brick.bmp",  "eblock.bmp", "red_brick.bmp", "sand1.bmp",
+                               "sand2.bmp",  "snow.bmp",   "stone.bmp",     "stone2.bmp",
+                               "stone3.bmp", "stone4.bmp", "black.bmp",     nullptr};
+
+SDL_Surface *current_backdrop() {
+    const bool in_set = !custom_level && cur_levels > 0 && cur_levels < backdrop_sets;
+    return in_set && set_bg[cur_levels] ? set_bg[cur_levels] : bg;
+}
+
+void forget_assets() {
+    memset(gfx, 0, sizeof(gfx));
+    memset(hgfx, 0, sizeof(hgfx));
+    memset(collect, 0, sizeof(collect));
+    memset(particles, 0, sizeof(particles));
+    bg = nullptr;
+    memset(set_bg, 0, sizeof(set_bg));
+    logo = nullptr;
+    vlm = nullptr;
+    font = nullptr;
+    cfont = nullptr;
+    intro_snd = nullptr;
+    collect_snd = nullptr;
+    fire_snd = nullptr;
+    kill_snd = nullptr;
+    death_snd = nullptr;
+    game_track = nullptr;
+    // Each module's own tables, layers and kept frames of the pictures that are going.
+    release_kept_assets();
+    note_sprite_sizes();
+}
+
+static sprite_size size_of(const SDL_Surface *picture) {
+    return picture ? sprite_size{picture->w, picture->h} : sprite_size{};
+}
+
+void note_sprite_sizes() {
+    for (size_t i = 0; i < sprite_table.hero.size(); ++i) {
+        sprite_table.hero[i] = size_of(hgfx[i]);
+    }
+    for (size_t set = 0; set < sprite_table.enemy.size(); ++set) {
+        for (size_t f = 0; f < sprite_table.enemy[set].size(); ++f) {
+            sprite_table.enemy[set][f] = size_of(evil_gfx[set].gfx[f]);
+        }
+    }
+    sprite_table.shot = size_of(particles[0]);
+}
