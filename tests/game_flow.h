@@ -31,6 +31,7 @@ inline void reach_screen(int screen) {
             resume_play();
         } else {
             show_level_intro();
+            use_live_play_tick(); // the tick start-up gives play
             start_play();
         }
         break;
