@@ -255,6 +255,12 @@ struct play_state {
     // The item kinds' roll at each load: glibc's rand() sequence, so a seed rolls the kinds it
     // always has (load_next_level seeds it).
     glibc_rand_state item_roll{};
+
+    // A state owns its level, so a copy would free it twice: play is copied through snapshots
+    // (take_play_snapshot, restore_play_snapshot).
+    play_state() = default;
+    play_state(const play_state &) = delete;
+    play_state &operator=(const play_state &) = delete;
 };
 
 extern enemy_sprite_set evil_gfx[enemy_sets];

@@ -330,9 +330,27 @@ keep_report offer_run(const demo &d) {
     }
     const std::string dir = runs_directory();
     std::string reason = "no XDG_DATA_HOME or HOME to keep it in";
-    const std::vector<uint8_t> bytes = demo_bytes(d);
     const std::string path = dir + "/" + run_file_name(h.program, set, number);
-    if (dir.empty() || !replace_file(path, std::string(bytes.begin(), bytes.end()), reason)) {
+    if (dir.empty()) {
+        return refused(title, check.ticks, "cannot be kept in " + printable(path) + ": " + reason);
+    }
+    // Another game may have kept a faster run since this one read the kept runs: the file, read
+    // again under its lock, is what this run has to beat.
+    const int lock = lock_beside(path, reason);
+    demo kept;
+    std::string why;
+    best.ticks = read_kept_run(path, set, number, kept, why)
+                     ? static_cast<uint32_t>(kept.entries.size())
+                     : 0;
+    report.kept_ticks = best.ticks;
+    if (best.ticks != 0 && check.ticks >= best.ticks) {
+        unlock_beside(lock);
+        return report;
+    }
+    const std::vector<uint8_t> bytes = demo_bytes(d);
+    const bool saved = replace_file(path, std::string(bytes.begin(), bytes.end()), reason);
+    unlock_beside(lock);
+    if (!saved) {
         return refused(title, check.ticks, "cannot be kept in " + printable(path) + ": " + reason);
     }
     best.ticks = check.ticks;

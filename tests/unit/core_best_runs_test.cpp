@@ -198,6 +198,22 @@ TEST_F(best_runs_test, a_damaged_or_foreign_kept_file_is_set_aside_with_one_warn
     EXPECT_EQ(offer_run(record(1, 0)).outcome, keep_outcome::kept);
 }
 
+// Two games at once: this one read the kept runs before the other kept a faster finish. Its
+// slower run must not replace the file, and what the file holds becomes the best shown.
+TEST_F(best_runs_test, two_games_at_once_keep_the_faster_run) {
+    const demo fast = record(1, 0);
+    const demo slow = record(1, 4);
+    ASSERT_EQ(offer_run(fast).outcome, keep_outcome::kept); // the other game's finish
+    const std::string kept = read_file(run_path(1));
+    best_runs = best_run_table{}; // what this game read at its start: nothing kept
+
+    const keep_report r = offer_run(slow);
+    EXPECT_EQ(r.outcome, keep_outcome::not_faster) << r.why;
+    EXPECT_EQ(r.kept_ticks, fast.entries.size());
+    EXPECT_EQ(read_file(run_path(1)), kept) << "the faster run stays";
+    EXPECT_EQ(best_runs.level[0][0].ticks, fast.entries.size());
+}
+
 // A set's total counts for a game that finished levels 1 to 8 in order; the best total is kept
 // in its file for both programs, each program's line its own.
 TEST_F(best_runs_test, a_set_total_counts_only_levels_one_to_eight_in_one_game) {
