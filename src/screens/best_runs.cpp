@@ -121,18 +121,10 @@ totals_table parse_totals(const std::string &text, const std::string &file,
         warnings.push_back(file + ":1: binary data, not a totals file; no best totals");
         return t;
     }
-    int line = 0;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) {
-            end = text.size();
-        }
-        ++line;
-        const std::string row = trim(text.substr(start, end - start));
-        start = end + 1;
+    for (const text_line &line : split_lines(text)) {
+        const std::string row = trim(line.text);
         if (!row.empty() && row[0] != '#') {
-            read_totals_line(row, file + ":" + std::to_string(line) + ": ", t, warnings);
+            read_totals_line(row, file + ":" + std::to_string(line.number) + ": ", t, warnings);
         }
     }
     return t;

@@ -66,20 +66,11 @@ score_table parse_scores(const std::string &text, const std::string &file,
                                   "from 0");
         return t;
     }
-    int line = 0;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) {
-            end = text.size();
+    for (const text_line &line : split_lines(text)) {
+        const std::string row = trim(line.text);
+        if (!row.empty() && row[0] != '#') {
+            read_score_line(row, file + ":" + std::to_string(line.number) + ": ", t, warnings);
         }
-        ++line;
-        const std::string row = trim(text.substr(start, end - start));
-        start = end + 1;
-        if (row.empty() || row[0] == '#') {
-            continue;
-        }
-        read_score_line(row, file + ":" + std::to_string(line) + ": ", t, warnings);
     }
     return t;
 }

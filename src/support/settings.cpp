@@ -494,15 +494,9 @@ game_settings parse_settings(const std::string &text, const std::string &file,
     explicit_keys ex;
     std::vector<int> seen_at(plain_setting_count + action_count, 0);
     line_reader in{file, warnings, 0};
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) {
-            end = text.size();
-        }
-        ++in.line;
-        read_line(in, text.substr(start, end - start), s, ex, seen_at);
-        start = end + 1;
+    for (const text_line &line : split_lines(text)) {
+        in.line = line.number;
+        read_line(in, line.text, s, ex, seen_at);
     }
     settle_default_keys(file, warnings, s, ex);
     return s;

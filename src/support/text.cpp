@@ -5,6 +5,21 @@
 
 #include <algorithm>
 
+std::vector<text_line> split_lines(const std::string &text) {
+    std::vector<text_line> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        lines.push_back(
+            text_line{static_cast<int>(lines.size()) + 1, text.substr(start, end - start)});
+        start = end + 1;
+    }
+    return lines;
+}
+
 std::string trim(const std::string &text) {
     const char *space = " \t\r";
     const size_t first = text.find_first_not_of(space);
