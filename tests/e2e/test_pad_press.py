@@ -126,7 +126,7 @@ class PadPressTest(zdriver.GameTestCase):
                                     "znk-start-%d-%d.zdm" % (os.getpid(), int(hold * 10)))
                 self.addCleanup(lambda d=demo: os.path.exists(d) and os.remove(d))
                 game = self.run_game("zarnok-js", args=["--run", "walk.zlv", "--record", demo],
-                                     prepare=with_walk_level, pad_at_start="stick")
+                                     prepare=with_walk_level, pad_at_start="stick", trace=True)
                 self.wait_for_screen(game, "menu")
                 self.open_first_level_set(game)
                 # Button 1 starts the level and is held on into play.
@@ -134,10 +134,14 @@ class PadPressTest(zdriver.GameTestCase):
                 self.wait_for_screen(game, "game")
                 time.sleep(hold)
                 game.pad.button(1, 0)
-                time.sleep(0.3)
-                # A new press shoots.
-                game.pad.press(1, hold=0.4)
-                time.sleep(0.2)
+                # A frame that saw the button up, then a tick after it, which read the release.
+                seen = game.wait_trace(r"frame \d+ screen game held (?!.*shoot)", game.trace_mark())
+                self.assertIsNotNone(seen, "a frame that saw the release")
+                self.assertIsNotNone(game.wait_trace(r"tick after frame", seen), "a tick after")
+                # A new press shoots: held until a tick has read it.
+                mark = game.trace_mark()
+                game.pad.press(1, until=lambda: game.wait_trace(
+                    r"tick after frame \d+ screen game input .*shoot", mark, timeout=0))
                 game.pad.press(6, until=lambda: game.screen() == "menu")
                 self.assertTrue(game.wait_for("znk: demo recorded"), game.stdout())
                 runs = runs_of(demo_input_bits(demo), SHOOT_BIT)
