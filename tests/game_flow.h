@@ -9,12 +9,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "core/game.h"
 #include "level/level.h"
 #include "screens/best_runs.h"
 #include "screens/interface.h"
+#include "screens/sounds.h"
+#include "support/releases.h"
 
 namespace ztest {
 
@@ -64,6 +67,39 @@ inline void reach_screen(int screen) {
 inline void leave_screens() {
     cleanup_all_timers();
     show_level_intro();
+}
+
+// The menu as the program starts with it: the main menu on its first rows, the logo's second
+// not yet over.
+inline void reset_menu_state() {
+    menu_level = 0;
+    cl_pos = 0;
+    cl2_pos = 0;
+    shown_logo = 0;
+}
+
+// The game's picture, font and sound slots emptied without freeing what they point to (a test
+// owns the pictures and fonts it hands the game), and what each module made from them released
+// as shut-down releases it.
+inline void forget_assets() {
+    memset(gfx, 0, sizeof(gfx));
+    memset(hgfx, 0, sizeof(hgfx));
+    memset(collect, 0, sizeof(collect));
+    memset(particles, 0, sizeof(particles));
+    bg = nullptr;
+    memset(set_bg, 0, sizeof(set_bg));
+    logo = nullptr;
+    vlm = nullptr;
+    font = nullptr;
+    cfont = nullptr;
+    intro_snd = nullptr;
+    collect_snd = nullptr;
+    fire_snd = nullptr;
+    kill_snd = nullptr;
+    death_snd = nullptr;
+    game_track = nullptr;
+    release_kept_assets();
+    note_sprite_sizes();
 }
 
 // Hands the player's state a scene: change edits a copy of what decides play (a play_snapshot

@@ -26,6 +26,7 @@
 #include "support/atomic_file.h"
 #include "support/files.h"
 #include "support/pixelbuffer.h"
+#include "support/releases.h"
 #include "support/settings.h"
 
 // The joystick build reads raw joysticks only.
@@ -428,7 +429,8 @@ void free_assets() {
     }
     free_surface(vlm);
     free_surface(logo);
-    forget_credits_pictures();
+    // What each module made from the pictures (layers, palettes, kept frames, tables).
+    release_kept_assets();
     free_chunk(fire_snd);
     free_chunk(collect_snd);
     free_chunk(intro_snd);

@@ -10,7 +10,6 @@
 #include "level/level.h"
 #include "screens/interface.h"
 #include "support/pixelbuffer.h"
-#include "support/releases.h"
 
 SDL_Joystick *stick = nullptr;
 

@@ -1,13 +1,7 @@
 // SPDX-FileCopyrightText: 2027 Zarnok maintainers
 // SPDX-License-Identifier: Zlib
-// The pictures and fonts of the screens, and the release of everything made from them
-// (screens/assets.h).
+// The pictures and fonts of the screens (screens/assets.h).
 #include "screens/assets.h"
-
-#include <cstring>
-
-#include "screens/sounds.h"
-#include "support/releases.h"
 
 SDL_Surface *gfx[gfx_slots] = {};
 SDL_Surface *hgfx[hgfx_slots] = {};
@@ -28,28 +22,6 @@ const char *const img_str[] = {"black.bmp",  "grass.bmp",  "bluebrick.bmp", "blu
 SDL_Surface *current_backdrop() {
     const bool in_set = !custom_level && cur_levels > 0 && cur_levels < backdrop_sets;
     return in_set && set_bg[cur_levels] ? set_bg[cur_levels] : bg;
-}
-
-void forget_assets() {
-    memset(gfx, 0, sizeof(gfx));
-    memset(hgfx, 0, sizeof(hgfx));
-    memset(collect, 0, sizeof(collect));
-    memset(particles, 0, sizeof(particles));
-    bg = nullptr;
-    memset(set_bg, 0, sizeof(set_bg));
-    logo = nullptr;
-    vlm = nullptr;
-    font = nullptr;
-    cfont = nullptr;
-    intro_snd = nullptr;
-    collect_snd = nullptr;
-    fire_snd = nullptr;
-    kill_snd = nullptr;
-    death_snd = nullptr;
-    game_track = nullptr;
-    // Each module's own tables, layers and kept frames of the pictures that are going.
-    release_kept_assets();
-    note_sprite_sizes();
 }
 
 static sprite_size size_of(const SDL_Surface *picture) {

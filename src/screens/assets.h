@@ -34,9 +34,6 @@ SDL_Surface *current_backdrop();
 // Null-terminated picture name tables.
 extern const char *const img_str[];
 
-// Empties every asset slot without freeing (the caller owns what was there), sounds and enemy
-// sprite sets included, and runs each module's release of what it made from them.
-void forget_assets();
 // The sizes of the loaded hero, shot and enemy pictures into the core's sprite table; after
 // every change of those pictures.
 void note_sprite_sizes();

@@ -60,8 +60,6 @@ void back_to_menu(bool restart_menu_poll);
 void quit_game();
 
 // Screen timers and game start.
-// The menu state back to the main menu's first row before the logo second.
-void reset_menu_state();
 void init_game();
 void cleanup_all_timers();
 // The timed work of the menu polls and the logo wait, run by the frame's pass of the scheduler.

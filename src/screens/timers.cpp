@@ -15,13 +15,6 @@ int cl_pos = 0;
 int cl2_pos = 0;
 int shown_logo = 0;
 
-void reset_menu_state() {
-    menu_level = 0;
-    cl_pos = 0;
-    cl2_pos = 0;
-    shown_logo = 0;
-}
-
 static bool return_held() {
     const Uint8 *keys = SDL_GetKeyboardState(nullptr);
     return keys && keys[SDL_SCANCODE_RETURN];

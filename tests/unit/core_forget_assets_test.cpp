@@ -1,8 +1,9 @@
 // SPDX-FileCopyrightText: 2027 Zarnok maintainers
 // SPDX-License-Identifier: Zlib
-// forget_assets leaves nothing made from the pictures that are going: each module's tables,
-// layers and kept frames go with them, so pictures loaded again (at the same addresses, as
-// often as not) are drawn from afresh.
+// The pictures going (as shut-down's free_assets lets them go, here without freeing: the test
+// owns them) leave nothing made from them: each module's registered release drops its tables,
+// layers and kept frames, so pictures loaded again (at the same addresses, as often as not) are
+// drawn from afresh.
 #include <algorithm>
 
 #include "unit/level_fixture_test.h"
@@ -48,7 +49,7 @@ TEST_F(forget_assets_test, pictures_loaded_again_at_the_same_addresses_are_drawn
     SDL_Surface *backdrop = bg;
     SDL_Font *kept_font = font;
     SDL_Font *kept_cfont = cfont;
-    forget_assets();
+    ztest::forget_assets();
     for (int i = 0; i < enemy_frames; ++i) {
         EXPECT_EQ(evil_gfx[0].gfx[i], nullptr) << "enemy picture " << i;
     }

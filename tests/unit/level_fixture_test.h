@@ -127,7 +127,7 @@ class play_test : public ::testing::Test {
     // Each module's own reset; the player's state under this build's rules, as start-up sets.
     static void reset_state() {
         clear_play_state(player);
-        forget_assets();
+        ztest::forget_assets();
         reset_game_progress();
         reset_collect_shader_effect();
         use_live_play_tick();

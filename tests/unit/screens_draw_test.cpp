@@ -59,15 +59,15 @@ struct ScreenDrawTest : ::testing::Test {
         SDL_FillRect(hero_pic.get(), &body, SDL_MapRGB(hero_pic->format, 0, 200, 0));
         font = SDL_InitFont(font_path().c_str(), 12);
         cfont = SDL_InitFont(font_path().c_str(), 16);
-        reset_menu_state();
+        ztest::reset_menu_state();
     }
     void TearDown() override {
         cleanup_all_timers();
         SDL_FreeFont(font);
         SDL_FreeFont(cfont);
-        forget_assets();
+        ztest::forget_assets();
         front = nullptr;
-        reset_menu_state();
+        ztest::reset_menu_state();
         ztest::leave_screens();
         clear_play_state(player);
         reset_game_progress();

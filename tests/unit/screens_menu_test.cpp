@@ -18,7 +18,7 @@ struct MenuTest : ::testing::Test {
 
     void SetUp() override {
         ASSERT_EQ(SDL_Init(SDL_INIT_TIMER), 0) << SDL_GetError();
-        reset_menu_state();
+        ztest::reset_menu_state();
         ztest::reach_screen(scr_menu);
         active = 1;
     }
@@ -27,7 +27,7 @@ struct MenuTest : ::testing::Test {
         clear_play_state(player);
         reset_game_progress();
         active = 1;
-        reset_menu_state();
+        ztest::reset_menu_state();
         SDL_Quit();
     }
     static SDL_Event key(SDL_Keycode sym) {
@@ -108,7 +108,7 @@ TEST_F(MenuTest, TheGameOverLineGoesWithTheNextInput) {
         shown_logo = 1;
         handleInput(&e);
         EXPECT_EQ(game_over_line(), c.ends_it ? "" : "Game over - score 120");
-        reset_menu_state();
+        ztest::reset_menu_state();
     }
 }
 

@@ -40,7 +40,7 @@ struct TimersTest : ::testing::Test {
         controller = SDL_GameControllerOpen(index);
         ASSERT_NE(controller, nullptr) << SDL_GetError();
         pad = SDL_GameControllerGetJoystick(controller);
-        reset_menu_state();
+        ztest::reset_menu_state();
         use_live_play_tick();
         ztest::reach_screen(scr_menu);
         active = 1;
@@ -58,7 +58,7 @@ struct TimersTest : ::testing::Test {
         }
         SDL_JoystickDetachVirtual(0);
         active = 1;
-        reset_menu_state();
+        ztest::reset_menu_state();
         ztest::leave_screens();
         clear_play_state(player);
         reset_game_progress();

@@ -28,7 +28,7 @@ struct JoystickScreensTest : ::testing::Test {
         stick = SDL_JoystickOpen(index);
         ASSERT_NE(stick, nullptr) << SDL_GetError();
         front = frame.get();
-        reset_menu_state();
+        ztest::reset_menu_state();
         use_live_play_tick();
         ztest::reach_screen(scr_menu);
         active = 1;
@@ -39,7 +39,7 @@ struct JoystickScreensTest : ::testing::Test {
         clear_play_state(player);
         reset_game_progress();
         active = 1;
-        reset_menu_state();
+        ztest::reset_menu_state();
         if (stick) {
             SDL_JoystickClose(stick);
             stick = nullptr;
