@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 Zarnok maintainers
 // SPDX-License-Identifier: Zlib
 // The program on top of the screens (screens/interface.h) and the play core (level/level.h):
-// start-up and shut-down, the frame loop and its events, the input devices, and the tick of live
-// play. It includes the headers of the state it shares with the screens and the renderer.
+// start-up and shut-down, the frame loop and its events, and the tick of live play. It includes the
+// headers of the state it shares with the screens and the renderer.
 #pragma once
 
 #include <SDL.h>
@@ -12,6 +12,7 @@
 #include "level/level.h"
 #include "render/window.h"
 #include "screens/assets.h"
+#include "screens/input.h"
 #include "screens/interface.h"
 #include "screens/state.h"
 #include "support/clock.h"
@@ -22,10 +23,6 @@
 // from what SDL_mixer was handed, behind SDL_mixer's own lock.
 
 // Game progress (the level counters and the --run file): see level/level.h.
-
-// The joystick in use: the open controller's own joystick in the standard build, the raw
-// joystick in the joystick build; null when none is open.
-extern SDL_Joystick *stick;
 
 // Formats name into the shared 4096-byte path buffer and returns it; the base is not used, paths
 // stay relative to the working directory. The result is overwritten by the next call.
@@ -95,47 +92,11 @@ Uint32 proccess_game(Uint32 interval, void *param);
 // The tick start_play starts is proccess_game from here on (start-up; play-back's end).
 void use_live_play_tick();
 
-// Raw held state of the input devices at one tick, before it becomes actions. The pad fields
-// are the controller's d-pad and A/X buttons (joystick build: buttons 0 and 1, no d-pad).
-struct play_devices {
-    bool key_left;
-    bool key_right;
-    bool key_jump;
-    bool key_shoot;
-    bool pad_left;
-    bool pad_right;
-    bool pad_jump;
-    bool pad_shoot;
-    int stick_x; // left stick x (joystick build: axis 0), -32768..32767
-};
-
-play_input decide_play_input(const play_devices &devices);
-// Ends the wait of each released button and masks the pad buttons still waiting.
-void apply_pad_wait(play_devices &devices, pad_release_wait &wait);
-// The keyboard's part of the held state: the keys bound to the four play actions that are down
-// in keys (an SDL_GetKeyboardState array; null holds nothing).
-void read_keyboard_play(const Uint8 *keys, play_devices &devices);
-play_input read_play_input();
-// The device's part of the held state (in the device layer's file of each build).
-void read_device_play(play_devices &devices);
-
 // Draws the screen cur_scr names into front; other values leave front as it is.
 void draw_current_screen();
 void handleInputEvent(SDL_Event *event);
 // The frame loop's own reaction to one event (quit, size, Escape, Back, Start, hot-plug).
 void handle_frame_event(const SDL_Event &event);
-
-// The device layer, one side per build (input_pad.cpp: the game controller; input_joystick.cpp:
-// the raw joystick). Each reads what its device holds.
-// Start-up: device events on, the devices counted, the first usable one opened.
-void open_input_devices();
-// Shut-down: closes the device in use.
-void close_input_devices();
-// The frame loop's device events: hot-plug, removal, and the buttons that act in every screen
-// (Back; Start opens the pause screen). False for any other event.
-bool handle_device_event(const SDL_Event &event);
-// Prints how many joysticks are attached, as start-up reports it.
-void report_joysticks();
 
 // Hands the renderer this frame and swaps: front, the credits' own effect rule while they are
 // shown, and the play clock, so that a demo played back shows the effects as recorded.

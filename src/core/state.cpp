@@ -11,8 +11,6 @@
 #include "screens/interface.h"
 #include "support/pixelbuffer.h"
 
-SDL_Joystick *stick = nullptr;
-
 void reset_game_progress() {
     player.score = 0;
     player.lives = 0;

@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 Zarnok maintainers
 // SPDX-License-Identifier: Zlib
-// The page's kept files in the browser's storage (tools/web/storage.js): each file replaced
-// whole is written back, and when the storage holds another page's newer copy of a file this
-// page has saved too, the two are merged (core/kept_merge.h).
+// The page's kept files in the browser's storage (tools/web/storage.js): when the storage holds
+// another page's newer copy of a file this page has saved too, the two are merged
+// (core/kept_merge.h). Each file replaced whole is written back by support/kept_files_web.cpp.
 #include <emscripten.h>
 
 #include <string>
@@ -10,17 +10,6 @@
 #include "core/game.h"
 #include "core/kept_merge.h"
 #include "core/web.h"
-#include "support/kept_files.h"
-
-void file_replaced(const std::string &path) {
-    // clang-format off
-    EM_ASM({
-        if (typeof zarnokStorage === "object") {
-            zarnokStorage.saved(UTF8ToString($0));
-        }
-    }, path.c_str());
-    // clang-format on
-}
 
 // Merges the storage's copy of path (written to stored_copy) into the game's file and what the
 // game shows: 1 when path is a file the game merges, 0 when this page's own copy stands.

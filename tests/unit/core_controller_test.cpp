@@ -7,8 +7,8 @@
 #include <string>
 
 #include "core/game.h"
-#include "core/input_pad.h"
 #include "frame_events.h"
+#include "screens/input_pad.h"
 
 namespace {
 

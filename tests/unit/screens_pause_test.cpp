@@ -8,9 +8,9 @@
 #include <memory>
 
 #include "core/game.h"
-#include "core/input_pad.h"
 #include "game_flow.h"
 #include "level/level.h"
+#include "screens/input_pad.h"
 #include "screens/interface.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "core/game.h"
-#include "core/input_pad.h"
 #include "game_flow.h"
 #include "level/level.h"
 #include "render/render.h"
+#include "screens/input_pad.h"
 #include "screens/interface.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "core/game.h"
-#include "core/input_joystick.h"
 #include "frame_events.h"
+#include "screens/input_joystick.h"
 
 namespace {
 

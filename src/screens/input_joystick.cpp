@@ -3,13 +3,14 @@
 // The joystick build's device layer: one raw joystick by button, axis and hat numbers, its
 // hot-plug, and the held states the menu poll, the intro, the credits, the pause screen and the
 // tick read from it.
-#include "core/input_joystick.h"
+#include "screens/input_joystick.h"
 
 #include <cstdio>
 
-#include "core/game.h"
 #include "level/level.h"
+#include "screens/input.h"
 #include "screens/interface.h"
+#include "screens/state.h"
 
 void close_joystick() {
     if (stick) {

@@ -2,11 +2,14 @@
 // SPDX-License-Identifier: Zlib
 // The device layer's shared rules: the stick's dead zone, the start-up device count, the device
 // in use, and the held state of keyboard and device as one tick's play input.
-#include "core/game.h"
+#include "screens/input.h"
 
 #include <cstdio>
 
+#include "screens/state.h"
 #include "support/settings.h"
+
+SDL_Joystick *stick = nullptr;
 
 void report_joysticks() {
     const int count = SDL_NumJoysticks();

@@ -2,13 +2,14 @@
 // SPDX-License-Identifier: Zlib
 // The standard build's device layer: one SDL game controller, its hot-plug, and the held
 // states the menu poll, the intro, the credits, the pause screen and the tick read from it.
-#include "core/input_pad.h"
+#include "screens/input_pad.h"
 
 #include <cstdio>
 
-#include "core/game.h"
 #include "level/level.h"
+#include "screens/input.h"
 #include "screens/interface.h"
+#include "screens/state.h"
 
 SDL_GameController *controller = nullptr;
 
