@@ -185,6 +185,10 @@ bool device_intro_start_held() {
     return joystick_button(1) != 0;
 }
 
+bool device_stick_pushed() {
+    return stick_direction(joystick_axis(0)) != 0 || stick_direction(joystick_axis(1)) != 0;
+}
+
 bool device_credits_leave_held() {
     return joystick_button(1) != 0;
 }

@@ -235,6 +235,11 @@ bool device_intro_start_held() {
     return controller_button(SDL_CONTROLLER_BUTTON_START) != 0;
 }
 
+bool device_stick_pushed() {
+    return stick_direction(controller_axis(SDL_CONTROLLER_AXIS_LEFTX)) != 0 ||
+           stick_direction(controller_axis(SDL_CONTROLLER_AXIS_LEFTY)) != 0;
+}
+
 bool device_credits_leave_held() {
     return controller_button(SDL_CONTROLLER_BUTTON_B) ||
            controller_button(SDL_CONTROLLER_BUTTON_BACK);

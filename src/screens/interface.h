@@ -75,6 +75,8 @@ menu_poll_input read_menu_poll_input();
 void handle_menu_device_event(const SDL_Event &event);
 bool device_intro_start_held();
 bool device_credits_leave_held();
+// The stick is off its centre now (either axis beyond the dead zone).
+bool device_stick_pushed();
 
 // Start menu.
 void render_start();

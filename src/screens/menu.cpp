@@ -115,8 +115,21 @@ static int game_over_score = -1;
 constexpr int game_over_x = row_x;
 constexpr int game_over_y = 125;
 
+// A stick still pushed from the play that lost the game: a real one jitters, and each of its
+// motions would end the line at once. It counts as a push again once it is back at the centre.
+static bool stick_held_from_play = false;
+
 void show_game_over_line(int final_score) {
     game_over_score = final_score;
+    stick_held_from_play = device_stick_pushed();
+}
+
+static bool stick_pushed(Sint16 value) {
+    if (stick_held_from_play) {
+        stick_held_from_play = device_stick_pushed();
+        return false;
+    }
+    return stick_direction(value) != 0;
 }
 
 std::string game_over_line() {
@@ -124,8 +137,8 @@ std::string game_over_line() {
                                 : std::string();
 }
 
-// A key, a button, a hat or a stick pushed: what ends the game-over line. A key's repeats are
-// the walk still held from play, not a new push.
+// A key, a button, a hat or a stick pushed: what ends the game-over line. A key's repeats and a
+// stick held since play are the walk still held from play, not a new push.
 static bool is_menu_input(const SDL_Event &e) {
     switch (e.type) {
     case SDL_KEYDOWN:
@@ -136,9 +149,9 @@ static bool is_menu_input(const SDL_Event &e) {
     case SDL_JOYHATMOTION:
         return e.jhat.value != SDL_HAT_CENTERED;
     case SDL_CONTROLLERAXISMOTION:
-        return stick_direction(e.caxis.value) != 0;
+        return stick_pushed(e.caxis.value);
     case SDL_JOYAXISMOTION:
-        return stick_direction(e.jaxis.value) != 0;
+        return stick_pushed(e.jaxis.value);
     default:
         return false;
     }

@@ -6,6 +6,7 @@
 #include "core/game.h"
 #include "game_flow.h"
 #include "level/level.h"
+#include "screens/input_pad.h"
 #include "screens/interface.h"
 
 namespace {
@@ -110,6 +111,42 @@ TEST_F(MenuTest, TheGameOverLineGoesWithTheNextInput) {
         EXPECT_EQ(game_over_line(), c.ends_it ? "" : "Game over - score 120");
         ztest::reset_menu_state();
     }
+}
+
+// A stick held through the loss of the last life jitters on the menu: its motions are no new
+// push until it has been back at the centre.
+TEST_F(MenuTest, AStickHeldFromPlayEndsTheGameOverLineOnlyWhenPushedAgain) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+    const int index = SDL_JoystickAttachVirtual(
+        SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    testing::internal::CaptureStdout();
+    open_controller(index);
+    testing::internal::GetCapturedStdout();
+    ASSERT_NE(controller, nullptr);
+    SDL_Joystick *pad = SDL_GameControllerGetJoystick(controller);
+    const auto stick_at = [pad](Sint16 value) {
+        SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, value);
+        SDL_GameControllerUpdate();
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERAXISMOTION;
+        e.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
+        e.caxis.value = value;
+        send(e);
+    };
+    stick_at(30000); // the walk that lost the last life
+    show_game_over_line(120);
+    shown_logo = 1;
+    for (const Sint16 jitter : {30100, 29800, 30000}) {
+        stick_at(jitter);
+    }
+    EXPECT_EQ(game_over_line(), "Game over - score 120") << "the stick held on";
+    stick_at(0);
+    EXPECT_EQ(game_over_line(), "Game over - score 120") << "back at the centre";
+    stick_at(-30000);
+    EXPECT_EQ(game_over_line(), "") << "pushed again";
+    close_controller();
+    SDL_JoystickDetachVirtual(index);
 }
 
 TEST_F(MenuTest, PadMovesLikeTheArrowKeys) {
