@@ -33,19 +33,6 @@ def copy_in(files):
     return prepare
 
 
-def entries(path):
-    """The (input bits, frames, clock) of each entry of a demo file, up to its end marker."""
-    with open(path, "rb") as f:
-        data = f.read()
-    at = 26 + struct.unpack_from("<H", data, 24)[0] + 4 * 1014
-    found = []
-    while at + 10 <= len(data) and data[at] != 0xFF:
-        bits, frames, clock = struct.unpack_from("<BBI", data, at)
-        found.append((bits, frames, clock))
-        at += 10
-    return found
-
-
 def files_in(res):
     """The contents of the files at the top of a resource directory, by name."""
     found = {}
@@ -230,7 +217,7 @@ class DemoTest(zdriver.GameTestCase):
                 # What pacing guarantees whatever the machine's speed: each tick draws at most
                 # the format's 7 frames, and the next tick's clock is 75 ms on, or, where the
                 # schedule started again after a stall of a tick or more, at least 150 ms on.
-                found = entries(demo)
+                found = zdriver.demo_entries(demo)
                 self.assertGreater(len(found), 10)
                 frames = [f for _, f, _ in found]
                 self.assertTrue(all(0 <= f <= 7 for f in frames), frames)
@@ -334,7 +321,7 @@ class DemoTest(zdriver.GameTestCase):
         zlevel.walk_test_level().write(level)
         for demo in kept:
             with self.subTest(os.path.basename(demo)):
-                self.assertGreater(len(entries(demo)), 10)
+                self.assertGreater(len(zdriver.demo_entries(demo)), 10)
                 game, status, summary = self.play_back("zarnok", demo, level)
                 self.assertEqual(status, 3, game.stderr())
                 self.assertIn("is cut short", game.stderr())
@@ -373,7 +360,7 @@ class DemoTest(zdriver.GameTestCase):
         self.assertEqual(len(recorded), 2, recorded)
         with open(shared, "rb") as f:
             data = f.read()
-        found = entries(shared)
+        found = zdriver.demo_entries(shared)
         end = 26 + struct.unpack_from("<H", data, 24)[0] + 4 * 1014 + 10 * len(found)
         self.assertEqual(len(data), end + 10, "one header, its entries and the end marker")
         self.assertIn(len(found), recorded)

@@ -24,19 +24,6 @@ def with_walk_level(res):
     zlevel.walk_test_level().write(os.path.join(res, "walk.zlv"))
 
 
-def demo_input_bits(path):
-    """The input bits of each tick of a recorded demo (see the README's demo file)."""
-    with open(path, "rb") as f:
-        data = f.read()
-    length = data[24] | data[25] << 8
-    pos = 26 + length + 4056
-    bits = []
-    while pos + 10 <= len(data) and data[pos] != 0xFF:
-        bits.append(data[pos])
-        pos += 10
-    return bits
-
-
 def runs_of(bits, bit):
     """The runs of ticks with bit set, as (first tick, length)."""
     runs, start = [], None
@@ -144,7 +131,7 @@ class PadPressTest(zdriver.GameTestCase):
                     r"tick after frame \d+ screen game input .*shoot", mark, timeout=0))
                 game.pad.press(6, until=lambda: game.screen() == "menu")
                 self.assertTrue(game.wait_for("znk: demo recorded"), game.stdout())
-                runs = runs_of(demo_input_bits(demo), SHOOT_BIT)
+                runs = runs_of([e[0] for e in zdriver.demo_entries(demo)], SHOOT_BIT)
                 self.assertEqual(len(runs), 1, "only the second press shoots: %s" % runs)
                 self.assertGreater(runs[0][0], 0, runs)
                 game.key("Escape")

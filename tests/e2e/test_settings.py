@@ -40,19 +40,6 @@ def with_walk_level(res):
     zlevel.walk_test_level().write(os.path.join(res, "walk.zlv"))
 
 
-def demo_input_bits(path):
-    """The input bits of each tick of a recorded demo (see the README's demo file)."""
-    with open(path, "rb") as f:
-        data = f.read()
-    length, = struct.unpack_from("<H", data, 24)
-    pos = 26 + length + 4056
-    bits = []
-    while pos + 10 <= len(data) and data[pos] != 0xFF:
-        bits.append(data[pos])
-        pos += 10
-    return bits
-
-
 class SettingsTest(zdriver.GameTestCase):
     def colours(self, game, x, y, w, h, shot=None, step=1):
         """The colours of frame pixels x..x+w, y..y+h in a screenshot (a new one by default)."""
@@ -118,7 +105,7 @@ class SettingsTest(zdriver.GameTestCase):
         game.key("Escape")
         self.assert_clean_exit(game)
         self.assertIn("znk: demo recorded", game.stdout())
-        bits = demo_input_bits(demo)
+        bits = [e[0] for e in zdriver.demo_entries(demo)]
         phase, phases, shooting = 0, [[], [], []], False
         for b in bits:
             if b & 8 and not shooting:

@@ -264,6 +264,19 @@ class Pad:
             self.fd = None
 
 
+def demo_entries(path):
+    """The (input bits, frames, clock) of each entry of a demo file, up to its end marker (see
+    the README's demo file: a 26-byte header, the level path, the 1014-value start state)."""
+    with open(path, "rb") as f:
+        data = f.read()
+    at = 26 + struct.unpack_from("<H", data, 24)[0] + 4 * 1014
+    found = []
+    while at + 10 <= len(data) and data[at] != 0xFF:
+        found.append(struct.unpack_from("<BBI", data, at))
+        at += 10
+    return found
+
+
 def screenshot(display=None):
     # xwd, not import: the game's window has a DirectColor visual, whose colours and size
     # import gets wrong.
