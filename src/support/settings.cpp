@@ -165,7 +165,9 @@ static void drop_key(key_binding &keys, SDL_Scancode key) {
     keys = kept;
 }
 
-std::string rebind_action(game_settings &s, key_action action, SDL_Scancode key) {
+// Takes key away from every action, so that action may have it; refused, with the reason, when
+// it is another action's only key, which would leave that action with none.
+static std::string take_key_for(game_settings &s, key_action action, SDL_Scancode key) {
     for (int a = 0; a < action_count; ++a) {
         const auto other = static_cast<key_action>(a);
         if (other != action && key_bound(s, other, key) && key_count(s.keys[a]) == 1) {
@@ -175,8 +177,15 @@ std::string rebind_action(game_settings &s, key_action action, SDL_Scancode key)
     for (int a = 0; a < action_count; ++a) {
         drop_key(s.keys[a], key);
     }
-    s.keys[action] = key_binding{key};
     return "";
+}
+
+std::string rebind_action(game_settings &s, key_action action, SDL_Scancode key) {
+    const std::string refusal = take_key_for(s, action, key);
+    if (refusal.empty()) {
+        s.keys[action] = key_binding{key};
+    }
+    return refusal;
 }
 
 std::string add_key_to_action(game_settings &s, key_action action, SDL_Scancode key) {
@@ -187,17 +196,11 @@ std::string add_key_to_action(game_settings &s, key_action action, SDL_Scancode 
         return std::string(action_title(action)) + " has " + std::to_string(keys_per_action) +
                " keys already";
     }
-    for (int a = 0; a < action_count; ++a) {
-        const auto other = static_cast<key_action>(a);
-        if (other != action && key_bound(s, other, key) && key_count(s.keys[a]) == 1) {
-            return key_name(key) + " is the only key of " + action_title(other);
-        }
+    const std::string refusal = take_key_for(s, action, key);
+    if (refusal.empty()) {
+        s.keys[action][static_cast<size_t>(key_count(s.keys[action]))] = key;
     }
-    for (int a = 0; a < action_count; ++a) {
-        drop_key(s.keys[a], key);
-    }
-    s.keys[action][static_cast<size_t>(key_count(s.keys[action]))] = key;
-    return "";
+    return refusal;
 }
 
 void reset_keys(game_settings &s) {
