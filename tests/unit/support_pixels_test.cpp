@@ -195,33 +195,47 @@ surface_ptr make_loaded_picture(int w, int h, Uint32 format) {
     return s;
 }
 
+size_t frame_bytes(const SDL_Surface *f) {
+    return static_cast<size_t>(f->pitch) * f->h;
+}
+
+// Two 80x60 frames one drawing is made into two ways: filled alike first, then compared byte
+// for byte.
+struct two_frames {
+    surface_ptr a = make_surface(80, 60, SDL_PIXELFORMAT_ABGR8888);
+    surface_ptr b = make_surface(80, 60, SDL_PIXELFORMAT_ABGR8888);
+
+    void fill() const {
+        memset(a->pixels, 0x5a, frame_bytes(a.get()));
+        memset(b->pixels, 0x5a, frame_bytes(b.get()));
+    }
+    bool same() const {
+        return memcmp(a->pixels, b->pixels, frame_bytes(a.get())) == 0;
+    }
+};
+
 TEST(ConvertForBlits, BlitsTheSameBytesAsTheLoadedPicture) {
     for (Uint32 loaded : {SDL_PIXELFORMAT_BGR24, SDL_PIXELFORMAT_RGB24}) {
         SCOPED_TRACE(SDL_GetPixelFormatName(loaded));
         surface_ptr picture = make_loaded_picture(96, 90, loaded);
-        surface_ptr frame_a = make_surface(80, 60, SDL_PIXELFORMAT_ABGR8888);
-        surface_ptr frame_b = make_surface(80, 60, SDL_PIXELFORMAT_ABGR8888);
+        const two_frames frames;
         surface_ptr converted(
-            convert_for_blits(SDL_DuplicateSurface(picture.get()), frame_a->format),
+            convert_for_blits(SDL_DuplicateSurface(picture.get()), frames.a->format),
             SDL_FreeSurface);
         ASSERT_TRUE(converted);
-        EXPECT_EQ(converted->format->format, frame_a->format->format);
+        EXPECT_EQ(converted->format->format, frames.a->format->format);
         // Whole, at an offset, and clipped at each edge, over a frame with other pixels.
         const SDL_Rect places[] = {
             {0, 0, 96, 90}, {5, 7, 96, 90}, {-10, -4, 96, 90}, {60, 50, 96, 90}, {20, 10, 30, 20}};
         for (const SDL_Rect &place : places) {
             SCOPED_TRACE(std::to_string(place.x) + "," + std::to_string(place.y));
-            for (SDL_Surface *f : {frame_a.get(), frame_b.get()}) {
-                memset(f->pixels, 0x5a, static_cast<size_t>(f->pitch) * f->h);
-            }
+            frames.fill();
             SDL_Rect at_a = place;
             SDL_Rect at_b = place;
             const SDL_Rect part{3, 2, place.w, place.h};
-            SDL_BlitSurface(picture.get(), &part, frame_a.get(), &at_a);
-            SDL_BlitSurface(converted.get(), &part, frame_b.get(), &at_b);
-            EXPECT_EQ(memcmp(frame_a->pixels, frame_b->pixels,
-                             static_cast<size_t>(frame_a->pitch) * frame_a->h),
-                      0);
+            SDL_BlitSurface(picture.get(), &part, frames.a.get(), &at_a);
+            SDL_BlitSurface(converted.get(), &part, frames.b.get(), &at_b);
+            EXPECT_TRUE(frames.same());
         }
     }
 }
@@ -246,10 +260,6 @@ surface_ptr make_keyed_picture(int w, int h, Uint32 format) {
     return s;
 }
 
-size_t frame_bytes(const SDL_Surface *f) {
-    return static_cast<size_t>(f->pitch) * f->h;
-}
-
 // Whole, at an offset, and clipped at each edge of an 80x60 frame.
 constexpr SDL_Point sprite_places[] = {{0, 0}, {5, 7}, {-10, -4}, {60, 50}, {70, -20}, {-30, 40}};
 
@@ -257,9 +267,8 @@ TEST(ConvertForBlits, AKeyedPictureKeepsItsKeyAndDrawsTheSamePixels) {
     surface_ptr picture = make_keyed_picture(32, 40, SDL_PIXELFORMAT_BGR24);
     const Uint32 key = SDL_MapRGB(picture->format, 255, 255, 255);
     SDL_SetColorKey(picture.get(), SDL_TRUE, key);
-    surface_ptr frame_a = make_surface(80, 60, SDL_PIXELFORMAT_ABGR8888);
-    surface_ptr frame_b = make_surface(80, 60, SDL_PIXELFORMAT_ABGR8888);
-    surface_ptr converted(convert_for_blits(SDL_DuplicateSurface(picture.get()), frame_a->format),
+    const two_frames frames;
+    surface_ptr converted(convert_for_blits(SDL_DuplicateSurface(picture.get()), frames.a->format),
                           SDL_FreeSurface);
     ASSERT_TRUE(converted);
     Uint32 kept = 0;
@@ -267,13 +276,12 @@ TEST(ConvertForBlits, AKeyedPictureKeepsItsKeyAndDrawsTheSamePixels) {
     EXPECT_EQ(kept, SDL_MapRGB(converted->format, 255, 255, 255));
     for (const SDL_Point &p : sprite_places) {
         SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));
-        memset(frame_a->pixels, 0x5a, frame_bytes(frame_a.get()));
-        memset(frame_b->pixels, 0x5a, frame_bytes(frame_b.get()));
+        frames.fill();
         SDL_Rect at_a{p.x, p.y, 0, 0};
         SDL_Rect at_b{p.x, p.y, 0, 0};
-        SDL_BlitSurface(picture.get(), nullptr, frame_a.get(), &at_a);
-        SDL_BlitSurface(converted.get(), nullptr, frame_b.get(), &at_b);
-        EXPECT_EQ(memcmp(frame_a->pixels, frame_b->pixels, frame_bytes(frame_a.get())), 0);
+        SDL_BlitSurface(picture.get(), nullptr, frames.a.get(), &at_a);
+        SDL_BlitSurface(converted.get(), nullptr, frames.b.get(), &at_b);
+        EXPECT_TRUE(frames.same());
     }
 }
 
@@ -281,10 +289,9 @@ TEST(ConvertForBlits, AKeyedPictureKeepsItsKeyAndDrawsTheSamePixels) {
 // converted picture, a region one column short (all rows, or all but the last), placed whole
 // and clipped.
 TEST(MirroredCopy, DrawsWhatTheReversedBlitDraws) {
-    surface_ptr frame_a = make_surface(80, 60, SDL_PIXELFORMAT_ABGR8888);
-    surface_ptr frame_b = make_surface(80, 60, SDL_PIXELFORMAT_ABGR8888);
+    const two_frames frames;
     surface_ptr loaded = make_keyed_picture(32, 40, SDL_PIXELFORMAT_BGR24);
-    surface_ptr converted(convert_for_blits(SDL_DuplicateSurface(loaded.get()), frame_a->format),
+    surface_ptr converted(convert_for_blits(SDL_DuplicateSurface(loaded.get()), frames.a->format),
                           SDL_FreeSurface);
     for (SDL_Surface *picture : {loaded.get(), converted.get()}) {
         SCOPED_TRACE(SDL_GetPixelFormatName(picture->format->format));
@@ -294,23 +301,21 @@ TEST(MirroredCopy, DrawsWhatTheReversedBlitDraws) {
             for (const SDL_Point &p : sprite_places) {
                 SCOPED_TRACE(std::to_string(rows) + " rows at " + std::to_string(p.x) + "," +
                              std::to_string(p.y));
-                memset(frame_a->pixels, 0x5a, frame_bytes(frame_a.get()));
-                memset(frame_b->pixels, 0x5a, frame_bytes(frame_b.get()));
+                frames.fill();
                 const SDL_Rect from{0, 0, picture->w - 1, rows};
                 const SDL_Rect to{p.x, p.y, picture->w - 1, rows};
-                SDL_ReverseBlt(picture, &from, frame_a.get(), &to, key);
-                blit_mirrored(picture, picture->w - 1, rows, frame_b.get(), p.x, p.y, key);
-                EXPECT_EQ(memcmp(frame_a->pixels, frame_b->pixels, frame_bytes(frame_a.get())), 0);
+                SDL_ReverseBlt(picture, &from, frames.a.get(), &to, key);
+                blit_mirrored(picture, picture->w - 1, rows, frames.b.get(), p.x, p.y, key);
+                EXPECT_TRUE(frames.same());
             }
         }
         // Another width has no copy and goes the slow way, to the same pixels.
-        memset(frame_a->pixels, 0x5a, frame_bytes(frame_a.get()));
-        memset(frame_b->pixels, 0x5a, frame_bytes(frame_b.get()));
+        frames.fill();
         const SDL_Rect from{0, 0, picture->w, picture->h};
         const SDL_Rect to{3, 4, picture->w, picture->h};
-        SDL_ReverseBlt(picture, &from, frame_a.get(), &to, key);
-        blit_mirrored(picture, picture->w, picture->h, frame_b.get(), 3, 4, key);
-        EXPECT_EQ(memcmp(frame_a->pixels, frame_b->pixels, frame_bytes(frame_a.get())), 0);
+        SDL_ReverseBlt(picture, &from, frames.a.get(), &to, key);
+        blit_mirrored(picture, picture->w, picture->h, frames.b.get(), 3, 4, key);
+        EXPECT_TRUE(frames.same());
     }
     free_mirrored_copies();
 }
@@ -319,10 +324,9 @@ TEST(MirroredCopy, DrawsWhatTheReversedBlitDraws) {
 // view mirrors the hero, clipped at every edge; half opaque, each drawn pixel is the halfway
 // colour and the key's pixels are left alone.
 TEST(TranslucentBlit, OpaqueIsTheKeyedDrawingAndHalfIsHalfway) {
-    surface_ptr frame_a = make_surface(80, 60, SDL_PIXELFORMAT_ABGR8888);
-    surface_ptr frame_b = make_surface(80, 60, SDL_PIXELFORMAT_ABGR8888);
+    const two_frames frames;
     surface_ptr loaded = make_keyed_picture(32, 40, SDL_PIXELFORMAT_BGR24);
-    surface_ptr converted(convert_for_blits(SDL_DuplicateSurface(loaded.get()), frame_a->format),
+    surface_ptr converted(convert_for_blits(SDL_DuplicateSurface(loaded.get()), frames.a->format),
                           SDL_FreeSurface);
     for (SDL_Surface *picture : {loaded.get(), converted.get()}) {
         SCOPED_TRACE(SDL_GetPixelFormatName(picture->format->format));
@@ -332,17 +336,16 @@ TEST(TranslucentBlit, OpaqueIsTheKeyedDrawingAndHalfIsHalfway) {
             for (const SDL_Point &p : sprite_places) {
                 SCOPED_TRACE(std::to_string(mirrored) + " at " + std::to_string(p.x) + "," +
                              std::to_string(p.y));
-                memset(frame_a->pixels, 0x5a, frame_bytes(frame_a.get()));
-                memset(frame_b->pixels, 0x5a, frame_bytes(frame_b.get()));
+                frames.fill();
                 if (mirrored) {
-                    blit_mirrored(picture, picture->w - 1, picture->h - 1, frame_a.get(), p.x, p.y,
+                    blit_mirrored(picture, picture->w - 1, picture->h - 1, frames.a.get(), p.x, p.y,
                                   key);
                 } else {
                     SDL_Rect at{p.x, p.y, picture->w, picture->h};
-                    SDL_BlitSurface(picture, nullptr, frame_a.get(), &at);
+                    SDL_BlitSurface(picture, nullptr, frames.a.get(), &at);
                 }
-                blit_translucent(picture, mirrored, frame_b.get(), p.x, p.y, key, 255);
-                EXPECT_EQ(memcmp(frame_a->pixels, frame_b->pixels, frame_bytes(frame_a.get())), 0);
+                blit_translucent(picture, mirrored, frames.b.get(), p.x, p.y, key, 255);
+                EXPECT_TRUE(frames.same());
             }
         }
     }
