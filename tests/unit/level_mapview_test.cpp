@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Zarnok maintainers
 // SPDX-License-Identifier: Zlib
 // The map view: where tiles and sprites land, mirroring, the positions it draws at.
+#include "frame_probe.h"
 #include "unit/level_fixture_test.h"
 
 #include "screens/best_runs.h"
@@ -598,21 +599,15 @@ TEST_F(level_map_view, drawn_where_it_changed_the_frame_is_the_frame_drawn_whole
     for (const step &s : steps) {
         SCOPED_TRACE(s.what);
         s.change();
+        int next_kept = 0;
         // Left of the view, below the top bar; inside the clip.
-        uint8_t *probe = static_cast<uint8_t *>(target->pixels) + 150 * target->pitch + 4 * 20;
-        uint8_t held[4];
-        memcpy(held, probe, 4);
-        const uint8_t own_value[4] = {0x5a, 0xa5, 0x3c, 0xc3};
-        memcpy(probe, own_value, 4);
-        SDL_SetClipRect(target, clipped ? &clip : nullptr);
-        srand(11);
-        draw_map_frame(target, clock);
-        const int next_kept = rand();
-        SDL_SetClipRect(target, nullptr);
-        const bool in_part = memcmp(probe, own_value, 4) == 0;
-        if (in_part) {
-            memcpy(probe, held, 4); // what the frame held there, left as it was
-        }
+        const bool in_part = drawn_in_part(target, 20, 150, [&] {
+            SDL_SetClipRect(target, clipped ? &clip : nullptr);
+            srand(11);
+            draw_map_frame(target, clock);
+            next_kept = rand();
+            SDL_SetClipRect(target, nullptr);
+        });
         // The frame whole, without the layer, over what the kept frame held before it.
         SDL_FillRect(whole, nullptr, SDL_MapRGB(whole->format, 90, 40, 160));
         SDL_SetClipRect(whole, clipped ? &clip : nullptr);

@@ -14,6 +14,7 @@
 
 #include "core/game.h"
 #include "credits_reference.h"
+#include "frame_probe.h"
 #include "game_flow.h"
 #include "level/level.h"
 #include "screens/interface.h"
@@ -526,21 +527,16 @@ TEST_F(CreditsScreen, DrawnWhereItChangedIsTheFrameDrawnWhole) {
         for (int attempt = 0;; ++attempt) {
             const Uint32 period = SDL_GetTicks() / 334;
             front = kept_front;
-            uint8_t *probe = static_cast<uint8_t *>(front->pixels) + 398 * front->pitch + 4 * 101;
-            uint8_t held[4];
-            memcpy(held, probe, 4);
-            const uint8_t own_value[4] = {0x5a, 0xa5, 0x3c, 0xc3};
+            int next_kept = 0;
+            const auto draw = [&] {
+                srand(3);
+                render_credits();
+                next_kept = rand();
+            };
             if (attempt == 0) {
-                memcpy(probe, own_value, 4);
-            }
-            srand(3);
-            render_credits();
-            const int next_kept = rand();
-            if (attempt == 0) {
-                in_part = memcmp(probe, own_value, 4) == 0;
-                if (in_part) {
-                    memcpy(probe, held, 4); // what the frame held there, left as it was
-                }
+                in_part = drawn_in_part(front, 101, 398, draw);
+            } else {
+                draw();
             }
             const std::string kept(static_cast<char *>(front->pixels), bytes);
             // A cycle less one frame later the factor is this frame's again; the frame drawn

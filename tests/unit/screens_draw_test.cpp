@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/game.h"
+#include "frame_probe.h"
 #include "game_flow.h"
 #include "level/level.h"
 #include "screens/best_runs.h"
@@ -508,21 +509,16 @@ TEST_F(ScreenDrawTest, MenuDrawnWhereItChangedIsTheMenuDrawnWhole) {
         for (int attempt = 0;; ++attempt) {
             const Uint32 period = SDL_GetTicks() / 334;
             front = kept_front;
-            uint8_t *probe = static_cast<uint8_t *>(front->pixels) + 2 * front->pitch + 4 * 2;
-            uint8_t held[4];
-            memcpy(held, probe, 4);
-            const uint8_t own_value[4] = {0x5a, 0xa5, 0x3c, 0xc3};
+            int next_kept = 0;
+            const auto draw = [&] {
+                srand(5);
+                render_start();
+                next_kept = rand();
+            };
             if (attempt == 0) {
-                memcpy(probe, own_value, 4);
-            }
-            srand(5);
-            render_start();
-            const int next_kept = rand();
-            if (attempt == 0) {
-                in_part = memcmp(probe, own_value, 4) == 0;
-                if (in_part) {
-                    memcpy(probe, held, 4); // what the frame held there, left as it was
-                }
+                in_part = drawn_in_part(front, 2, 2, draw);
+            } else {
+                draw();
             }
             const std::string kept(static_cast<char *>(front->pixels), bytes);
             front = whole.get();
@@ -619,22 +615,18 @@ TEST_F(ScreenDrawTest, IntroDrawnWhereItChangedIsTheIntroDrawnWhole) {
             const Uint32 period = SDL_GetTicks() / 334;
             front = frame.get();
             const std::string before(static_cast<char *>(frame->pixels), bytes);
-            // Outside the box, top left: the backdrop's (the small one's too), far from every
-            // text.
-            uint8_t *probe = static_cast<uint8_t *>(frame->pixels) + 20 * frame->pitch + 4 * 20;
-            const uint8_t own_value[4] = {0x5a, 0xa5, 0x3c, 0xc3};
+            int next_kept = 0;
+            const auto draw = [&] {
+                srand(8);
+                render_enter_level();
+                next_kept = rand();
+            };
             if (attempt == 0) {
-                memcpy(probe, own_value, 4);
-            }
-            srand(8);
-            render_enter_level();
-            const int next_kept = rand();
-            if (attempt == 0) {
-                in_part = memcmp(probe, own_value, 4) == 0;
-                if (in_part) {
-                    memcpy(probe, before.data() + (probe - static_cast<uint8_t *>(frame->pixels)),
-                           4); // what the frame held there, left as it was
-                }
+                // Outside the box, top left: the backdrop's (the small one's too), far from
+                // every text.
+                in_part = drawn_in_part(frame.get(), 20, 20, draw);
+            } else {
+                draw();
             }
             const std::string kept(static_cast<char *>(frame->pixels), bytes);
             // Whole, over what the frame held before: as after another screen drew into it (a
