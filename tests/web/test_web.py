@@ -21,7 +21,6 @@ sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 sys.path.insert(0, HERE)
 import zbrowser  # noqa: E402
 import zdriver  # noqa: E402
-from test_demo import entries  # noqa: E402
 
 WEB_DIR = os.environ.get("ZNK_WEB_DIR", os.path.join(HERE, "..", "..", "build-web"))
 PAGE_DIR = os.path.join(WEB_DIR, "page")
@@ -673,7 +672,7 @@ class WebPageTest(zdriver.GameTestCase):
         path = os.path.join(self.live, "hidden.zdm")
         with open(path, "wb") as f:
             f.write(self.download("demo-download"))
-        clocks = [clock for _, _, clock in entries(path)]
+        clocks = [clock for _, _, clock in zdriver.demo_entries(path)]
         gaps = [b - a for a, b in zip(clocks, clocks[1:])]
         self.assertGreater(len(gaps), 10)
         # No tick stands for the hidden stretch: the clock stood still meanwhile.
